@@ -9,7 +9,7 @@ Time::State& Time::Mutable() { return g_time; }
 void Time::Reset() { g_time = State{}; }
 
 float Time::deltaTime() {
-    return g_time.inFixedStep ? g_time.fixedDeltaTime * g_time.timeScale : g_time.deltaTime;
+    return g_time.inFixedStep ? g_time.fixedDeltaTime : g_time.deltaTime;
 }
 float Time::unscaledDeltaTime() {
     return g_time.inFixedStep ? g_time.fixedDeltaTime : g_time.unscaledDeltaTime;

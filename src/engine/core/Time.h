@@ -2,7 +2,8 @@
 // app passes each frame's real delta to World::Frame, and headless runs pass exactly 1/60 s.
 //
 // deltaTime() is the scaled frame delta during Update/LateUpdate/routines/tweens, and the
-// fixed delta (0.02 s, scaled) during FixedUpdate and physics callbacks.
+// fixed delta (0.02 s of game time) during FixedUpdate and physics callbacks; the time scale
+// changes how many fixed steps a frame holds, not their length.
 #pragma once
 
 #include <cstdint>

@@ -1,0 +1,44 @@
+#include "engine/scene/GameObject.h"
+
+#include "engine/core/Log.h"
+#include "engine/scene/World.h"
+
+namespace engine {
+
+GameObject::GameObject(World* world, std::string name) : world_(world), name_(std::move(name)) {
+    auto t = std::make_unique<Transform>();
+    transform_ = t.get();
+    t->gameObject_ = this;
+    t->awoken_ = true;
+    components_.push_back(std::move(t));
+}
+
+GameObject::~GameObject() = default;
+
+void GameObject::Attach(std::unique_ptr<Component> component) {
+    Component* c = component.get();
+    c->gameObject_ = this;
+    components_.push_back(std::move(component));
+    world_->AttachComponent(this, c);
+}
+
+void GameObject::SetActive(bool active) {
+    if (activeSelf_ == active) return;
+    activeSelf_ = active;
+    Transform* p = transform_->parent();
+    RefreshActiveInHierarchy(p ? p->gameObject()->activeInHierarchy() : true);
+}
+
+void GameObject::RefreshActiveInHierarchy(bool parentActive) {
+    bool now = parentActive && activeSelf_;
+    if (now == activeInHierarchy_) return;
+    activeInHierarchy_ = now;
+    world_->OnHierarchyActiveChanged(this, now);
+    // A hook above may have re-parented or destroyed children; walk a copy.
+    std::vector<Transform*> kids = transform_->children();
+    for (Transform* child : kids) {
+        if (IsAlive(child)) child->gameObject()->RefreshActiveInHierarchy(activeInHierarchy_);
+    }
+}
+
+}  // namespace engine

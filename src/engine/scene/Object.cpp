@@ -1,0 +1,44 @@
+#include "engine/scene/Object.h"
+
+namespace engine {
+namespace detail {
+
+std::vector<ObjectSlot> ObjectRegistry::slots_;
+std::vector<uint32_t> ObjectRegistry::free_;
+std::size_t ObjectRegistry::live_ = 0;
+bool CloneFixups::active = false;
+std::vector<RefBase*> CloneFixups::refs;
+
+uint32_t ObjectRegistry::Add(Object* object) {
+    ++live_;
+    if (!free_.empty()) {
+        uint32_t index = free_.back();
+        free_.pop_back();
+        slots_[index].object = object;
+        return index;
+    }
+    slots_.push_back(ObjectSlot{object, 1});
+    return static_cast<uint32_t>(slots_.size() - 1);
+}
+
+void ObjectRegistry::Remove(uint32_t index) {
+    ObjectSlot& s = slots_[index];
+    s.object = nullptr;
+    // Generation 0 is reserved for "no object"; skip it on wrap-around.
+    if (++s.generation == 0) s.generation = 1;
+    free_.push_back(index);
+    --live_;
+}
+
+}  // namespace detail
+
+Object::Object() {
+    slot_ = detail::ObjectRegistry::Add(this);
+    generation_ = detail::ObjectRegistry::Generation(slot_);
+}
+
+Object::Object(const Object&) : Object() {}
+
+Object::~Object() { detail::ObjectRegistry::Remove(slot_); }
+
+}  // namespace engine
