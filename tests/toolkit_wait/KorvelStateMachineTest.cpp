@@ -1,11 +1,10 @@
-#include "toolkit/fsm/KorvelStateMachine.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "toolkit/fsm/KorvelStateMachine.h"
 
 namespace {
 
@@ -21,12 +20,15 @@ public:
     States changeTo = States::Idle;
 
     Walker() {
-        machine_.CreateKorvelState(States::Idle, [this] { Note("Idle.start"); },
-                                   [this] { Note("Idle.update"); }, [this] { Note("Idle.end"); });
-        machine_.CreateKorvelState(States::Run, [this] { Note("Run.start"); },
-                                   [this] { Note("Run.update"); }, [this] { Note("Run.end"); });
-        machine_.CreateKorvelState(States::Die, [this] { Note("Die.start"); },
-                                   [this] { Note("Die.update"); }, [this] { Note("Die.end"); });
+        machine_.CreateKorvelState(
+            States::Idle, [this] { Note("Idle.start"); }, [this] { Note("Idle.update"); },
+            [this] { Note("Idle.end"); });
+        machine_.CreateKorvelState(
+            States::Run, [this] { Note("Run.start"); }, [this] { Note("Run.update"); },
+            [this] { Note("Run.end"); });
+        machine_.CreateKorvelState(
+            States::Die, [this] { Note("Die.start"); }, [this] { Note("Die.update"); },
+            [this] { Note("Die.end"); });
     }
 
     void Init(States s) { machine_.Init(s); }
@@ -84,11 +86,11 @@ TEST_P(KorvelStateMachineChanges, AreComparedAtTickTimeOnly) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, KorvelStateMachineChanges,
-    ::testing::Values(
-        ChangeCase{"ToTheCurrentState", {S::Idle}, {"Idle.update"}},
-        ChangeCase{"OneChange", {S::Run}, {"Idle.end", "Run.start", "Run.update"}},
-        ChangeCase{"ThereAndBack", {S::Run, S::Idle}, {"Idle.update"}},
-        ChangeCase{"TwoChanges", {S::Run, S::Die}, {"Idle.end", "Die.start", "Die.update"}}),
+    ::testing::Values(ChangeCase{"ToTheCurrentState", {S::Idle}, {"Idle.update"}},
+                      ChangeCase{"OneChange", {S::Run}, {"Idle.end", "Run.start", "Run.update"}},
+                      ChangeCase{"ThereAndBack", {S::Run, S::Idle}, {"Idle.update"}},
+                      ChangeCase{
+                          "TwoChanges", {S::Run, S::Die}, {"Idle.end", "Die.start", "Die.update"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(KorvelStateMachine, ChangeInTheEndActionDecidesWhichStateIsEntered) {
@@ -169,7 +171,8 @@ TEST(KorvelStateMachine, MissingStatesAreLoggedNotRun) {
     engine::LogCapture capture;
     int ran = 0;
     auto m = KorvelStateMachine<Mode>::CreateStateMachine();
-    m.CreateKorvelState(Mode::A, [&] { ++ran; }, [&] { ++ran; }, [&] { ++ran; });
+    m.CreateKorvelState(
+        Mode::A, [&] { ++ran; }, [&] { ++ran; }, [&] { ++ran; });
     m.CreateKorvelState(Mode::D);  // out of order, with a gap
     EXPECT_EQ(capture.Count(engine::LogLevel::Error, "out of order"), 1);
     EXPECT_EQ(m.StateCount(), 2u);  // kept, at the end

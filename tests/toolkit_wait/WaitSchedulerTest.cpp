@@ -110,7 +110,8 @@ TEST_F(WaitTest, CallbacksKillingWaitsEarlierLaterAndThemselves) {
                 KorvelWait::Kill(later);
                 KorvelWait::Kill(self);
             }).OnComplete([&] { events.push_back("killer end"); });
-    later = &KorvelWait::CreateWait(0.f, [&](float) {}).OnComplete([&] { events.push_back("later"); });
+    later =
+        &KorvelWait::CreateWait(0.f, [&](float) {}).OnComplete([&] { events.push_back("later"); });
     Frames(5, k64);
     EXPECT_EQ(events, (std::vector<std::string>{"killer"}));
     EXPECT_TRUE(KorvelWait::ActiveWaits().empty());

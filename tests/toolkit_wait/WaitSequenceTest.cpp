@@ -14,7 +14,9 @@ struct Fired {
 
 TEST_F(WaitTest, SequenceRunsGroupsInTurnWithJoinAlongside) {
     std::vector<Fired> fired;
-    auto note = [&](const char* what) { return [&fired, what] { fired.push_back({what, tick + 1}); }; };
+    auto note = [&](const char* what) {
+        return [&fired, what] { fired.push_back({what, tick + 1}); };
+    };
     WaitSequence& seq = KorvelWait::WaitSequence()
                             .Append(2.f, note("a"))
                             .Append(3.f, note("b"))

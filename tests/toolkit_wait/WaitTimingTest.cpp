@@ -19,7 +19,8 @@ TEST_F(WaitTest, HalfSecondAtSixtyFramesEndsOnTick30Or31Once) {
 
 TEST_F(WaitTest, EveryTickBeforeTheEndPlaysAndUpdatesTheEndingTickDoesNot) {
     std::vector<std::string> events;
-    KorvelWait::CreateWait(3 * k64, [&](float left) { events.push_back("u" + std::to_string(left * 64)); })
+    KorvelWait::CreateWait(3 * k64,
+                           [&](float left) { events.push_back("u" + std::to_string(left * 64)); })
         .OnPlay([&] { events.push_back("p"); })
         .OnStart([&] { events.push_back("s"); })
         .OnComplete([&] { events.push_back("e"); });
@@ -60,8 +61,8 @@ TEST_F(WaitTest, FourStepsOverThreeSecondsFireAtZeroOneTwoAndOnTheEndingTick) {
         .OnStepPlay([&] { events.push_back("step@" + std::to_string(tick + 1)); })
         .OnComplete([&] { events.push_back("end@" + std::to_string(tick + 1)); });
     Frames(200, k64);  // 64 ticks a second
-    EXPECT_EQ(events, (std::vector<std::string>{"step@1", "step@64", "step@128", "step@192",
-                                                "end@192"}));
+    EXPECT_EQ(events,
+              (std::vector<std::string>{"step@1", "step@64", "step@128", "step@192", "end@192"}));
 }
 
 TEST_F(WaitTest, LateStepsCatchUpOnePerTickAndTheRestAreLostAtTheEnd) {
@@ -70,7 +71,7 @@ TEST_F(WaitTest, LateStepsCatchUpOnePerTickAndTheRestAreLostAtTheEnd) {
     Wait::JustWait(3.f, 4).SetRepeat(2).OnStepPlay([&] { ++steps; }).OnComplete([&] {
         stepsAtEnd.push_back(steps);
     });
-    Frames(4, 1.5f);  // two ticks per run, while four steps are due
+    Frames(4, 1.5f);                                  // two ticks per run, while four steps are due
     EXPECT_EQ(stepsAtEnd, (std::vector<int>{2, 4}));  // the repeat starts from step 0 again
 }
 

@@ -12,9 +12,10 @@ KorvelState* KorvelStateMachineCore::StateAt(int position) {
 KorvelState* KorvelStateMachineCore::Checked(int position, const char* action) {
     KorvelState* state = StateAt(position);
     if (!state) {
-        engine::LogError(fmt::format("KorvelStateMachine: no state {} to run its {} action ({} "
-                                     "states created)",
-                                     position, action, states.size()));
+        engine::LogError(
+            fmt::format("KorvelStateMachine: no state {} to run its {} action ({} "
+                        "states created)",
+                        position, action, states.size()));
     }
     return state;
 }
@@ -26,9 +27,10 @@ KorvelState& KorvelStateMachineCore::AddKorvelState(KorvelState state) {
     if (position < 0 || static_cast<std::size_t>(position) > states.size()) {
         // Out of order with a gap: there is no such position yet. Keep the state at the end
         // so nothing is lost, and say so; the owner's creation order is wrong.
-        engine::LogError(fmt::format("KorvelStateMachine: state {} created out of order with "
-                                     "only {} states before it; added at the end",
-                                     position, states.size()));
+        engine::LogError(
+            fmt::format("KorvelStateMachine: state {} created out of order with "
+                        "only {} states before it; added at the end",
+                        position, states.size()));
         states.push_back(std::move(owned));
     } else {
         states.insert(states.begin() + position, std::move(owned));

@@ -105,15 +105,21 @@ void KorvelWait::KillAll() {
     for (std::size_t i = 0; i < s.activeWaits.size(); ++i) Kill(s.activeWaits[i]);
 }
 
-void KorvelWait::UseTimeScale(bool use) { State().isUseTimeScale = use; }
-bool KorvelWait::IsUseTimeScale() { return State().isUseTimeScale; }
+void KorvelWait::UseTimeScale(bool use) {
+    State().isUseTimeScale = use;
+}
+bool KorvelWait::IsUseTimeScale() {
+    return State().isUseTimeScale;
+}
 
 bool KorvelWait::HoldsSingular(int id) {
     const auto& ids = State().singularIds;
     return std::find(ids.begin(), ids.end(), id) != ids.end();
 }
 
-void KorvelWait::AddSingular(int id) { State().singularIds.push_back(id); }
+void KorvelWait::AddSingular(int id) {
+    State().singularIds.push_back(id);
+}
 
 void KorvelWait::RemoveSingular(int id) {
     auto& ids = State().singularIds;
@@ -296,11 +302,27 @@ void KorvelWait::ResetAll() {
     waits.clear();
 }
 
-bool KorvelWait::Exists() { return State().exists; }
-const std::vector<int>& KorvelWait::SingularIDS() { return State().singularIds; }
-const std::vector<Wait*>& KorvelWait::ActiveWaits() { return State().activeWaits; }
-const std::vector<Wait*>& KorvelWait::DeletedWaits() { return State().deletedWaits; }
-const std::vector<Wait*>& KorvelWait::DeletedFixedWaits() { return State().deletedFixedWaits; }
-const std::vector<Wait*>& KorvelWait::PoolOfWaits() { return State().poolOfWaits; }
-int KorvelWait::activeWaitCount() { return State().activeWaitCount; }
-int KorvelWait::pooledWaitCount() { return State().pooledWaitCount; }
+bool KorvelWait::Exists() {
+    return State().exists;
+}
+const std::vector<int>& KorvelWait::SingularIDS() {
+    return State().singularIds;
+}
+const std::vector<Wait*>& KorvelWait::ActiveWaits() {
+    return State().activeWaits;
+}
+const std::vector<Wait*>& KorvelWait::DeletedWaits() {
+    return State().deletedWaits;
+}
+const std::vector<Wait*>& KorvelWait::DeletedFixedWaits() {
+    return State().deletedFixedWaits;
+}
+const std::vector<Wait*>& KorvelWait::PoolOfWaits() {
+    return State().poolOfWaits;
+}
+int KorvelWait::activeWaitCount() {
+    return State().activeWaitCount;
+}
+int KorvelWait::pooledWaitCount() {
+    return State().pooledWaitCount;
+}

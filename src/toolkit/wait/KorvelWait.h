@@ -54,7 +54,7 @@ public:
     static const std::vector<Wait*>& DeletedWaits();
     static const std::vector<Wait*>& DeletedFixedWaits();
     static const std::vector<Wait*>& PoolOfWaits();
-    // Sizes of ActiveWaits and PoolOfWaits as of the start of the last pass (for inspection).
+    // Sizes of ActiveWaits and PoolOfWaits at the start of the last pass (debug read-outs).
     static int activeWaitCount();
     static int pooledWaitCount();
 

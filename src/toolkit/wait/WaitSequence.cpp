@@ -60,8 +60,8 @@ bool WaitSequence::AddPart(Wait& wait, int groupId, const char* operation) {
         reason = "the wait is already a part of a sequence";
     }
     if (reason) {
-        engine::LogError(fmt::format("WaitSequence.{}: {}; the wait is left as it was",
-                                     operation, reason));
+        engine::LogError(
+            fmt::format("WaitSequence.{}: {}; the wait is left as it was", operation, reason));
         return false;
     }
     wait.ID = groupId;
