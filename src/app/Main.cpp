@@ -1,7 +1,26 @@
-// Placeholder entry point until the headless runner lands.
-#include <cstdio>
+// lastwall: the game. Until the window lands, every run is the headless runner.
+#include <iostream>
+#include <string>
+#include <vector>
 
-int main() {
-    std::puts("lastwall: the game is not built yet");
-    return 0;
+#include "app/CommandLine.h"
+#include "app/GameHooks.h"
+#include "app/HeadlessRunner.h"
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    app::RunOptions options;
+    if (auto error = app::ParseCommandLine(args, options)) {
+        std::cerr << "lastwall: " << *error << "\n" << app::UsageText();
+        return 2;
+    }
+    if (options.help) {
+        std::cout << app::UsageText();
+        return 0;
+    }
+    if (!options.headless) {
+        std::cerr << "lastwall: no window yet; running headless (" << app::kDefaultHeadlessSeconds
+                  << " s unless --seconds or --frames)\n";
+    }
+    return app::RunHeadless(options, app::GameHooks(), std::cout, std::cerr);
 }

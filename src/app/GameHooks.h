@@ -1,0 +1,8 @@
+// How the runner builds the game and feeds it input: the game's boot and the engine's input.
+#pragma once
+
+#include "app/HeadlessRunner.h"
+
+namespace app {
+RunnerHooks GameHooks();
+}

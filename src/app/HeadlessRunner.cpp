@@ -1,0 +1,85 @@
+#include "app/HeadlessRunner.h"
+
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <sstream>
+
+#include "app/EventStream.h"
+#include "app/PrefArgs.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/platform/Paths.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/scene/World.h"
+
+namespace app {
+namespace {
+
+std::optional<std::string> ReadFile(const std::string& path, std::string& out) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return "cannot read the script file '" + path + "'";
+    std::ostringstream s;
+    s << in.rdbuf();
+    out = s.str();
+    return std::nullopt;
+}
+
+}  // namespace
+
+int RunHeadless(const RunOptions& options, const RunnerHooks& hooks, std::ostream& out,
+                std::ostream& err) {
+    // Everything that can be wrong with the input is checked before the game starts.
+    std::vector<ScriptStep> steps;
+    if (!options.scriptPath.empty()) {
+        std::string text;
+        if (auto e = ReadFile(options.scriptPath, text)) {
+            err << "lastwall: " << *e << "\n";
+            return 2;
+        }
+        if (auto e = ParseScript(text, steps)) {
+            err << "lastwall: " << options.scriptPath << ": " << *e << "\n";
+            return 2;
+        }
+    }
+
+    if (!options.dataDir.empty()) {
+        if (!engine::Paths::SetDataDir(options.dataDir)) {
+            err << "lastwall: cannot use the data folder '" << options.dataDir << "'\n";
+            return 2;
+        }
+    }
+    if (!engine::Prefs::OpenInDataDir()) {
+        // A damaged store has been moved aside and logged; the game goes on from defaults.
+        engine::LogWarning("Preferences start from defaults this run");
+    }
+    for (const auto& [key, value] : options.prefs) {
+        if (auto e = ApplyPref(key, value)) {
+            err << "lastwall: " << *e << "\n";
+            return 2;
+        }
+    }
+
+    engine::Random::InitState(options.seed);
+    std::unique_ptr<EventStream> events;
+    if (options.events) events = std::make_unique<EventStream>(out);
+
+    int64_t frames = options.frames ? *options.frames
+                                    : static_cast<int64_t>(
+                                          (options.seconds ? *options.seconds : kDefaultHeadlessSeconds) * 60.0 + 0.5);
+    {
+        engine::World world;
+        if (hooks.boot) hooks.boot(world);
+        ScriptPlayer player(std::move(steps), hooks.input ? hooks.input(world) : ScriptInput{});
+        for (int64_t f = 0; f < frames; ++f) {
+            player.Advance(static_cast<double>(f) * kHeadlessFrame);
+            world.Frame(kHeadlessFrame);
+            if (hooks.afterFrame && !hooks.afterFrame(world)) break;
+        }
+        world.Quit();
+    }
+    engine::Prefs::Save();
+    return 0;
+}
+
+}  // namespace app

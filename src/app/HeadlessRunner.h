@@ -1,0 +1,35 @@
+// The headless runner: the real game without a window, in frames of exactly 1/60 s, driven by
+// the command line (seed, screen, data folder, preferences, a timed-input script) and
+// reporting game events as JSON lines.
+#pragma once
+
+#include <functional>
+#include <ostream>
+
+#include "app/CommandLine.h"
+#include "app/ScriptPlayer.h"
+
+namespace engine {
+class World;
+}
+
+namespace app {
+
+inline constexpr float kHeadlessFrame = 1.f / 60.f;
+inline constexpr double kDefaultHeadlessSeconds = 10.0;
+
+struct RunnerHooks {
+    // Builds the game in the world (its scenes); called once before the first frame.
+    std::function<void(engine::World&)> boot;
+    // Connects script steps to the world's input; empty members log each step as not possible.
+    std::function<ScriptInput(engine::World&)> input;
+    // Called after every frame (tests look at the world here); return false to stop early.
+    std::function<bool(engine::World&)> afterFrame;
+};
+
+// Runs the game as the options say. Returns the process exit code: 0, or 2 for a bad
+// preference value or an unreadable or malformed script (with the message on `err`).
+int RunHeadless(const RunOptions& options, const RunnerHooks& hooks, std::ostream& out,
+                std::ostream& err);
+
+}  // namespace app
