@@ -9,6 +9,7 @@
 #include "engine/routine/Routine.h"
 #include "engine/scene/World.h"
 #include "support/AllocCounter.h"
+#include "engine/tween/Tween.h"
 #include "toolkit/pool/ObjectPooler.h"
 #include "toolkit/wait/KorvelWait.h"
 #include "toolkit/wait/KorvelWaitDriver.h"
@@ -78,7 +79,8 @@ static void BM_PoolTakeAndGiveBack(benchmark::State& state) {
 }
 BENCHMARK(BM_PoolTakeAndGiveBack)->Arg(1)->Arg(100);
 
-// One frame of a world holding `n` walkers, each with a waiting routine, plus n repeating waits.
+// One frame of a world holding `n` walkers, each with a waiting routine and a repeating wait,
+// and a looping tween on every fifth.
 static void BM_SteadyStateFrame(benchmark::State& state) {
     KorvelWait::ResetAll();
     KorvelWait::onFirstNeed = &KorvelWaitDriver::Create;
@@ -92,6 +94,10 @@ static void BM_SteadyStateFrame(benchmark::State& state) {
             auto* w = go->AddComponent<Walker>();
             w->StartCoroutine(w->Blows());
             Wait::JustWait(0.5f + 0.001f * static_cast<float>(i)).SetRepeat(-1).OnComplete([&ticks] { ++ticks; });
+            if (i % 5 == 0) {  // every fifth one also bobs, as pickups and markers do
+                GameObject* marker = world.CreateGameObject("Marker", go->transform());
+                Tween::LocalMoveY(marker->transform(), 1.f, 0.8f).SetLoops(-1, LoopType::Yoyo);
+            }
         }
         world.StepFrames(120);  // warm the allocators and pools
         uint64_t allocsBefore = bench::AllocationCount();
