@@ -1,0 +1,44 @@
+// Where the preference store keeps its entries. Prefs reads every entry once when a
+// backend is put in place and serves reads from memory; each write goes straight through
+// to the backend.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace engine {
+
+// The three kinds of value the store holds; the index is the stored type
+// (0 int, 1 float, 2 string).
+using PrefValue = std::variant<int, float, std::string>;
+
+enum class PrefType { Int = 0, Float = 1, String = 2 };
+
+inline PrefType TypeOf(const PrefValue& value) {
+    return static_cast<PrefType>(value.index());
+}
+
+struct PrefEntry {
+    std::string key;
+    PrefValue value;
+};
+
+class PrefsBackend {
+public:
+    virtual ~PrefsBackend() = default;
+
+    // A short name for logs and tests: "memory", "sqlite".
+    virtual const char* Name() const = 0;
+    // Every stored entry. Called once, when the backend becomes the store.
+    virtual std::vector<PrefEntry> LoadAll() = 0;
+    // Each of these is durable when it returns true; on false the backend has logged why.
+    virtual bool Write(std::string_view key, const PrefValue& value) = 0;
+    virtual bool Erase(std::string_view key) = 0;
+    virtual bool EraseAll() = 0;
+    // Optional housekeeping at a save point; writes are already durable without it.
+    virtual void Flush() {}
+};
+
+}  // namespace engine

@@ -1,0 +1,109 @@
+#include <gtest/gtest.h>
+
+#include "app/CommandLine.h"
+
+using app::ParseCommandLine;
+using app::ParseScript;
+using app::RunOptions;
+using app::ScriptAction;
+using app::ScriptStep;
+
+TEST(CommandLine, DefaultsAreAPhonePortraitScreen) {
+    RunOptions o;
+    EXPECT_FALSE(ParseCommandLine({"--headless"}, o));
+    EXPECT_TRUE(o.headless);
+    EXPECT_EQ(o.screenWidth, 1080);
+    EXPECT_EQ(o.screenHeight, 1920);
+    EXPECT_FLOAT_EQ(o.dpi, 420.f);
+}
+
+TEST(CommandLine, ReadsEveryOption) {
+    RunOptions o;
+    auto err = ParseCommandLine({"--headless", "--seconds", "2.5", "--seed", "77", "--screen",
+                                 "720x1280", "--dpi", "320", "--data-dir", "/tmp/x", "--pref",
+                                 "CurrentLevel=3", "--pref", "Name=a=b", "--script", "s.json",
+                                 "--events"},
+                                o);
+    ASSERT_FALSE(err) << *err;
+    EXPECT_DOUBLE_EQ(*o.seconds, 2.5);
+    EXPECT_EQ(o.seed, 77u);
+    EXPECT_EQ(o.screenWidth, 720);
+    EXPECT_EQ(o.screenHeight, 1280);
+    EXPECT_EQ(o.dataDir, "/tmp/x");
+    ASSERT_EQ(o.prefs.size(), 2u);
+    EXPECT_EQ(o.prefs[1].first, "Name");
+    EXPECT_EQ(o.prefs[1].second, "a=b");
+    EXPECT_EQ(o.scriptPath, "s.json");
+    EXPECT_TRUE(o.events);
+}
+
+TEST(CommandLine, BadArgumentsSayWhatIsWrong) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* needle;
+    };
+    const Case cases[] = {
+        {{"--seconds"}, "needs a value"},
+        {{"--seconds", "abc"}, "--seconds expects"},
+        {{"--seconds", "-1"}, "--seconds expects"},
+        {{"--frames", "1.5"}, "--frames expects"},
+        {{"--screen", "1080"}, "--screen expects"},
+        {{"--screen", "0x0"}, "--screen expects"},
+        {{"--dpi", "nan"}, "--dpi expects"},
+        {{"--pref", "=3"}, "--pref expects"},
+        {{"--bogus"}, "unknown argument '--bogus'"},
+        {{"--seconds", "1", "--frames", "2"}, "not both"},
+    };
+    for (const Case& c : cases) {
+        RunOptions o;
+        auto err = ParseCommandLine(c.args, o);
+        ASSERT_TRUE(err) << c.args[0];
+        EXPECT_NE(err->find(c.needle), std::string::npos) << *err;
+    }
+}
+
+TEST(Script, ParsesAndSortsSteps) {
+    std::vector<ScriptStep> steps;
+    auto err = ParseScript(R"([
+        {"at": 3.0, "touch": "down", "x": 540, "y": 600, "finger": 1},
+        {"at": 2.5, "tap": "StartButton"},
+        {"at": 3.0, "touch": "up", "x": 540, "y": 650},
+        {"at": 5, "key": "O"}
+    ])",
+                           steps);
+    ASSERT_FALSE(err) << *err;
+    ASSERT_EQ(steps.size(), 4u);
+    EXPECT_EQ(steps[0].action, ScriptAction::Tap);
+    EXPECT_EQ(steps[0].target, "StartButton");
+    EXPECT_EQ(steps[1].action, ScriptAction::TouchDown);  // same time: file order kept
+    EXPECT_EQ(steps[1].finger, 1);
+    EXPECT_EQ(steps[2].action, ScriptAction::TouchUp);
+    EXPECT_FLOAT_EQ(steps[2].y, 650.f);
+    EXPECT_EQ(steps[3].target, "O");
+}
+
+TEST(Script, MalformedScriptsNameTheStepAndField) {
+    struct Case {
+        const char* json;
+        const char* needle;
+    };
+    const Case cases[] = {
+        {"[", "not valid JSON"},
+        {"{}", "JSON array"},
+        {R"([{"tap": "X"}])", "step 0: \"at\""},
+        {R"([{"at": -1, "tap": "X"}])", "step 0: \"at\" must be >= 0"},
+        {R"([{"at": 1}])", "exactly one"},
+        {R"([{"at": 1, "tap": "X", "key": "O"}])", "exactly one"},
+        {R"([{"at": 1, "tap": ""}])", "\"tap\" must name"},
+        {R"([{"at": 1, "tap": "A"}, {"at": 1, "touch": "hold", "x": 1, "y": 1}])", "step 1"},
+        {R"([{"at": 1, "touch": "down", "x": 1}])", "\"y\" must be a number"},
+        {R"([{"at": 1, "touch": "down", "x": 1, "y": 2, "finger": -3}])", "\"finger\""},
+        {R"([3])", "must be an object"},
+    };
+    for (const Case& c : cases) {
+        std::vector<ScriptStep> steps;
+        auto err = ParseScript(c.json, steps);
+        ASSERT_TRUE(err) << c.json;
+        EXPECT_NE(err->find(c.needle), std::string::npos) << c.json << " -> " << *err;
+    }
+}
