@@ -6,7 +6,7 @@
 #include <vector>
 
 #include <glm/vec3.hpp>
-#include <glm/vec4.hpp>
+#include "engine/core/Color.h"
 
 #include "engine/scene/Component.h"
 #include "engine/visual/VisualRegistry.h"
@@ -18,7 +18,7 @@ class LineRenderer : public Component {
 public:
     std::vector<glm::vec3> positions;
     float width = 0.1f;  // metres
-    glm::vec4 color{1.f, 1.f, 1.f, 1.f};
+    Color color = Color::white();
     bool useWorldSpace = true;
 
     int positionCount() const { return static_cast<int>(positions.size()); }

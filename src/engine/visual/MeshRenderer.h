@@ -4,7 +4,7 @@
 // colour or the shape costs nothing per frame.
 #pragma once
 
-#include <glm/vec4.hpp>
+#include "engine/core/Color.h"
 
 #include "engine/scene/Component.h"
 #include "engine/visual/PrimitiveType.h"
@@ -16,7 +16,7 @@ class MeshRenderer : public Component {
     LW_COMPONENT(MeshRenderer)
 public:
     PrimitiveType shape = PrimitiveType::Cube;
-    glm::vec4 color{1.f, 1.f, 1.f, 1.f};  // linear 0..1, alpha below 1 blends
+    Color color = Color::white();  // linear 0..1, alpha below 1 blends
     bool castShadows = true;
     // Hidden without being disabled (a flashing hit, a building that has collapsed).
     bool visible = true;

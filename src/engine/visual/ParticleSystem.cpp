@@ -13,6 +13,7 @@
 namespace engine {
 
 void ParticleSystem::Play() {
+    autoPlayDue_ = false;
     if (emitting_) return;
     playing_ = true;
     emitting_ = true;
@@ -22,6 +23,7 @@ void ParticleSystem::Play() {
 }
 
 void ParticleSystem::Stop(bool clear) {
+    autoPlayDue_ = false;
     emitting_ = false;
     burstDue_ = false;
     if (clear) Clear();
@@ -66,6 +68,10 @@ void ParticleSystem::EmitOne() {
 }
 
 void ParticleSystem::Step(float dt) {
+    if (autoPlayDue_) {
+        autoPlayDue_ = false;
+        if (playOnAwake) Play();
+    }
     const glm::vec3 gravity(0.f, -kGravity * gravityModifier * dt, 0.f);
     for (int i = 0; i < count_;) {
         Particle& p = particles_[static_cast<std::size_t>(i)];
@@ -76,7 +82,7 @@ void ParticleSystem::Step(float dt) {
         }
         p.velocity += gravity;
         p.position += p.velocity * dt;
-        if (fadeOut) p.color.w = startColor.w * (1.f - p.age / p.lifetime);
+        if (fadeOut) p.color.a = startColor.a * (1.f - p.age / p.lifetime);
         ++i;
     }
 
@@ -104,11 +110,13 @@ void ParticleSystem::Step(float dt) {
 
 void ParticleSystem::OnEnable() {
     gameObject()->world()->Service<VisualRegistry>().particleSystems().Add(this, visualSlot_);
-    if (playOnAwake) Play();
+    // Deferred to the first step, so fields set right after AddComponent still count.
+    autoPlayDue_ = true;
 }
 
 void ParticleSystem::OnDisable() {
     Stop(true);
+    autoPlayDue_ = false;
     if (auto* r = gameObject()->world()->FindService<VisualRegistry>()) {
         r->particleSystems().Remove(visualSlot_);
     }

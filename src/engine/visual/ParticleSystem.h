@@ -16,7 +16,7 @@
 #include <vector>
 
 #include <glm/vec3.hpp>
-#include <glm/vec4.hpp>
+#include "engine/core/Color.h"
 
 #include "engine/scene/Component.h"
 #include "engine/visual/VisualRegistry.h"
@@ -31,7 +31,7 @@ enum class ParticleShape : uint8_t {
 struct Particle {
     glm::vec3 position;
     glm::vec3 velocity;
-    glm::vec4 color;  // start colour; alpha fades over the life when fadeOut is on
+    Color color;  // start colour; alpha fades over the life when fadeOut is on
     float size;       // diameter, metres
     float age;
     float lifetime;
@@ -42,11 +42,12 @@ class ParticleSystem : public Component {
 public:
     float duration = 1.f;  // seconds per cycle
     bool loop = true;
-    bool playOnAwake = true;  // plays each time the component is enabled
+    // Plays from the first frame after each enabling, unless Play or Stop came first.
+    bool playOnAwake = true;
     float startLifetime = 1.f;
     float startSpeed = 5.f;
     float startSize = 0.2f;
-    glm::vec4 startColor{1.f, 1.f, 1.f, 1.f};
+    Color startColor = Color::white();
     float gravityModifier = 0.f;  // multiples of 9.81 m/s² downwards
     float rateOverTime = 10.f;    // particles a second while emitting
     int burstCount = 0;           // particles at the start of each cycle
@@ -91,6 +92,7 @@ private:
     bool playing_ = false;
     bool emitting_ = false;
     bool burstDue_ = false;
+    bool autoPlayDue_ = false;
 };
 
 }  // namespace engine

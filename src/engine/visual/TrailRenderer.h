@@ -7,7 +7,7 @@
 #include <vector>
 
 #include <glm/vec3.hpp>
-#include <glm/vec4.hpp>
+#include "engine/core/Color.h"
 
 #include "engine/scene/Component.h"
 #include "engine/visual/VisualRegistry.h"
@@ -24,7 +24,7 @@ class TrailRenderer : public Component {
 public:
     float time = 0.5f;   // how long a point lives, seconds of game time
     float width = 0.1f;  // metres, at the head; the tail narrows to nothing
-    glm::vec4 color{1.f, 1.f, 1.f, 1.f};
+    Color color = Color::white();
     bool emitting = true;            // off: no new points, the old ones still age out
     float minVertexDistance = 0.1f;  // a new point only once the object moved this far
     // Bound on the stored points: a fast object with a long trail drops its oldest first.
