@@ -57,12 +57,8 @@ protected:
         if (!window_->Open({"Lastwall tests", 64, 64, true, false, false}, &error_)) return;
         renderer_->Init({kWidth, kHeight}, &error_);
     }
-    static void TearDownTestSuite() {
-        delete renderer_;
-        delete window_;
-        renderer_ = nullptr;
-        window_ = nullptr;
-    }
+    // The window and its context stay open until the process ends: closing them unloads the
+    // GL driver, whose few internal allocations the leak checker then reports as ours.
 
     void SetUp() override {
         ASSERT_TRUE(renderer_->initialised())
