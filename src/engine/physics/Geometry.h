@@ -1,0 +1,69 @@
+// World-space shapes and the exact tests between them: penetration (for push-out and overlap
+// queries) and ray / swept-sphere casts. No engine objects here, only numbers, so the
+// narrow phase can be tested and benchmarked on its own.
+//
+// Boxes are oriented (any rotation); the box-box test is a full separating-axis test over
+// 15 axes. Capsules are a segment and a radius.
+#pragma once
+
+#include <glm/mat3x3.hpp>
+#include <glm/vec3.hpp>
+
+#include "engine/physics/Bounds.h"
+
+namespace engine::geometry {
+
+enum class ShapeType : uint8_t { Sphere, Capsule, Box };
+
+struct Shape {
+    ShapeType type = ShapeType::Sphere;
+    glm::vec3 center{0.f};      // all shapes
+    float radius = 0.f;         // sphere, capsule
+    glm::vec3 a{0.f}, b{0.f};   // capsule: the segment's ends (the centres of its caps)
+    glm::mat3 axes{1.f};        // box: world directions of its local x, y, z (columns)
+    glm::vec3 half{0.f};        // box: half extents along its axes
+
+    static Shape MakeSphere(const glm::vec3& c, float r);
+    static Shape MakeCapsule(const glm::vec3& p0, const glm::vec3& p1, float r);
+    static Shape MakeBox(const glm::vec3& c, const glm::mat3& axes, const glm::vec3& half);
+
+    void Translate(const glm::vec3& d) {
+        center += d;
+        a += d;
+        b += d;
+    }
+    Bounds Aabb() const;
+};
+
+// How far to move `s` along `normal` (unit, pointing from `other` towards `s`) so that the
+// two stop overlapping. False when they do not overlap.
+struct Penetration {
+    glm::vec3 normal{0.f, 1.f, 0.f};
+    float depth = 0.f;
+};
+bool Penetrate(const Shape& s, const Shape& other, Penetration& out);
+inline bool Overlap(const Shape& s, const Shape& other) {
+    Penetration p;
+    return Penetrate(s, other, p);
+}
+
+// The first point where a ray from `origin` along the unit `dir` meets the shape within
+// `maxDistance`. A ray that starts inside the shape does not hit it.
+struct CastHit {
+    float distance = 0.f;
+    glm::vec3 point{0.f};   // on the shape's surface
+    glm::vec3 normal{0.f};  // the surface's outward normal there
+};
+bool Raycast(const Shape& s, const glm::vec3& origin, const glm::vec3& dir, float maxDistance,
+             CastHit& out);
+// The same for a sphere of `radius` swept along the ray; a sphere that overlaps the shape at
+// the start does not hit it. `point` is the contact on the shape's surface.
+bool SphereCast(const Shape& s, const glm::vec3& origin, float radius, const glm::vec3& dir,
+                float maxDistance, CastHit& out);
+
+// Helpers the tests use too.
+glm::vec3 ClosestPointOnSegment(const glm::vec3& p, const glm::vec3& a, const glm::vec3& b);
+void ClosestPointsSegments(const glm::vec3& p1, const glm::vec3& q1, const glm::vec3& p2,
+                           const glm::vec3& q2, glm::vec3& c1, glm::vec3& c2);
+
+}  // namespace engine::geometry

@@ -1,0 +1,852 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <limits>
+
+#include <fmt/format.h>
+#include <glm/geometric.hpp>
+
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
+#include "engine/scene/World.h"
+
+namespace engine {
+namespace {
+
+// A proxy that covers more cells than this is kept aside and tested by every query (a long
+// wall, the ground).
+constexpr int kMaxCellsPerProxy = 64;
+// Pairs are gathered with boxes this much larger, so pushes during the passes do not miss
+// a neighbour.
+constexpr float kPairMargin = 0.05f;
+// Overlaps shallower than this are left alone (resting contact does not jitter).
+constexpr float kSlop = 0.001f;
+// Queries never walk further than this along a ray.
+constexpr float kMaxRayLength = 1e5f;
+
+uint64_t IdOf(const Collider* c) { return c->GetInstanceID(); }
+
+}  // namespace
+
+PhysicsWorld::PhysicsWorld(World& world) : world_(world) {
+    for (auto& m : collisionMask_) m = 0xffffffffu;
+    hookId_ = world_.AddPhaseHook(FramePhase::Physics, [this] { Step(Time::fixedDeltaTime()); });
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    world_.RemovePhaseHook(hookId_);
+    // Whatever is still registered outlives us only in a world being torn down.
+    for (Proxy& p : proxies_) {
+        p.collider->physics_ = nullptr;
+        p.collider->proxy_ = -1;
+    }
+    for (Rigidbody* rb : bodies_) {
+        rb->physics_ = nullptr;
+        rb->index_ = -1;
+    }
+}
+
+void PhysicsWorld::SetCellSize(float metres) {
+    if (!(metres >= 0.25f && metres <= 64.f)) {
+        LogError(fmt::format("PhysicsWorld::SetCellSize: {} m is outside 0.25..64", metres));
+        return;
+    }
+    cellSize_ = metres;
+    gridValid_ = false;
+}
+
+void PhysicsWorld::IgnoreLayerCollision(int layer1, int layer2, bool ignore) {
+    if (layer1 < 0 || layer1 > 31 || layer2 < 0 || layer2 > 31) {
+        LogError(fmt::format("Physics::IgnoreLayerCollision: layers {} and {} must be in 0..31",
+                             layer1, layer2));
+        return;
+    }
+    if (ignore) {
+        collisionMask_[layer1] &= ~(1u << layer2);
+        collisionMask_[layer2] &= ~(1u << layer1);
+    } else {
+        collisionMask_[layer1] |= 1u << layer2;
+        collisionMask_[layer2] |= 1u << layer1;
+    }
+}
+
+bool PhysicsWorld::GetIgnoreLayerCollision(int layer1, int layer2) const {
+    if (layer1 < 0 || layer1 > 31 || layer2 < 0 || layer2 > 31) return false;
+    return !LayersCollide(layer1, layer2);
+}
+
+std::size_t PhysicsWorld::triggerContactCount() const {
+    return static_cast<std::size_t>(
+        std::count_if(contacts_.begin(), contacts_.end(), [](const Contact& c) { return c.alive; }));
+}
+
+// ---------------------------------------------------------------------------------------
+// Registration
+
+void PhysicsWorld::Register(Collider* c) {
+    if (c->proxy_ >= 0) return;
+    Proxy p{};
+    p.collider = c;
+    p.transform = c->transform();
+    p.gameObject = c->gameObject();
+    p.trigger = c->isTrigger();
+    c->proxy_ = static_cast<int>(proxies_.size());
+    c->physics_ = this;
+    proxies_.push_back(p);
+    stamps_.push_back(0);
+    RefreshProxy(proxies_.back());
+    gridValid_ = false;
+}
+
+void PhysicsWorld::Unregister(Collider* c, bool sendExits) {
+    if (c->proxy_ < 0) return;
+    std::size_t i = static_cast<std::size_t>(c->proxy_);
+    if (i + 1 != proxies_.size()) {
+        proxies_[i] = proxies_.back();
+        proxies_[i].collider->proxy_ = static_cast<int>(i);
+    }
+    proxies_.pop_back();
+    stamps_.pop_back();
+    c->proxy_ = -1;
+    c->physics_ = nullptr;
+    gridValid_ = false;
+
+    // End its contacts. The other side hears of it now, while the collider still exists.
+    // Gathered a few at a time into a local buffer: a callback may end more contacts.
+    const uint64_t id = IdOf(c);
+    bool notify = sendExits && !world_.isQuitting();
+    for (;;) {
+        std::array<Ref<Collider>, 16> others;
+        std::size_t n = 0;
+        for (Contact& k : contacts_) {
+            if (!k.alive || (k.ka != id && k.kb != id)) continue;
+            k.alive = false;
+            bool otherEntered = k.ka == id ? k.enteredB : k.enteredA;
+            if (!notify || !otherEntered) continue;
+            others[n++] = k.ka == id ? k.b : k.a;
+            if (n == others.size()) break;
+        }
+        for (std::size_t j = 0; j < n; ++j) {
+            if (Collider* o = others[j].get(); o && IsAlive(c)) Send(*o, *c, Message::Exit);
+        }
+        if (n < others.size()) break;
+    }
+}
+
+void PhysicsWorld::Register(Rigidbody* rb) {
+    if (rb->index_ >= 0) return;
+    rb->index_ = static_cast<int>(bodies_.size());
+    rb->physics_ = this;
+    bodies_.push_back(rb);
+    bodyStates_.emplace_back();
+    ++bodyEpoch_;
+}
+
+void PhysicsWorld::Unregister(Rigidbody* rb) {
+    if (rb->index_ < 0) return;
+    std::size_t i = static_cast<std::size_t>(rb->index_);
+    if (i + 1 != bodies_.size()) {
+        bodies_[i] = bodies_.back();
+        bodyStates_[i] = bodyStates_.back();
+        bodies_[i]->index_ = static_cast<int>(i);
+    }
+    bodies_.pop_back();
+    bodyStates_.pop_back();
+    rb->index_ = -1;
+    rb->physics_ = nullptr;
+    ++bodyEpoch_;
+    // Proxies still point at it until their next refresh; drop those pointers now.
+    for (Proxy& p : proxies_) {
+        if (p.body == rb) {
+            p.body = nullptr;
+            p.bodyEpoch = 0;
+        }
+    }
+}
+
+void PhysicsWorld::MarkShapeDirty(Collider* c) {
+    if (c->proxy_ >= 0) {
+        proxies_[static_cast<std::size_t>(c->proxy_)].shapeValid = false;
+        gridValid_ = false;
+    }
+}
+
+void PhysicsWorld::SetTrigger(Collider* c, bool trigger) {
+    if (c->proxy_ >= 0) proxies_[static_cast<std::size_t>(c->proxy_)].trigger = trigger;
+}
+
+Rigidbody* PhysicsWorld::AttachedBodyOf(const Collider* c) {
+    if (c->proxy_ < 0) return nullptr;
+    Proxy& p = proxies_[static_cast<std::size_t>(c->proxy_)];
+    if (p.bodyEpoch != bodyEpoch_ || p.parentSeen != p.transform->parent()) RefreshProxy(p);
+    return p.body;
+}
+
+// ---------------------------------------------------------------------------------------
+// Proxies and the grid
+
+void PhysicsWorld::RefreshProxy(Proxy& p) {
+    if (p.bodyEpoch != bodyEpoch_ || p.parentSeen != p.transform->parent()) {
+        p.body = nullptr;
+        for (Transform* t = p.transform; t; t = t->parent()) {
+            for (const auto& comp : t->gameObject()->components()) {
+                auto* rb = dynamic_cast<Rigidbody*>(comp.get());
+                if (rb && rb->index_ >= 0) {
+                    p.body = rb;
+                    break;
+                }
+            }
+            if (p.body) break;
+        }
+        p.bodyEpoch = bodyEpoch_;
+        p.parentSeen = p.transform->parent();
+    }
+    p.layer = p.gameObject->layer() & 31;
+    uint32_t v = p.transform->version();
+    if (!p.shapeValid || v != p.version) {
+        p.shape = p.collider->WorldShape();
+        p.aabb = p.shape.Aabb();
+        p.version = v;
+        p.shapeValid = true;
+        gridValid_ = false;
+    }
+}
+
+void PhysicsWorld::SyncProxies() {
+    for (Proxy& p : proxies_) RefreshProxy(p);
+}
+
+int PhysicsWorld::Cell(float v) const {
+    float c = std::floor(v / cellSize_);
+    c = std::clamp(c, -1e6f, 1e6f);
+    return static_cast<int>(c);
+}
+
+void PhysicsWorld::RebuildGrid() {
+    const std::size_t n = proxies_.size();
+    // Buckets: a power of two, at least twice the proxies, so chains stay short.
+    uint32_t want = 1024;
+    while (want < n * 2) want <<= 1;
+    if (bucketMask_ + 1 != want) {
+        bucketMask_ = want - 1;
+        bucketStart_.assign(want + 1, 0);
+        bucketFill_.assign(want, 0);
+    } else {
+        std::fill(bucketStart_.begin(), bucketStart_.end(), 0u);
+    }
+    oversized_.clear();
+    glm::vec3 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
+    std::size_t total = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        Proxy& p = proxies_[i];
+        glm::vec3 mn = p.aabb.min(), mx = p.aabb.max();
+        lo = glm::min(lo, mn);
+        hi = glm::max(hi, mx);
+        p.cx0 = Cell(mn.x);
+        p.cz0 = Cell(mn.z);
+        p.cx1 = Cell(mx.x);
+        p.cz1 = Cell(mx.z);
+        long cells = static_cast<long>(p.cx1 - p.cx0 + 1) * static_cast<long>(p.cz1 - p.cz0 + 1);
+        p.oversized = cells > kMaxCellsPerProxy;
+        if (p.oversized) {
+            oversized_.push_back(static_cast<uint32_t>(i));
+            continue;
+        }
+        for (int cz = p.cz0; cz <= p.cz1; ++cz) {
+            for (int cx = p.cx0; cx <= p.cx1; ++cx) ++bucketStart_[Bucket(cx, cz) + 1];
+        }
+        total += static_cast<std::size_t>(cells);
+    }
+    for (std::size_t b = 1; b < bucketStart_.size(); ++b) bucketStart_[b] += bucketStart_[b - 1];
+    entries_.resize(total);
+    std::copy(bucketStart_.begin(), bucketStart_.end() - 1, bucketFill_.begin());
+    for (std::size_t i = 0; i < n; ++i) {
+        const Proxy& p = proxies_[i];
+        if (p.oversized) continue;
+        for (int cz = p.cz0; cz <= p.cz1; ++cz) {
+            for (int cx = p.cx0; cx <= p.cx1; ++cx) {
+                entries_[bucketFill_[Bucket(cx, cz)]++] = static_cast<uint32_t>(i);
+            }
+        }
+    }
+    gridBounds_ = n ? Bounds::FromMinMax(lo, hi) : Bounds();
+    gridValid_ = true;
+}
+
+void PhysicsWorld::EnsureQueryable() {
+    if (autoSyncTransforms) SyncProxies();
+    if (gridValid_) return;
+    // Added colliders need a shape before they can be found.
+    for (Proxy& p : proxies_) {
+        if (!p.shapeValid) RefreshProxy(p);
+    }
+    RebuildGrid();
+}
+
+void PhysicsWorld::SyncTransforms() {
+    SyncProxies();
+    if (!gridValid_) RebuildGrid();
+}
+
+template <class Fn>
+void PhysicsWorld::ForEachInBounds(const Bounds& box, Fn&& fn) {
+    uint32_t stamp = ++stamp_;
+    glm::vec3 mn = box.min(), mx = box.max();
+    int cx0 = Cell(mn.x), cz0 = Cell(mn.z), cx1 = Cell(mx.x), cz1 = Cell(mx.z);
+    long cells = static_cast<long>(cx1 - cx0 + 1) * static_cast<long>(cz1 - cz0 + 1);
+    if (cells > static_cast<long>(entries_.size()) + 16) {
+        // A query wider than the crowd: walking everything is cheaper than walking cells.
+        for (std::size_t i = 0; i < proxies_.size(); ++i) {
+            if (proxies_[i].aabb.Intersects(box)) fn(static_cast<int>(i));
+        }
+        return;
+    }
+    for (int cz = cz0; cz <= cz1; ++cz) {
+        for (int cx = cx0; cx <= cx1; ++cx) {
+            uint32_t b = Bucket(cx, cz);
+            for (uint32_t e = bucketStart_[b], end = bucketStart_[b + 1]; e < end; ++e) {
+                uint32_t i = entries_[e];
+                if (stamps_[i] == stamp) continue;
+                stamps_[i] = stamp;
+                if (proxies_[i].aabb.Intersects(box)) fn(static_cast<int>(i));
+            }
+        }
+    }
+    for (uint32_t i : oversized_) {
+        if (stamps_[i] != stamp && proxies_[i].aabb.Intersects(box)) {
+            stamps_[i] = stamp;
+            fn(static_cast<int>(i));
+        }
+    }
+}
+
+// Visits the proxies in the cells along the ray (widened by `pad` metres), nearest cells
+// first. fn(proxy, tEnter) returns false to stop: tEnter is where the ray enters the cell,
+// so a caller that already has a hit nearer than that can stop.
+template <class Fn>
+void PhysicsWorld::WalkRay(const glm::vec3& origin, const glm::vec3& dir, float maxDistance,
+                           float pad, Fn&& fn) {
+    uint32_t stamp = ++stamp_;
+    for (uint32_t i : oversized_) {
+        stamps_[i] = stamp;
+        if (!fn(static_cast<int>(i), 0.f)) return;
+    }
+    if (proxies_.empty()) return;
+    // Clip the ray to the populated area (grown by the pad).
+    Bounds area = gridBounds_;
+    area.extents += glm::vec3(pad + 1e-3f);
+    float t0 = 0.f, t1 = std::min(maxDistance, kMaxRayLength);
+    for (int a = 0; a < 3; ++a) {
+        float lo = area.center[a] - area.extents[a], hi = area.center[a] + area.extents[a];
+        if (std::abs(dir[a]) < 1e-9f) {
+            if (origin[a] < lo || origin[a] > hi) return;
+            continue;
+        }
+        float ta = (lo - origin[a]) / dir[a], tb = (hi - origin[a]) / dir[a];
+        if (ta > tb) std::swap(ta, tb);
+        t0 = std::max(t0, ta);
+        t1 = std::min(t1, tb);
+        if (t0 > t1) return;
+    }
+    const int reach = static_cast<int>(std::ceil(pad / cellSize_));
+    glm::vec3 start = origin + dir * t0;
+    int cx = Cell(start.x), cz = Cell(start.z);
+    const int endX = Cell(origin.x + dir.x * t1), endZ = Cell(origin.z + dir.z * t1);
+    const int stepX = dir.x > 0.f ? 1 : -1, stepZ = dir.z > 0.f ? 1 : -1;
+    auto boundary = [&](int c, int step) {
+        return static_cast<float>(step > 0 ? c + 1 : c) * cellSize_;
+    };
+    float tMaxX = std::abs(dir.x) > 1e-9f ? (boundary(cx, stepX) - origin.x) / dir.x : 1e30f;
+    float tMaxZ = std::abs(dir.z) > 1e-9f ? (boundary(cz, stepZ) - origin.z) / dir.z : 1e30f;
+    const float tDeltaX = std::abs(dir.x) > 1e-9f ? cellSize_ / std::abs(dir.x) : 1e30f;
+    const float tDeltaZ = std::abs(dir.z) > 1e-9f ? cellSize_ / std::abs(dir.z) : 1e30f;
+    float tEnter = t0;
+    for (int guard = 0; guard < 1 << 20; ++guard) {
+        // With a pad the reach of a cell starts earlier than the cell does.
+        float tReach = std::max(t0, tEnter - pad);
+        for (int dz = -reach; dz <= reach; ++dz) {
+            for (int dx = -reach; dx <= reach; ++dx) {
+                uint32_t b = Bucket(cx + dx, cz + dz);
+                for (uint32_t e = bucketStart_[b], end = bucketStart_[b + 1]; e < end; ++e) {
+                    uint32_t i = entries_[e];
+                    if (stamps_[i] == stamp) continue;
+                    stamps_[i] = stamp;
+                    if (!fn(static_cast<int>(i), tReach)) return;
+                }
+            }
+        }
+        if (cx == endX && cz == endZ) return;
+        if (tMaxX < tMaxZ) {
+            tEnter = tMaxX;
+            tMaxX += tDeltaX;
+            cx += stepX;
+        } else {
+            tEnter = tMaxZ;
+            tMaxZ += tDeltaZ;
+            cz += stepZ;
+        }
+        if (tEnter > t1) return;
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// The step
+
+void PhysicsWorld::Step(float dt) {
+    if (dt <= 0.f) return;
+    IntegrateBodies(dt);
+    SyncProxies();
+    RebuildGrid();
+    FindPairs();
+    SolveContacts();
+    UpdateTriggerContacts();
+    DispatchEvents();
+}
+
+void PhysicsWorld::IntegrateBodies(float dt) {
+    for (std::size_t i = 0; i < bodies_.size(); ++i) {
+        Rigidbody* rb = bodies_[i];
+        BodyState& st = bodyStates_[i];
+        st.delta = glm::vec3(0.f);
+        st.dynamic = !rb->isKinematic_;
+        st.freezeMask = (HasFlag(rb->constraints_, RigidbodyConstraints::FreezePositionX) ? 1u : 0u) |
+                        (HasFlag(rb->constraints_, RigidbodyConstraints::FreezePositionY) ? 2u : 0u) |
+                        (HasFlag(rb->constraints_, RigidbodyConstraints::FreezePositionZ) ? 4u : 0u);
+        Transform* t = rb->transform();
+        if (rb->hasMoveRotation_) {
+            t->SetRotation(rb->moveRotation_);
+            rb->hasMoveRotation_ = false;
+        }
+        if (rb->hasMovePosition_) {
+            t->SetPosition(rb->movePosition_);
+            rb->hasMovePosition_ = false;
+            rb->pendingAcceleration_ = glm::vec3(0.f);
+            continue;
+        }
+        if (rb->isKinematic_) {
+            rb->pendingAcceleration_ = glm::vec3(0.f);
+            continue;
+        }
+        glm::vec3 v = rb->velocity_ + rb->pendingAcceleration_ * dt;
+        if (rb->useGravity_) v += gravity * dt;
+        rb->pendingAcceleration_ = glm::vec3(0.f);
+        if (rb->drag_ > 0.f) v /= 1.f + rb->drag_ * dt;
+        v = rb->Constrain(v);
+        rb->velocity_ = v;
+        glm::vec3 move = v * dt;
+        if (move == glm::vec3(0.f)) continue;
+        if (st.sweepRadius > 0.f && glm::length(move) > st.sweepRadius * 0.5f) {
+            SweepBody(rb, st, move);
+        }
+        t->SetPosition(t->position() + move);
+    }
+}
+
+// A fast body casts its thickest solid shape (as a sphere) along its move and stops at the
+// first solid thing in the way; the push-out then settles it against the surface.
+void PhysicsWorld::SweepBody(Rigidbody* rb, const BodyState& st, glm::vec3& move) {
+    EnsureQueryable();
+    float len = glm::length(move);
+    glm::vec3 dir = move / len;
+    Ray ray(rb->transform()->position() + st.sweepOffset, dir);
+    RaycastHit hit;
+    int layer = rb->gameObject()->layer() & 31;
+    if (!CastNearest(ray, st.sweepRadius * 0.9f, hit, len, -1, QueryTriggerInteraction::Ignore,
+                     rb, true, layer)) {
+        return;
+    }
+    move = dir * std::max(hit.distance - 0.01f, 0.f);
+    float into = glm::dot(rb->velocity_, hit.normal);
+    if (into < 0.f) rb->velocity_ -= hit.normal * into;
+}
+
+void PhysicsWorld::FindPairs() {
+    solidPairs_.clear();
+    triggerCandidates_.clear();
+    for (BodyState& st : bodyStates_) st.sweepRadius = 0.f;
+    for (std::size_t i = 0; i < proxies_.size(); ++i) {
+        const Proxy& pa = proxies_[i];
+        if (!pa.body) continue;  // static colliders never start a pair
+        const BodyState& sa = bodyStates_[static_cast<std::size_t>(pa.body->index_)];
+        // Note the thickest solid shape of each body for next step's sweep.
+        if (!pa.trigger) {
+            BodyState& mut = bodyStates_[static_cast<std::size_t>(pa.body->index_)];
+            float r = pa.shape.type == geometry::ShapeType::Box
+                          ? std::min(pa.shape.half.x, std::min(pa.shape.half.y, pa.shape.half.z))
+                          : pa.shape.radius;
+            if (r > mut.sweepRadius) {
+                mut.sweepRadius = r;
+                mut.sweepOffset = pa.shape.center - pa.body->transform()->position();
+            }
+        }
+        Bounds box = pa.aabb;
+        box.extents += glm::vec3(kPairMargin);
+        ForEachInBounds(box, [&](int j) {
+            if (static_cast<std::size_t>(j) == i) return;
+            const Proxy& pb = proxies_[static_cast<std::size_t>(j)];
+            if (pb.body == pa.body) return;              // one body does not meet itself
+            if (pb.body && static_cast<std::size_t>(j) < i) return;  // seen from j's side
+            if (!LayersCollide(pa.layer, pb.layer)) return;
+            if (pa.trigger || pb.trigger) {
+                triggerCandidates_.emplace_back(static_cast<int>(i), j);
+                return;
+            }
+            bool dynB = pb.body && !pb.body->isKinematic_;
+            if (sa.dynamic || dynB) solidPairs_.push_back(SolidPair{static_cast<int>(i), j});
+        });
+    }
+}
+
+void PhysicsWorld::SolveContacts() {
+    if (solidPairs_.empty()) return;
+    auto bodyOf = [&](const Proxy& p) -> BodyState* {
+        return p.body ? &bodyStates_[static_cast<std::size_t>(p.body->index_)] : nullptr;
+    };
+    auto aKinematic = [&](const SolidPair& p) {
+        return proxies_[static_cast<std::size_t>(p.a)].body->isKinematic_;
+    };
+    auto freeze = [](glm::vec3 v, uint32_t mask) {
+        if (mask & 1u) v.x = 0.f;
+        if (mask & 2u) v.y = 0.f;
+        if (mask & 4u) v.z = 0.f;
+        return v;
+    };
+    // Pairs of two dynamic bodies first, then those against static or kinematic colliders, so
+    // a crowd pressing on a wall ends each pass outside the wall, not squeezed through it.
+    auto firstStatic = std::partition(solidPairs_.begin(), solidPairs_.end(),
+                                             [&](const SolidPair& p) {
+        const Proxy& pb = proxies_[static_cast<std::size_t>(p.b)];
+        return pb.body && !pb.body->isKinematic_ && !aKinematic(p);
+    });
+    auto solve = [&](SolidPair& pair) {
+        const Proxy& pa = proxies_[static_cast<std::size_t>(pair.a)];
+        const Proxy& pb = proxies_[static_cast<std::size_t>(pair.b)];
+        BodyState* ba = bodyOf(pa);
+        BodyState* bb = bodyOf(pb);
+        geometry::Shape sa = pa.shape, sb = pb.shape;
+        if (ba) sa.Translate(ba->delta);
+        if (bb) sb.Translate(bb->delta);
+        geometry::Penetration pen;
+        if (!geometry::Penetrate(sa, sb, pen) || pen.depth <= kSlop) return false;
+        bool dynA = ba && ba->dynamic, dynB = bb && bb->dynamic;
+        float wa = 1.f, wb = 0.f;
+        if (dynA && dynB) {
+            float ma = pa.body->mass_, mb = pb.body->mass_;
+            wa = mb / (ma + mb);
+            wb = 1.f - wa;
+        } else if (!dynA) {
+            wa = 0.f;
+            wb = 1.f;
+        }
+        glm::vec3 push = pen.normal * (pen.depth - kSlop * 0.5f);
+        if (wa > 0.f) ba->delta += freeze(push * wa, ba->freezeMask);
+        if (wb > 0.f) bb->delta -= freeze(push * wb, bb->freezeMask);
+        pair.normal = pen.normal;
+        pair.touched = true;
+        return true;
+    };
+    for (int iter = 0; iter < std::max(1, solverIterations); ++iter) {
+        bool any = false;
+        for (SolidPair& pair : solidPairs_) any |= solve(pair);
+        if (!any) break;
+    }
+    // A body squeezed hard by its neighbours (a group spawned on one spot) spreads out over a
+    // few steps: in one step it moves at most its own thickness, which keeps it from being
+    // squeezed past the middle of a wall and out the other side.
+    for (BodyState& st : bodyStates_) {
+        float limit = std::max(st.sweepRadius, 0.05f);
+        float len2 = glm::dot(st.delta, st.delta);
+        if (len2 > limit * limit) st.delta *= limit / std::sqrt(len2);
+    }
+    // Walls have the last word.
+    for (int iter = 0; iter < 2; ++iter) {
+        bool any = false;
+        for (auto it = firstStatic; it != solidPairs_.end(); ++it) any |= solve(*it);
+        if (!any) break;
+    }
+    // Write the pushes back and take the velocity into the contacts away.
+    for (std::size_t i = 0; i < bodies_.size(); ++i) {
+        BodyState& st = bodyStates_[i];
+        if (st.delta == glm::vec3(0.f)) continue;
+        Transform* t = bodies_[i]->transform();
+        t->SetPosition(t->position() + st.delta);
+    }
+    for (Proxy& p : proxies_) {
+        if (!p.body) continue;
+        const BodyState& st = bodyStates_[static_cast<std::size_t>(p.body->index_)];
+        if (st.delta == glm::vec3(0.f)) continue;
+        p.shape.Translate(st.delta);
+        p.aabb.center += st.delta;
+        p.version = p.transform->version();
+    }
+    for (const SolidPair& pair : solidPairs_) {
+        if (!pair.touched) continue;
+        const Proxy& pa = proxies_[static_cast<std::size_t>(pair.a)];
+        const Proxy& pb = proxies_[static_cast<std::size_t>(pair.b)];
+        auto project = [](Rigidbody* rb, const glm::vec3& n) {
+            if (!rb || rb->isKinematic_) return;
+            float into = glm::dot(rb->velocity_, n);
+            if (into < 0.f) rb->velocity_ -= n * into;
+        };
+        project(pa.body, pair.normal);
+        project(pb.body, -pair.normal);
+    }
+}
+
+void PhysicsWorld::UpdateTriggerContacts() {
+    nextContacts_.clear();
+    for (auto [i, j] : triggerCandidates_) {
+        const Proxy& pa = proxies_[static_cast<std::size_t>(i)];
+        const Proxy& pb = proxies_[static_cast<std::size_t>(j)];
+        if (!pa.aabb.Intersects(pb.aabb) || !geometry::Overlap(pa.shape, pb.shape)) continue;
+        uint64_t ka = IdOf(pa.collider), kb = IdOf(pb.collider);
+        Contact k{ka, kb, Ref<Collider>(pa.collider), Ref<Collider>(pb.collider)};
+        if (ka > kb) {
+            std::swap(k.ka, k.kb);
+            std::swap(k.a, k.b);
+        }
+        nextContacts_.push_back(k);
+    }
+    auto less = [](const Contact& x, const Contact& y) {
+        return x.ka != y.ka ? x.ka < y.ka : x.kb < y.kb;
+    };
+    std::sort(nextContacts_.begin(), nextContacts_.end(), less);
+
+    // Merge the two sorted lists into messages.
+    events_.clear();
+    std::size_t p = 0, q = 0;
+    while (p < contacts_.size() || q < nextContacts_.size()) {
+        if (p < contacts_.size() && !contacts_[p].alive) {
+            ++p;
+            continue;
+        }
+        bool takeOld = q == nextContacts_.size() ||
+                       (p < contacts_.size() && less(contacts_[p], nextContacts_[q]));
+        bool takeNew = p == contacts_.size() ||
+                       (q < nextContacts_.size() && less(nextContacts_[q], contacts_[p]));
+        if (takeOld) {
+            const Contact& k = contacts_[p++];
+            if (k.enteredA || k.enteredB) events_.push_back(Event{Message::Exit, -1, k.a, k.b});
+        } else if (takeNew) {
+            Contact& k = nextContacts_[q];
+            k.enteredA = k.enteredB = false;
+            events_.push_back(Event{Message::Enter, static_cast<int>(q), k.a, k.b});
+            ++q;
+        } else {  // in both
+            const Contact& old = contacts_[p];
+            Contact& k = nextContacts_[q];
+            bool staying = old.enteredA && old.enteredB;
+            k.enteredA = k.enteredB = staying;
+            events_.push_back(
+                Event{staying ? Message::Stay : Message::Enter, static_cast<int>(q), k.a, k.b});
+            ++p;
+            ++q;
+        }
+    }
+    contacts_.swap(nextContacts_);
+}
+
+void PhysicsWorld::DispatchEvents() {
+    dispatching_ = true;
+    // Exits first, then enters, then stays; within each kind in key order.
+    for (Message pass : {Message::Exit, Message::Enter, Message::Stay}) {
+        for (std::size_t e = 0; e < events_.size(); ++e) {
+            const Event& ev = events_[e];
+            if (ev.kind != pass) continue;
+            Collider* a = ev.a.get();
+            Collider* b = ev.b.get();
+            if (!a || !b) continue;
+            if (pass == Message::Exit) {
+                Send(*a, *b, pass);
+                if ((a = ev.a.get()) && (b = ev.b.get())) Send(*b, *a, pass);
+                continue;
+            }
+            // contacts_ is only marked, never resized, while messages go out.
+            Contact* k = &contacts_[static_cast<std::size_t>(ev.contact)];
+            if (!k->alive) continue;  // one side went during an earlier callback
+            if (pass == Message::Enter) k->enteredA = true;
+            Send(*a, *b, pass);
+            k = &contacts_[static_cast<std::size_t>(ev.contact)];
+            if (!k->alive || !(a = ev.a.get()) || !(b = ev.b.get())) continue;
+            if (pass == Message::Enter) k->enteredB = true;
+            Send(*b, *a, pass);
+        }
+    }
+    dispatching_ = false;
+    std::erase_if(contacts_, [](const Contact& c) { return !c.alive; });
+}
+
+void PhysicsWorld::Send(Collider& self, Collider& other, Message kind) {
+    Ref<Collider> selfRef(&self), otherRef(&other);
+    GameObject* own = self.gameObject();
+    Rigidbody* rb = self.proxy_ >= 0 ? AttachedBodyOf(&self) : self.attachedRigidbody();
+    Ref<GameObject> bodyObject(rb ? rb->gameObject() : nullptr);
+    SendTo(own, other, kind);
+    GameObject* bo = bodyObject.get();
+    if (bo && bo != own && selfRef && otherRef) SendTo(bo, other, kind);
+}
+
+void PhysicsWorld::SendTo(GameObject* go, Collider& other, Message kind) {
+    Ref<GameObject> goRef(go);
+    Ref<Collider> otherRef(&other);
+    for (std::size_t i = 0;; ++i) {
+        GameObject* g = goRef.get();
+        if (!g || !otherRef || i >= g->components().size()) return;
+        Component* c = g->components()[i].get();
+        switch (kind) {
+            case Message::Enter: c->OnTriggerEnter(other); break;
+            case Message::Stay: c->OnTriggerStay(other); break;
+            case Message::Exit: c->OnTriggerExit(other); break;
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// Queries
+
+bool PhysicsWorld::Accepts(const Proxy& p, int layerMask, QueryTriggerInteraction triggers) const {
+    if (!((static_cast<uint32_t>(layerMask) >> p.layer) & 1u)) return false;
+    if (p.trigger) {
+        if (triggers == QueryTriggerInteraction::Ignore) return false;
+        if (triggers == QueryTriggerInteraction::UseGlobal && !queriesHitTriggers) return false;
+    }
+    return true;
+}
+
+static bool ValidRay(const Ray& ray, float maxDistance, const char* who) {
+    if (ray.direction == glm::vec3(0.f) || std::isnan(maxDistance) ||
+        std::isnan(ray.origin.x + ray.origin.y + ray.origin.z)) {
+        LogWarning(fmt::format("Physics::{}: the ray needs a direction and a number for its "
+                               "length; nothing is hit",
+                               who));
+        return false;
+    }
+    return maxDistance >= 0.f;
+}
+
+bool PhysicsWorld::CastNearest(const Ray& ray, float radius, RaycastHit& hit, float maxDistance,
+                               int layerMask, QueryTriggerInteraction triggers,
+                               const Rigidbody* skip, bool solidOnly, int layer) {
+    EnsureQueryable();
+    float best = std::min(maxDistance, kMaxRayLength);
+    int bestProxy = -1;
+    geometry::CastHit bestHit;
+    WalkRay(ray.origin, ray.direction, best, radius, [&](int i, float tEnter) {
+        if (bestProxy >= 0 && tEnter > best) return false;
+        const Proxy& p = proxies_[static_cast<std::size_t>(i)];
+        if (!Accepts(p, layerMask, triggers)) return true;
+        if (skip && p.body == skip) return true;
+        if (solidOnly && (p.trigger || !LayersCollide(layer, p.layer))) return true;
+        geometry::CastHit h;
+        bool got = radius > 0.f
+                       ? geometry::SphereCast(p.shape, ray.origin, radius, ray.direction, best, h)
+                       : geometry::Raycast(p.shape, ray.origin, ray.direction, best, h);
+        if (got && (bestProxy < 0 || h.distance < best)) {
+            best = h.distance;
+            bestHit = h;
+            bestProxy = i;
+        }
+        return true;
+    });
+    if (bestProxy < 0) return false;
+    hit.point = bestHit.point;
+    hit.normal = bestHit.normal;
+    hit.distance = bestHit.distance;
+    hit.collider_ = proxies_[static_cast<std::size_t>(bestProxy)].collider;
+    return true;
+}
+
+int PhysicsWorld::CastNonAlloc(const Ray& ray, float radius, std::span<RaycastHit> results,
+                               float maxDistance, int layerMask,
+                               QueryTriggerInteraction triggers) {
+    if (results.empty()) return 0;
+    EnsureQueryable();
+    // Keeps the nearest hits when there are more than the buffer holds: a max-heap on distance.
+    std::size_t count = 0;
+    auto farther = [](const RaycastHit& x, const RaycastHit& y) { return x.distance < y.distance; };
+    float limit = std::min(maxDistance, kMaxRayLength);
+    WalkRay(ray.origin, ray.direction, limit, radius, [&](int i, float tEnter) {
+        if (count == results.size() && tEnter > results[0].distance) return false;
+        const Proxy& p = proxies_[static_cast<std::size_t>(i)];
+        if (!Accepts(p, layerMask, triggers)) return true;
+        geometry::CastHit h;
+        bool got = radius > 0.f
+                       ? geometry::SphereCast(p.shape, ray.origin, radius, ray.direction, limit, h)
+                       : geometry::Raycast(p.shape, ray.origin, ray.direction, limit, h);
+        if (!got) return true;
+        RaycastHit r;
+        r.point = h.point;
+        r.normal = h.normal;
+        r.distance = h.distance;
+        r.collider_ = p.collider;
+        if (count < results.size()) {
+            results[count++] = r;
+            std::push_heap(results.begin(), results.begin() + static_cast<long>(count), farther);
+        } else if (r.distance < results[0].distance) {
+            std::pop_heap(results.begin(), results.end(), farther);
+            results.back() = r;
+            std::push_heap(results.begin(), results.end(), farther);
+        }
+        return true;
+    });
+    std::sort_heap(results.begin(), results.begin() + static_cast<long>(count), farther);
+    return static_cast<int>(count);
+}
+
+bool PhysicsWorld::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, int layerMask,
+                           QueryTriggerInteraction triggers) {
+    if (!ValidRay(ray, maxDistance, "Raycast")) return false;
+    return CastNearest(ray, 0.f, hit, maxDistance, layerMask, triggers, nullptr, false, 0);
+}
+
+int PhysicsWorld::RaycastNonAlloc(const Ray& ray, std::span<RaycastHit> results,
+                                  float maxDistance, int layerMask,
+                                  QueryTriggerInteraction triggers) {
+    if (!ValidRay(ray, maxDistance, "RaycastNonAlloc")) return 0;
+    return CastNonAlloc(ray, 0.f, results, maxDistance, layerMask, triggers);
+}
+
+bool PhysicsWorld::SphereCast(const Ray& ray, float radius, RaycastHit& hit, float maxDistance,
+                              int layerMask, QueryTriggerInteraction triggers) {
+    if (!ValidRay(ray, maxDistance, "SphereCast")) return false;
+    if (!(radius >= 0.f)) {
+        LogWarning(fmt::format("Physics::SphereCast: radius {} is not a size; nothing is hit",
+                               radius));
+        return false;
+    }
+    return CastNearest(ray, radius, hit, maxDistance, layerMask, triggers, nullptr, false, 0);
+}
+
+int PhysicsWorld::SphereCastNonAlloc(const Ray& ray, float radius, std::span<RaycastHit> results,
+                                     float maxDistance, int layerMask,
+                                     QueryTriggerInteraction triggers) {
+    if (!ValidRay(ray, maxDistance, "SphereCastNonAlloc")) return 0;
+    if (!(radius >= 0.f)) {
+        LogWarning(fmt::format("Physics::SphereCast: radius {} is not a size; nothing is hit",
+                               radius));
+        return 0;
+    }
+    return CastNonAlloc(ray, radius, results, maxDistance, layerMask, triggers);
+}
+
+int PhysicsWorld::OverlapNonAlloc(const geometry::Shape& shape, std::span<Collider*> results,
+                                  int layerMask, QueryTriggerInteraction triggers) {
+    if (results.empty()) return 0;
+    EnsureQueryable();
+    std::size_t count = 0;
+    ForEachInBounds(shape.Aabb(), [&](int i) {
+        if (count == results.size()) return;
+        const Proxy& p = proxies_[static_cast<std::size_t>(i)];
+        if (!Accepts(p, layerMask, triggers)) return;
+        if (geometry::Overlap(p.shape, shape)) results[count++] = p.collider;
+    });
+    return static_cast<int>(count);
+}
+
+}  // namespace engine

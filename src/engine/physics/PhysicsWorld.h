@@ -1,0 +1,207 @@
+// The physics of one World, an engine service (world.Service<PhysicsWorld>()): the registered
+// colliders and bodies, the fixed step, the trigger contacts and the queries behind Physics.
+//
+// Each fixed step (the Physics phase, after FixedUpdate):
+//   1. bodies move: MovePosition targets are applied; dynamic bodies take gravity (if on),
+//      forces and drag, then move by velocity * step. A body that would move more than half
+//      its thickness in one step is swept first, so it cannot pass through a wall.
+//   2. world shapes are refreshed from the transforms that changed, and the spatial hash
+//      (a uniform grid over x/z) is rebuilt in place.
+//   3. solid contacts: a solid (non-trigger) collider of a dynamic body is pushed out of every
+//      solid collider it overlaps, a few passes. Static and kinematic colliders do not move;
+//      two dynamic bodies share the push by mass. Positions only; the velocity loses the part
+//      that points into the contact.
+//   4. trigger contacts: pairs that overlap, where at least one is a trigger and at least one
+//      has a Rigidbody (kinematic counts), and whose layers collide. Colliders of one body do
+//      not meet each other. Then, in this order: OnTriggerExit for pairs that ended,
+//      OnTriggerEnter for pairs that began, OnTriggerStay for pairs that began in an earlier
+//      step and still overlap. Each goes to every component of both objects, with the other
+//      collider as argument, and also to the body's object when the collider sits on a child.
+//      Messages go to disabled components too (so a component can wake up on contact).
+//
+// A collider that is disabled or destroyed (or whose object is deactivated) while in contact
+// ends its contacts at once: the other side gets OnTriggerExit with it as the argument; the
+// side that goes gets nothing (it is leaving, and its components may be half torn down).
+// Objects destroyed or deactivated inside a callback never break the walk: later messages
+// to them are dropped.
+//
+// Queries see the poses of the last step, plus colliders added or removed since (those take
+// effect at once). Transforms moved by the game between steps are seen at the next step, or
+// at once after SyncTransforms() or with autoSyncTransforms on.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
+
+#include "engine/physics/Bounds.h"
+#include "engine/physics/Geometry.h"
+#include "engine/physics/LayerMask.h"
+#include "engine/physics/RaycastHit.h"
+#include "engine/scene/Object.h"
+
+namespace engine {
+
+class Collider;
+class GameObject;
+class Rigidbody;
+class Transform;
+class World;
+
+class PhysicsWorld {
+public:
+    explicit PhysicsWorld(World& world);
+    ~PhysicsWorld();
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    // One fixed step of `dt` seconds (the world calls it; tests may too).
+    void Step(float dt);
+
+    // --- settings ------------------------------------------------------------------------
+    glm::vec3 gravity{0.f, -9.81f, 0.f};
+    int solverIterations = 8;  // passes over the solid contacts (fewer if all settle)
+    bool queriesHitTriggers = true;
+    bool autoSyncTransforms = false;
+    float cellSize() const { return cellSize_; }
+    void SetCellSize(float metres);  // outside 0.25..64 is logged and refused
+
+    void IgnoreLayerCollision(int layer1, int layer2, bool ignore = true);
+    bool GetIgnoreLayerCollision(int layer1, int layer2) const;
+    bool LayersCollide(int layer1, int layer2) const {
+        return (collisionMask_[layer1 & 31] >> (layer2 & 31)) & 1u;
+    }
+
+    // --- queries (see Physics.h for the rules) ---------------------------------------------
+    bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, int layerMask,
+                 QueryTriggerInteraction triggers);
+    int RaycastNonAlloc(const Ray& ray, std::span<RaycastHit> results, float maxDistance,
+                        int layerMask, QueryTriggerInteraction triggers);
+    bool SphereCast(const Ray& ray, float radius, RaycastHit& hit, float maxDistance,
+                    int layerMask, QueryTriggerInteraction triggers);
+    int SphereCastNonAlloc(const Ray& ray, float radius, std::span<RaycastHit> results,
+                           float maxDistance, int layerMask, QueryTriggerInteraction triggers);
+    int OverlapNonAlloc(const geometry::Shape& shape, std::span<Collider*> results,
+                        int layerMask, QueryTriggerInteraction triggers);
+    void SyncTransforms();
+
+    // --- bookkeeping ---------------------------------------------------------------------
+    void Register(Collider* c);
+    void Unregister(Collider* c, bool sendExits);
+    void Register(Rigidbody* rb);
+    void Unregister(Rigidbody* rb);
+    void MarkShapeDirty(Collider* c);
+    Rigidbody* AttachedBodyOf(const Collider* c);
+    void SetTrigger(Collider* c, bool trigger);
+
+    std::size_t colliderCount() const { return proxies_.size(); }
+    std::size_t bodyCount() const { return bodies_.size(); }
+    std::size_t triggerContactCount() const;
+
+private:
+    struct Proxy {
+        Collider* collider;
+        Transform* transform;
+        GameObject* gameObject;
+        Rigidbody* body = nullptr;  // resolved lazily (see bodyEpoch)
+        Transform* parentSeen = nullptr;
+        uint32_t bodyEpoch = 0;
+        uint32_t version = 0;
+        bool shapeValid = false;
+        bool trigger = false;
+        bool oversized = false;  // covers too many cells: tested by every query
+        int layer = 0;
+        int cx0 = 0, cz0 = 0, cx1 = -1, cz1 = -1;
+        geometry::Shape shape;
+        Bounds aabb;
+    };
+    struct BodyState {
+        glm::vec3 delta{0.f};  // push-out gathered this step
+        float sweepRadius = 0.f;
+        glm::vec3 sweepOffset{0.f};  // from the body's position to its thickest solid shape
+        uint32_t freezeMask = 0;     // 1 = x, 2 = y, 4 = z
+        bool dynamic = false;
+    };
+    struct SolidPair {
+        int a, b;  // proxies; a has a body
+        glm::vec3 normal{0.f};
+        bool touched = false;
+    };
+    struct Contact {
+        uint64_t ka, kb;  // the instance ids, ka < kb
+        Ref<Collider> a, b;
+        bool alive = true;
+        bool enteredA = true, enteredB = true;  // each side has had its Enter
+    };
+    enum class Message : uint8_t { Enter, Stay, Exit };
+    struct Event {
+        Message kind;
+        int contact;  // index in contacts_ (Enter/Stay), -1 for Exit
+        Ref<Collider> a, b;
+    };
+
+    void IntegrateBodies(float dt);
+    void SweepBody(Rigidbody* rb, const BodyState& st, glm::vec3& move);
+    void SyncProxies();
+    void RefreshProxy(Proxy& p);
+    void RebuildGrid();
+    void EnsureQueryable();
+    void FindPairs();
+    void SolveContacts();
+    void UpdateTriggerContacts();
+    void DispatchEvents();
+    void Send(Collider& self, Collider& other, Message kind);
+    void SendTo(GameObject* go, Collider& other, Message kind);
+
+    template <class Fn>
+    void ForEachInBounds(const Bounds& box, Fn&& fn);
+    template <class Fn>
+    void WalkRay(const glm::vec3& origin, const glm::vec3& dir, float maxDistance, float pad,
+                 Fn&& fn);
+    bool Accepts(const Proxy& p, int layerMask, QueryTriggerInteraction triggers) const;
+    int CastNonAlloc(const Ray& ray, float radius, std::span<RaycastHit> results,
+                     float maxDistance, int layerMask, QueryTriggerInteraction triggers);
+    bool CastNearest(const Ray& ray, float radius, RaycastHit& hit, float maxDistance,
+                     int layerMask, QueryTriggerInteraction triggers, const Rigidbody* skip,
+                     bool solidOnly, int layer);
+
+    uint32_t Bucket(int cx, int cz) const {
+        uint32_t h = static_cast<uint32_t>(cx) * 73856093u ^ static_cast<uint32_t>(cz) * 19349663u;
+        return h & bucketMask_;
+    }
+    int Cell(float v) const;
+
+    World& world_;
+    int hookId_ = -1;
+    float cellSize_ = 2.f;
+    uint32_t collisionMask_[32];
+
+    std::vector<Proxy> proxies_;
+    std::vector<uint32_t> stamps_;  // per proxy: the query that last saw it
+    uint32_t stamp_ = 0;
+    std::vector<Rigidbody*> bodies_;
+    std::vector<BodyState> bodyStates_;
+    uint32_t bodyEpoch_ = 1;
+
+    // spatial hash
+    uint32_t bucketMask_ = 0;
+    std::vector<uint32_t> bucketStart_;  // bucket -> first entry; one past the end at [size]
+    std::vector<uint32_t> bucketFill_;
+    std::vector<uint32_t> entries_;      // proxy indices, grouped by bucket
+    std::vector<uint32_t> oversized_;
+    Bounds gridBounds_;
+    bool gridValid_ = false;
+
+    std::vector<SolidPair> solidPairs_;
+    std::vector<std::pair<int, int>> triggerCandidates_;
+    std::vector<Contact> contacts_;
+    std::vector<Contact> nextContacts_;
+    std::vector<Event> events_;
+    std::vector<RaycastHit> castScratch_;
+    bool dispatching_ = false;
+};
+
+}  // namespace engine

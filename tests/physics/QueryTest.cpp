@@ -1,0 +1,185 @@
+// Ray casts and overlap queries: distances, normals, masks, triggers and caller buffers.
+#include "PhysicsFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+
+using namespace physics_test;
+
+namespace {
+
+class Queries : public PhysicsTest {
+protected:
+    void SetUp() override {
+        LayerMask::SetLayerName(8, "Enemy");
+        LayerMask::SetLayerName(9, "Wall");
+        LayerMask::SetLayerName(10, "EnemySensor");
+    }
+    // A row of zombies along +z at 5, 10, 15 ... with a trigger sensor each.
+    std::vector<GameObject*> Row(int n) {
+        std::vector<GameObject*> out;
+        for (int i = 0; i < n; ++i) {
+            GameObject* z = CapsuleBody("Z" + std::to_string(i),
+                                        {0, 0, 5.f * static_cast<float>(i + 1)}, true);
+            z->SetLayer(8);
+            GameObject* sensor = world.CreateGameObject("Sensor", z->transform());
+            sensor->SetLayer(10);
+            auto* s = sensor->AddComponent<SphereCollider>();
+            s->SetRadius(0.7f);
+            s->SetCenter({0, 1, 0});
+            s->SetIsTrigger(true);
+            out.push_back(z);
+        }
+        return out;
+    }
+};
+
+}  // namespace
+
+TEST_F(Queries, RaycastFindsTheNearestWithPointNormalAndBody) {
+    auto row = Row(3);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 1, 0}, {0, 0, 1}, hit));
+    EXPECT_NEAR(hit.distance, 5.f - 0.7f, 1e-4f) << "the sensor sphere is hit first";
+    EXPECT_EQ(hit.collider()->gameObject()->name(), "Sensor");
+    EXPECT_EQ(hit.rigidbody(), row[0]->GetComponent<Rigidbody>());
+    EXPECT_NEAR(hit.normal.z, -1.f, 1e-4f);
+    EXPECT_NEAR(hit.point.z, 4.3f, 1e-4f);
+
+    ASSERT_TRUE(Physics::Raycast({0, 1, 0}, {0, 0, 1}, hit, Physics::Infinity, Physics::AllLayers,
+                                 QueryTriggerInteraction::Ignore));
+    EXPECT_NEAR(hit.distance, 4.5f, 1e-4f) << "without triggers the capsule is hit";
+    EXPECT_EQ(hit.transform(), row[0]->transform());
+
+    EXPECT_FALSE(Physics::Raycast({0, 1, 0}, {0, 0, 1}, 4.2f)) << "too short";
+    EXPECT_FALSE(Physics::Raycast({0, 1, 0}, {0, 0, -1})) << "wrong way";
+    physics().queriesHitTriggers = false;
+    ASSERT_TRUE(Physics::Raycast({0, 1, 0}, {0, 0, 1}, hit));
+    EXPECT_NEAR(hit.distance, 4.5f, 1e-4f) << "the global switch applies to UseGlobal";
+}
+
+TEST_F(Queries, LayerMaskSelectsWhatIsSeen) {
+    Row(2);
+    GameObject* wall = Box("Wall", {0, 1, 2}, {4, 2, 0.5f});
+    wall->SetLayer(LayerMask::NameToLayer("Wall"));
+    struct Case {
+        int mask;
+        float distance;  // -1: no hit
+    } cases[] = {
+        {Physics::AllLayers, 1.75f},
+        {LayerMask::GetMask("Wall"), 1.75f},
+        {LayerMask::GetMask("Enemy"), 4.5f},
+        {LayerMask::GetMask("EnemySensor"), 4.3f},
+        {LayerMask::GetMask("Enemy", "EnemySensor"), 4.3f},
+        {1 << 0, -1.f},
+        {0, -1.f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mask);
+        RaycastHit hit;
+        bool got = Physics::Raycast({0, 1, 0}, {0, 0, 1}, hit, 100.f, c.mask);
+        ASSERT_EQ(got, c.distance >= 0.f);
+        if (got) {
+            EXPECT_NEAR(hit.distance, c.distance, 1e-4f);
+        }
+    }
+    LogCapture log;
+    EXPECT_EQ(LayerMask::GetMask("Enemy", "Nope"), 1 << 8);
+    EXPECT_TRUE(log.Contains("Nope"));
+    EXPECT_EQ(LayerMask::NameToLayer("Nope"), -1);
+    EXPECT_EQ(LayerMask::LayerToName(9), "Wall");
+    EXPECT_FALSE(LayerMask::SetLayerName(11, "Wall")) << "a name names one layer";
+    EXPECT_FALSE(LayerMask::SetLayerName(32, "Far"));
+}
+
+TEST_F(Queries, RaycastNonAllocKeepsTheNearestInASmallBuffer) {
+    Row(6);
+    std::array<RaycastHit, 4> buf;
+    int n = Physics::RaycastNonAlloc(Ray({0, 1, 0}, {0, 0, 1}), buf, 100.f,
+                                     LayerMask::GetMask("EnemySensor"));
+    ASSERT_EQ(n, 4);
+    for (int i = 0; i < n; ++i) {
+        EXPECT_NEAR(buf[static_cast<std::size_t>(i)].distance, 5.f * static_cast<float>(i + 1) - 0.7f,
+                    1e-4f);
+    }
+    std::vector<RaycastHit> all = Physics::RaycastAll({0, 1, 0}, {0, 0, 1});
+    ASSERT_EQ(all.size(), 12u) << "six capsules and six sensors";
+    for (std::size_t i = 1; i < all.size(); ++i) EXPECT_LE(all[i - 1].distance, all[i].distance);
+    EXPECT_EQ(Physics::RaycastNonAlloc(Ray({0, 1, 0}, {0, 0, 1}), std::span<RaycastHit>()), 0);
+    // A ray from far outside the crowd, and one that runs diagonally across cells.
+    EXPECT_EQ(Physics::RaycastAll({0, 1, -500}, {0, 0, 1}).size(), 12u);
+    GameObject* far = Sphere("Far", {30, 1, 40}, 0.5f);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 1, 0}, glm::vec3(30, 0, 40), hit, 100.f,
+                                 Physics::AllLayers));
+    EXPECT_EQ(hit.collider()->gameObject(), far);
+    EXPECT_NEAR(hit.distance, 49.5f, 1e-3f);
+}
+
+TEST_F(Queries, OverlapsCountAndNeverOverflow) {
+    Row(6);  // zombies at z = 5..30
+    std::array<Collider*, 3> buf{};
+    int n = Physics::OverlapSphereNonAlloc({0, 1, 15}, 6.f, buf, LayerMask::GetMask("Enemy"));
+    EXPECT_EQ(n, 3) << "the zombies at 10, 15 and 20";
+    std::array<Collider*, 20> big{};
+    EXPECT_EQ(Physics::OverlapSphereNonAlloc({0, 1, 15}, 6.f, big, LayerMask::GetMask("Enemy")), 3);
+    EXPECT_EQ(Physics::OverlapSphereNonAlloc({0, 1, 15}, 10.6f, buf), 3) << "buffer full";
+    EXPECT_EQ(Physics::OverlapSphereNonAlloc({0, 1, 15}, 10.6f, big), 10);
+    EXPECT_EQ(Physics::OverlapSphereNonAlloc({0, 1, 15}, 10.6f, big, Physics::AllLayers,
+                                             QueryTriggerInteraction::Ignore),
+              5);
+    EXPECT_EQ(Physics::OverlapSphere({0, 1, 15}, 100.f).size(), 12u);
+
+    // The base's zombie search: a rotated box.
+    glm::quat yaw = Euler(0.f, 90.f, 0.f);
+    // 1 m wide along x after the turn, 12 m long along z: the zombies at 10, 15, 20.
+    EXPECT_EQ(Physics::OverlapBoxNonAlloc({0, 1, 15}, {6, 1, 0.5f}, big, yaw,
+                                          LayerMask::GetMask("Enemy")),
+              3);
+    EXPECT_EQ(Physics::OverlapBoxNonAlloc({0, 1, 15}, {6, 1, 0.5f}, big, kIdentity,
+                                          LayerMask::GetMask("Enemy")),
+              1);
+    EXPECT_EQ(Physics::OverlapBoxNonAlloc({0, 1, 15}, {6, 1, 0.5f}, std::span<Collider*>(), yaw),
+              0);
+    EXPECT_TRUE(Physics::CheckSphere({0, 1, 5}, 0.1f));
+    EXPECT_FALSE(Physics::CheckSphere({3, 1, 5}, 0.1f));
+}
+
+TEST_F(Queries, NewAndRemovedCollidersCountAtOnce) {
+    RaycastHit hit;
+    GameObject* box = Box("Crate", {0, 0, 3}, glm::vec3(1));
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_NEAR(hit.distance, 2.5f, 1e-4f);
+    box->SetActive(false);
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    box->SetActive(true);
+    // Moved by the game between steps: seen after the step or a sync.
+    box->transform()->SetPosition({0, 0, 6});
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_NEAR(hit.distance, 2.5f, 1e-4f);
+    Physics::SyncTransforms();
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_NEAR(hit.distance, 5.5f, 1e-4f);
+    // A hit kept after its collider is gone reads as none.
+    world.DestroyImmediate(box);
+    EXPECT_EQ(hit.collider(), nullptr);
+    EXPECT_EQ(hit.transform(), nullptr);
+}
+
+TEST_F(Queries, SphereCastAndBadInput) {
+    Box("Wall", {0, 1, 10}, {20, 2, 1});
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::SphereCast({0, 1, 0}, 0.5f, {0, 0, 1}, hit));
+    EXPECT_NEAR(hit.distance, 9.f, 1e-4f);
+    EXPECT_NEAR(hit.point.z, 9.5f, 1e-4f);
+    EXPECT_NEAR(hit.normal.z, -1.f, 1e-4f);
+
+    LogCapture log;
+    EXPECT_FALSE(Physics::Raycast({0, 1, 0}, {0, 0, 0}, hit)) << "no direction";
+    EXPECT_FALSE(Physics::Raycast({0, 1, 0}, {0, 0, 1}, hit, std::nanf("")));
+    EXPECT_FALSE(Physics::Raycast({0, 1, 0}, {0, 0, 1}, hit, -1.f)) << "negative length";
+    EXPECT_FALSE(Physics::SphereCast({0, 1, 0}, -1.f, {0, 0, 1}, hit));
+    EXPECT_EQ(Physics::OverlapSphereNonAlloc({0, 1, 10}, std::nanf(""), std::span<Collider*>()), 0);
+    EXPECT_GE(log.Count(LogLevel::Warning), 4);
+}
