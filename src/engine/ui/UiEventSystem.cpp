@@ -1,0 +1,181 @@
+#include "engine/ui/UiEventSystem.h"
+
+#include <algorithm>
+
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/scene/World.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+
+namespace engine {
+namespace {
+
+struct CanvasTargets {
+    Canvas* canvas;
+    std::vector<Graphic*> graphics;
+};
+
+void CollectCanvases(GameObject* go, std::vector<CanvasTargets>& out) {
+    if (!go->activeInHierarchy()) return;
+    if (auto* c = go->GetComponent<Canvas>(); c && c->isRootCanvas()) {
+        if (c->enabled() && c->renderMode() == RenderMode::ScreenSpaceOverlay) {
+            out.push_back({c, {}});
+            go->GetComponentsInChildren<Graphic>(out.back().graphics);
+        }
+        return;
+    }
+    for (Transform* child : go->transform()->children()) CollectCanvases(child->gameObject(), out);
+}
+
+bool TakesTouches(const Graphic& g) {
+    return g.raycastTarget() && g.isActiveAndEnabled() &&
+           CanvasGroup::GroupsBlockRaycasts(*g.gameObject()) && g.rectTransform();
+}
+
+}  // namespace
+
+UiEventSystem::UiEventSystem(World& world) : world_(world) {
+    world_.Service<Input>();  // its phase hook must run before ours
+    hookId_ = world_.AddPhaseHook(FramePhase::Input, [this] { BeginFrame(); });
+}
+
+UiEventSystem::~UiEventSystem() {
+    world_.RemovePhaseHook(hookId_);
+}
+
+UiEventSystem* UiEventSystem::Instance() {
+    World* w = World::Current();
+    return w ? &w->Service<UiEventSystem>() : nullptr;
+}
+
+void UiEventSystem::CollectTargets(std::vector<Graphic*>& out) const {
+    std::vector<CanvasTargets> canvases;
+    for (const auto& scene : world_.scenes()) {
+        for (GameObject* root : scene->GetRootGameObjects()) CollectCanvases(root, canvases);
+    }
+    std::stable_sort(canvases.begin(), canvases.end(), [](const auto& a, const auto& b) {
+        return a.canvas->sortingOrder() < b.canvas->sortingOrder();
+    });
+    for (auto& c : canvases) out.insert(out.end(), c.graphics.begin(), c.graphics.end());
+}
+
+Graphic* UiEventSystem::Raycast(const glm::vec2& screenPoint) const {
+    std::vector<Graphic*> targets;
+    CollectTargets(targets);
+    for (auto it = targets.rbegin(); it != targets.rend(); ++it) {
+        if (TakesTouches(**it) && (*it)->rectTransform()->ScreenRect().Contains(screenPoint)) {
+            return *it;
+        }
+    }
+    return nullptr;
+}
+
+void UiEventSystem::RaycastAll(const glm::vec2& screenPoint, std::vector<Graphic*>& out) const {
+    out.clear();
+    std::vector<Graphic*> targets;
+    CollectTargets(targets);
+    for (auto it = targets.rbegin(); it != targets.rend(); ++it) {
+        if (TakesTouches(**it) && (*it)->rectTransform()->ScreenRect().Contains(screenPoint)) {
+            out.push_back(*it);
+        }
+    }
+}
+
+bool UiEventSystem::IsPointerOverGameObject(int pointerId) {
+    if (hoverFrame_ != Time::frameCount()) RefreshHover();
+    for (const Pointer& p : pointers_) {
+        if (p.id == pointerId) return p.overUi;
+    }
+    return false;
+}
+
+bool UiEventSystem::ClickButtonByName(std::string_view name) {
+    for (Button* b : world_.FindObjectsOfType<Button>()) {
+        if (b->name() == name && b->IsInteractable()) return b->Click();
+    }
+    return false;
+}
+
+Button* UiEventSystem::ButtonAt(Graphic* hit) {
+    if (!hit) return nullptr;
+    for (Transform* t = hit->transform(); t; t = t->parent()) {
+        for (Button* b : t->gameObject()->GetComponents<Button>()) {
+            if (b->isActiveAndEnabled()) return b;
+        }
+    }
+    return nullptr;
+}
+
+UiEventSystem::Pointer& UiEventSystem::PointerFor(int id) {
+    for (Pointer& p : pointers_) {
+        if (p.id == id) return p;
+    }
+    pointers_.push_back({id, glm::vec2(0.f), false, nullptr});
+    return pointers_.back();
+}
+
+void UiEventSystem::RefreshHover() {
+    hoverFrame_ = Time::frameCount();
+    const Input& input = world_.Service<Input>();
+    std::vector<Pointer> next;
+    auto carry = [&](int id, glm::vec2 position) {
+        Pointer p{id, position, Raycast(position) != nullptr, nullptr};
+        for (Pointer& old : pointers_) {
+            if (old.id == id) p.pressed = old.pressed;
+        }
+        next.push_back(p);
+    };
+    for (const Touch& t : input.currentTouches()) carry(t.fingerId, t.position);
+    carry(kMousePointerId, input.mouseScreenPosition());
+    // A pointer that vanished without a release must not leave its button held down.
+    for (Pointer& old : pointers_) {
+        const bool kept =
+            std::any_of(next.begin(), next.end(), [&](const Pointer& p) { return p.id == old.id; });
+        if (!kept && old.pressed) Release(old, false);
+    }
+    pointers_ = std::move(next);
+}
+
+void UiEventSystem::Press(Pointer& p) {
+    Button* b = ButtonAt(Raycast(p.position));
+    if (!b || !b->IsInteractable()) return;
+    p.pressed = b;
+    b->pressed_ = true;
+    b->onPointerDown.Invoke();
+}
+
+void UiEventSystem::Release(Pointer& p, bool canClick) {
+    Button* b = p.pressed.get();
+    p.pressed.Reset();
+    if (!b) return;
+    Ref<Button> keep(b);
+    b->pressed_ = false;
+    b->onPointerUp.Invoke();
+    if (!keep || !canClick) return;
+    if (ButtonAt(Raycast(p.position)) == b && b->IsInteractable()) b->onClick.Invoke();
+}
+
+void UiEventSystem::BeginFrame() {
+    RefreshHover();
+    const Input& input = world_.Service<Input>();
+    // Copied: a click handler may feed new input or change the touches' owner.
+    const std::vector<Touch> touches = input.currentTouches();
+    for (const Touch& t : touches) {
+        if (t.phase == TouchPhase::Began) {
+            Press(PointerFor(t.fingerId));
+        } else if (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled) {
+            Release(PointerFor(t.fingerId), t.phase == TouchPhase::Ended);
+        }
+    }
+    if (!input.simulatesMouse()) {
+        // The mouse clicks buttons itself only when it is not already standing in for finger 0.
+        if (input.mouseButtonDown(0)) Press(PointerFor(kMousePointerId));
+        if (input.mouseButtonUp(0)) Release(PointerFor(kMousePointerId), true);
+    }
+}
+
+}  // namespace engine
