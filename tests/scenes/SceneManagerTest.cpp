@@ -177,8 +177,9 @@ TEST_F(Scenes, UnloadAsyncCompletesOnALaterFrame) {
     scenes.LoadScene("Bootstrap", LoadSceneMode::Single, LoadTiming::Immediate);
     scenes.LoadScene("GameScene", LoadSceneMode::Additive, LoadTiming::Immediate);
     std::vector<std::string> unloaded;
-    Subscription sub = scenes.sceneUnloaded.Subscribe(
-        [&](const std::string& name, int index) { unloaded.push_back(name + std::to_string(index)); });
+    Subscription sub = scenes.sceneUnloaded.Subscribe([&](const std::string& name, int index) {
+        unloaded.push_back(name + std::to_string(index));
+    });
     g_log.clear();
 
     AsyncOperation op = scenes.UnloadSceneAsync("GameScene");

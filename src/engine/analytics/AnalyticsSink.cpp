@@ -49,7 +49,9 @@ bool AnalyticsSink::SetFileName(const std::string& name) {
     return true;
 }
 
-std::optional<fs::path> AnalyticsSink::filePath() const { return Paths::Resolve(fileName_); }
+std::optional<fs::path> AnalyticsSink::filePath() const {
+    return Paths::Resolve(fileName_);
+}
 
 void AnalyticsSink::Record(const std::string& service, const std::string& name,
                            AnalyticsParams params) {
@@ -113,8 +115,7 @@ std::vector<AnalyticsEvent> AnalyticsSink::ReadFile(const fs::path& path) {
         ++lineNo;
         if (text.empty()) continue;
         AnalyticsParams j = AnalyticsParams::parse(text, nullptr, false);
-        if (j.is_discarded() || !j.is_object() || !j.contains("event") ||
-            !j["event"].is_string()) {
+        if (j.is_discarded() || !j.is_object() || !j.contains("event") || !j["event"].is_string()) {
             LogError(path.string() + ":" + std::to_string(lineNo) +
                      ": not an analytics event line; skipped");
             continue;

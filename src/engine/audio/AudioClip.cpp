@@ -7,7 +7,6 @@
 
 namespace engine {
 
-
 AudioClipPtr AudioClip::Create(std::string name, float lengthSeconds) {
     auto clip = std::shared_ptr<AudioClip>(new AudioClip());
     if (!std::isfinite(lengthSeconds) || lengthSeconds < 0.f) {
@@ -23,7 +22,8 @@ AudioClipPtr AudioClip::FromSamples(std::string name, std::vector<float> samples
                                     int channels) {
     auto clip = std::shared_ptr<AudioClip>(new AudioClip());
     if (frequency <= 0 || channels <= 0) {
-        LogWarning("AudioClip '" + name + "': frequency and channels must be positive; using 44100 Hz mono");
+        LogWarning("AudioClip '" + name +
+                   "': frequency and channels must be positive; using 44100 Hz mono");
         frequency = 44100;
         channels = 1;
     }

@@ -90,7 +90,8 @@ void AudioSource::Advance(float seconds) {
             s.time += step;
         }
     }
-    std::erase_if(oneShots_, [](const OneShot& s) { return !s.fresh && s.time >= s.clip->length(); });
+    std::erase_if(oneShots_,
+                  [](const OneShot& s) { return !s.fresh && s.time >= s.clip->length(); });
 }
 
 void AudioSource::OnEnable() {
@@ -100,7 +101,8 @@ void AudioSource::OnEnable() {
 
 void AudioSource::OnDisable() {
     Stop();
-    if (AudioSystem* system = gameObject()->world()->FindService<AudioSystem>()) system->Remove(this);
+    if (AudioSystem* system = gameObject()->world()->FindService<AudioSystem>())
+        system->Remove(this);
 }
 
 }  // namespace engine

@@ -10,11 +10,13 @@
 namespace engine {
 
 AudioSystem::AudioSystem(World& world) : world_(world) {
-    hookId_ = world_.AddPhaseHook(FramePhase::LateFrame,
-                                  [this] { Tick(Time::unscaledDeltaTime()); });
+    hookId_ =
+        world_.AddPhaseHook(FramePhase::LateFrame, [this] { Tick(Time::unscaledDeltaTime()); });
 }
 
-AudioSystem::~AudioSystem() { world_.RemovePhaseHook(hookId_); }
+AudioSystem::~AudioSystem() {
+    world_.RemovePhaseHook(hookId_);
+}
 
 void AudioSystem::Add(AudioSource* source) {
     Remove(source);

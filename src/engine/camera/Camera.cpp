@@ -2,9 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <vector>
-
 #include <glm/gtc/matrix_transform.hpp>
+#include <vector>
 
 #include "engine/math/MathUtil.h"
 #include "engine/scene/GameObject.h"
@@ -35,8 +34,12 @@ void Camera::SetScreenSize(int width, int height) {
     g_screenHeight = std::max(height, 1);
 }
 
-int Camera::screenWidth() { return g_screenWidth; }
-int Camera::screenHeight() { return g_screenHeight; }
+int Camera::screenWidth() {
+    return g_screenWidth;
+}
+int Camera::screenHeight() {
+    return g_screenHeight;
+}
 
 float Camera::aspect() const {
     return static_cast<float>(screenWidth()) / static_cast<float>(screenHeight());
@@ -51,7 +54,9 @@ Camera* Camera::main() {
     return nullptr;
 }
 
-void Camera::OnEnable() { EnabledCameras().push_back(Ref<Camera>(this)); }
+void Camera::OnEnable() {
+    EnabledCameras().push_back(Ref<Camera>(this));
+}
 
 void Camera::OnDisable() {
     std::erase_if(EnabledCameras(), [this](const Ref<Camera>& c) { return !c || c == this; });
@@ -119,8 +124,8 @@ glm::vec3 Camera::ScreenToWorldPoint(const glm::vec3& screen) const {
 Ray Camera::ViewportPointToRay(const glm::vec2& viewport) const {
     float n = std::max(nearClipPlane, kMinNear);
     glm::vec3 origin = ViewportToWorldPoint({viewport.x, viewport.y, n});
-    glm::vec3 dir = orthographic ? transform()->forward()
-                                 : SafeNormalize(origin - transform()->position());
+    glm::vec3 dir =
+        orthographic ? transform()->forward() : SafeNormalize(origin - transform()->position());
     return Ray{origin, dir};
 }
 

@@ -12,10 +12,14 @@ namespace engine {
 
 float CameraBrain::blendProgress() const {
     if (!blending_ || blendDuration_ <= 0.f) return 1.f;
+    // Sixty frames of 1/60 s add up to a hair under 1 s in floats; they still end a 1 s blend.
+    if (blendElapsed_ >= blendDuration_ - 1e-5f) return 1.f;
     return Clamp01(blendElapsed_ / blendDuration_);
 }
 
-void CameraBrain::OnEnable() { gameObject()->world()->Service<CameraSystem>().Add(this); }
+void CameraBrain::OnEnable() {
+    gameObject()->world()->Service<CameraSystem>().Add(this);
+}
 
 void CameraBrain::OnDisable() {
     if (CameraSystem* system = gameObject()->world()->FindService<CameraSystem>()) {

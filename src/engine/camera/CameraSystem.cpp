@@ -13,7 +13,9 @@ CameraSystem::CameraSystem(World& world) : world_(world) {
     hookId_ = world_.AddPhaseHook(FramePhase::LateFrame, [this] { Tick(Time::deltaTime()); });
 }
 
-CameraSystem::~CameraSystem() { world_.RemovePhaseHook(hookId_); }
+CameraSystem::~CameraSystem() {
+    world_.RemovePhaseHook(hookId_);
+}
 
 void CameraSystem::Add(VirtualCamera* camera) {
     Remove(camera);

@@ -9,10 +9,9 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
-
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
+#include <optional>
 
 #include "engine/scene/Component.h"
 #include "engine/scene/Object.h"

@@ -13,7 +13,9 @@ void RemoteConfig::Register(std::unique_ptr<IRemoteConfigService> service) {
     Registered() = std::move(service);
 }
 
-IRemoteConfigService* RemoteConfig::service() { return Registered().get(); }
+IRemoteConfigService* RemoteConfig::service() {
+    return Registered().get();
+}
 
 std::string RemoteConfig::Get(const std::string& key, const std::string& def) {
     IRemoteConfigService* s = service();

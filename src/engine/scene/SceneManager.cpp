@@ -50,7 +50,9 @@ SceneLoader::SceneLoader(World& world) : world_(world) {
     hookId_ = world_.AddPhaseHook(FramePhase::LateFrame, [this] { ProcessRequests(); });
 }
 
-SceneLoader::~SceneLoader() { world_.RemovePhaseHook(hookId_); }
+SceneLoader::~SceneLoader() {
+    world_.RemovePhaseHook(hookId_);
+}
 
 int SceneLoader::RegisterScene(const std::string& name, Builder builder) {
     if (name.empty()) {
@@ -239,7 +241,9 @@ bool SceneLoader::IsUnloading(const Scene* scene) const {
     return std::find(unloading_.begin(), unloading_.end(), scene) != unloading_.end();
 }
 
-Scene* SceneLoader::GetActiveScene() const { return world_.activeScene(); }
+Scene* SceneLoader::GetActiveScene() const {
+    return world_.activeScene();
+}
 
 bool SceneLoader::SetActiveScene(Scene* scene) {
     if (!scene || !IsLoaded(scene)) {
