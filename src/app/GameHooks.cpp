@@ -1,10 +1,33 @@
 #include "app/GameHooks.h"
 
+#include "engine/input/Input.h"
+#include "engine/input/KeyCode.h"
 #include "engine/scene/World.h"
+#include "engine/ui/UiEventSystem.h"
 #include "toolkit/wait/KorvelWait.h"
 #include "toolkit/wait/KorvelWaitDriver.h"
 
 namespace app {
+
+ScriptInput EngineScriptInput(engine::World& world) {
+    ScriptInput in;
+    in.tap = [&world](const std::string& name) {
+        return world.Service<engine::UiEventSystem>().ClickButtonByName(name);
+    };
+    in.touch = [&world](ScriptAction action, int finger, float x, float y) {
+        engine::TouchPhase phase = action == ScriptAction::TouchDown ? engine::TouchPhase::Began
+                                   : action == ScriptAction::TouchMove ? engine::TouchPhase::Moved
+                                                                        : engine::TouchPhase::Ended;
+        world.Service<engine::Input>().InjectTouch(finger, phase, x, y);
+    };
+    in.key = [&world](const std::string& name, bool down) {
+        auto code = engine::KeyCodeFromName(name);
+        if (!code) return false;
+        world.Service<engine::Input>().InjectKey(*code, down);
+        return true;
+    };
+    return in;
+}
 
 RunnerHooks GameHooks() {
     RunnerHooks hooks;
@@ -12,6 +35,7 @@ RunnerHooks GameHooks() {
         // Waits run on the hidden driver object of the current world.
         KorvelWait::onFirstNeed = &KorvelWaitDriver::Create;
     };
+    hooks.input = EngineScriptInput;
     return hooks;
 }
 

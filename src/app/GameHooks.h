@@ -5,4 +5,6 @@
 
 namespace app {
 RunnerHooks GameHooks();
+// Script steps into the world's input service and UI event system.
+ScriptInput EngineScriptInput(engine::World& world);
 }

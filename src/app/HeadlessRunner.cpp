@@ -9,6 +9,7 @@
 #include "app/PrefArgs.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/input/Screen.h"
 #include "engine/platform/Paths.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/scene/World.h"
@@ -69,6 +70,8 @@ int RunHeadless(const RunOptions& options, const RunnerHooks& hooks, std::ostrea
                                           (options.seconds ? *options.seconds : kDefaultHeadlessSeconds) * 60.0 + 0.5);
     {
         engine::World world;
+        engine::Screen::SetResolution(options.screenWidth, options.screenHeight);
+        engine::Screen::SetDpi(options.dpi);
         if (hooks.boot) hooks.boot(world);
         ScriptPlayer player(std::move(steps), hooks.input ? hooks.input(world) : ScriptInput{});
         for (int64_t f = 0; f < frames; ++f) {
