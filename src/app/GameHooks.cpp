@@ -1,5 +1,6 @@
 #include "app/GameHooks.h"
 
+#include "content/GameScenes.h"
 #include "engine/input/Input.h"
 #include "engine/input/KeyCode.h"
 #include "engine/scene/World.h"
@@ -31,9 +32,10 @@ ScriptInput EngineScriptInput(engine::World& world) {
 
 RunnerHooks GameHooks() {
     RunnerHooks hooks;
-    hooks.boot = [](engine::World&) {
+    hooks.boot = [](engine::World& world) {
         // Waits run on the hidden driver object of the current world.
         KorvelWait::onFirstNeed = &KorvelWaitDriver::Create;
+        content::BootGame(world);
     };
     hooks.input = EngineScriptInput;
     return hooks;
