@@ -521,6 +521,10 @@ void PhysicsWorld::RebuildNeighbours() {
     };
     std::sort(triggerNeighbours_.begin(), triggerNeighbours_.end(),
               [&](const Neighbours& x, const Neighbours& y) { return key(x) < key(y); });
+    // Room to grow, so the lists of later rebuilds (a crowd that closes up) fit as they are.
+    for (auto* list : {&solidNeighbours_, &triggerNeighbours_}) {
+        if (list->capacity() < list->size() + list->size() / 4) list->reserve(list->size() * 3 / 2);
+    }
     neighboursValid_ = true;
 }
 
@@ -778,6 +782,41 @@ bool PhysicsWorld::Accepts(const Proxy& p, int layerMask, QueryTriggerInteractio
     return true;
 }
 
+namespace {
+
+// Does the ray (or a sphere of `pad` along it) come through the box before `limit`? A cheap
+// no for the many colliders a ray passes by in the cells it walks.
+struct RayBoxFilter {
+    glm::vec3 origin, inv;
+    bool flat[3];
+    RayBoxFilter(const glm::vec3& o, const glm::vec3& dir) : origin(o) {
+        for (int a = 0; a < 3; ++a) {
+            flat[a] = std::abs(dir[a]) < 1e-9f;
+            inv[a] = flat[a] ? 0.f : 1.f / dir[a];
+        }
+    }
+    bool Meets(const Bounds& box, float pad, float limit) const {
+        // A little slack: rounding here must never turn away a ray the exact test would hit.
+        glm::vec3 e = box.extents + glm::vec3(pad + 1e-4f);
+        float t0 = 0.f, t1 = limit + 1e-4f;
+        for (int a = 0; a < 3; ++a) {
+            float lo = box.center[a] - e[a] - origin[a], hi = box.center[a] + e[a] - origin[a];
+            if (flat[a]) {
+                if (lo > 0.f || hi < 0.f) return false;
+                continue;
+            }
+            float ta = lo * inv[a], tb = hi * inv[a];
+            if (ta > tb) std::swap(ta, tb);
+            t0 = std::max(t0, ta);
+            t1 = std::min(t1, tb);
+            if (t0 > t1) return false;
+        }
+        return true;
+    }
+};
+
+}  // namespace
+
 static bool ValidRay(const Ray& ray, float maxDistance, const char* who) {
     if (ray.direction == glm::vec3(0.f) || std::isnan(maxDistance) ||
         std::isnan(ray.origin.x + ray.origin.y + ray.origin.z)) {
@@ -796,10 +835,12 @@ bool PhysicsWorld::CastNearest(const Ray& ray, float radius, RaycastHit& hit, fl
     float best = std::min(maxDistance, kMaxRayLength);
     int bestProxy = -1;
     geometry::CastHit bestHit;
+    const RayBoxFilter filter(ray.origin, ray.direction);
     WalkRay(ray.origin, ray.direction, best, radius, [&](int i, float tEnter) {
         if (bestProxy >= 0 && tEnter > best) return false;
         const Proxy& p = proxies_[static_cast<std::size_t>(i)];
         if (!Accepts(p, layerMask, triggers)) return true;
+        if (!filter.Meets(p.aabb, radius, best)) return true;
         if (skip && p.body == skip) return true;
         if (solidOnly && (p.trigger || !LayersCollide(layer, p.layer))) return true;
         geometry::CastHit h;
@@ -830,10 +871,12 @@ int PhysicsWorld::CastNonAlloc(const Ray& ray, float radius, std::span<RaycastHi
     std::size_t count = 0;
     auto farther = [](const RaycastHit& x, const RaycastHit& y) { return x.distance < y.distance; };
     float limit = std::min(maxDistance, kMaxRayLength);
+    const RayBoxFilter filter(ray.origin, ray.direction);
     WalkRay(ray.origin, ray.direction, limit, radius, [&](int i, float tEnter) {
         if (count == results.size() && tEnter > results[0].distance) return false;
         const Proxy& p = proxies_[static_cast<std::size_t>(i)];
         if (!Accepts(p, layerMask, triggers)) return true;
+        if (!filter.Meets(p.aabb, radius, limit)) return true;
         geometry::CastHit h;
         bool got = radius > 0.f
                        ? geometry::SphereCast(p.shape, ray.origin, radius, ray.direction, limit, h)
