@@ -48,8 +48,7 @@ fs::path FreshDir(const std::string& name) {
 
 // The game, no display: exit code, stdout and stderr.
 int RunGame(const std::string& args, const fs::path& dir, std::string& out, std::string& err) {
-    const std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=no-such-driver SDL_AUDIODRIVER=dummy "
-                            "ASAN_OPTIONS=detect_leaks=0 '" +
+    const std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=no-such-driver SDL_AUDIODRIVER=dummy '" +
                             kGame + "' " + args + " >'" + (dir / "out.txt").string() + "' 2>'" +
                             (dir / "err.txt").string() + "'";
     const int status = std::system(cmd.c_str());
@@ -123,16 +122,16 @@ TEST(LastwallProcess, NoDisplayRunsHeadlessAndWritesScreenshots) {
     const std::string firstLine = out.substr(0, out.find('\n'));
     EXPECT_NE(firstLine.find("no display"), std::string::npos) << out;
     EXPECT_NE(firstLine.find((dir / "data" / "screenshots").string()), std::string::npos) << out;
-    int pngs = 0;
+    std::set<fs::path> pngs;
+    for (const auto& e : fs::directory_iterator(dir / "data" / "screenshots")) pngs.insert(e.path());
+    EXPECT_EQ(pngs.size(), 3u);
     fs::create_directories(kShots);
-    for (const auto& e : fs::directory_iterator(dir / "data" / "screenshots")) {
-        EXPECT_TRUE(IsPng(e.path(), 540, 960)) << e.path();
-        EXPECT_NE(out.find(e.path().string()), std::string::npos) << "not named: " << e.path();
-        fs::copy_file(e.path(), kShots / ("no_display_" + e.path().filename().string()),
-                      fs::copy_options::overwrite_existing);
-        ++pngs;
+    int i = 0;
+    for (const fs::path& p : pngs) {
+        EXPECT_TRUE(IsPng(p, 540, 960)) << p;
+        EXPECT_NE(out.find(p.string()), std::string::npos) << "not named: " << p;
+        fs::copy_file(p, kShots / ("no_display_" + std::to_string(++i) + ".png"), fs::copy_options::overwrite_existing);
     }
-    EXPECT_EQ(pngs, 3);
     fs::remove_all(dir);
 }
 

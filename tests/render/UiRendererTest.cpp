@@ -212,13 +212,15 @@ TEST_F(UiDraw, ButtonTintShowsPressedAndDisabled) {
 TEST_F(UiDraw, TurkishAndChineseLabelsDrawGlyphPixels) {
     struct Case {
         const char* text;
-    } cases[] = {{"Dalga başlıyor! Şimdi İĞÜÇÖ"}, {"僵尸来了 第一波"}};
+        const char* file;
+    } cases[] = {{"Dalga başlıyor! Şimdi İĞÜÇÖ", "label_turkish.png"}, {"僵尸来了 第一波", "label_chinese.png"}};
     for (const Case& c : cases) {
         Label* label = Add<Label>(kBox.center(), {500.f, 100.f});
         label->SetText(c.text);
         label->SetFontSize(40.f);
         label->SetColor({1.f, 1.f, 1.f, 1.f});
         const render::Image img = Draw();
+        renderer_->SaveScreenshot(std::string(LASTWALL_TEST_BIN_DIR) + "/screenshots/" + c.file);
         const int lit = Count(img, {{20.f, 430.f}, {520.f, 530.f}}, 255, 255, 255, 60);
         EXPECT_GT(lit, 800) << c.text;
         EXPECT_EQ(Count(img, {{0.f, 0.f}, {float(kW), 380.f}}, 255, 255, 255, 60), 0) << c.text;
@@ -248,6 +250,9 @@ TEST_F(UiDraw, SpriteTagDrawsTheCoinIconInline) {
     label->SetColor({1.f, 1.f, 1.f, 1.f});
     label->SetText("<sprite=0>");
     const render::Image withIcon = Draw();
+    label->SetText("<sprite=0> 1,250 <color=#ff6060>Fiyat</color>");
+    Draw();
+    renderer_->SaveScreenshot(std::string(LASTWALL_TEST_BIN_DIR) + "/screenshots/label_coin_icon.png");
     label->SetText("");
     const render::Image without = Draw();
     auto goldIn = [](const render::Image& img) {
