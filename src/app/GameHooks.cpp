@@ -1,5 +1,7 @@
 #include "app/GameHooks.h"
 
+#include "content/GameData.h"
+#include "content/GameScenes.h"
 #include "engine/input/Input.h"
 #include "engine/input/KeyCode.h"
 #include "engine/scene/World.h"
@@ -31,9 +33,16 @@ ScriptInput EngineScriptInput(engine::World& world) {
 
 RunnerHooks GameHooks() {
     RunnerHooks hooks;
-    hooks.boot = [](engine::World&) {
+    hooks.prepare = []() -> std::optional<std::string> {
+        content::GameData data;
+        if (auto e = content::LoadGameData(content::DataFolder(), data)) return e;
+        content::SetCurrentGameData(data);
+        return std::nullopt;
+    };
+    hooks.boot = [](engine::World& world) {
         // Waits run on the hidden driver object of the current world.
         KorvelWait::onFirstNeed = &KorvelWaitDriver::Create;
+        content::BootGame(world);
     };
     hooks.input = EngineScriptInput;
     return hooks;

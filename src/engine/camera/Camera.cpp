@@ -5,6 +5,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <vector>
 
+#include "engine/input/Screen.h"
 #include "engine/math/MathUtil.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
@@ -12,9 +13,6 @@
 namespace engine {
 
 namespace {
-
-int g_screenWidth = 1080;
-int g_screenHeight = 1920;
 
 // Enabled cameras, in the order they were enabled. Refs, so a camera destroyed without its
 // OnDisable (it always gets one, but a stale entry must not be a dangling pointer) drops out.
@@ -29,16 +27,17 @@ constexpr float kMinNear = 1e-4f;
 
 }  // namespace
 
+// One screen for the whole engine: the cameras read the same size that input and the
+// interface use, so a resized window cannot leave them out of step.
 void Camera::SetScreenSize(int width, int height) {
-    g_screenWidth = std::max(width, 1);
-    g_screenHeight = std::max(height, 1);
+    Screen::SetResolution(std::max(width, 1), std::max(height, 1));
 }
 
 int Camera::screenWidth() {
-    return g_screenWidth;
+    return Screen::width();
 }
 int Camera::screenHeight() {
-    return g_screenHeight;
+    return Screen::height();
 }
 
 float Camera::aspect() const {

@@ -4,8 +4,9 @@
 //
 // Screen pixels run from (0, 0) at the lower-left corner to (pixelWidth, pixelHeight) at the
 // upper right. The camera looks along its transform's forward (+z) with its up as screen up.
-// The screen size is the app's: it calls SetScreenSize when the window opens or changes;
-// headless runs keep the default 1080 x 1920 (a phone held upright).
+// The screen size is engine::Screen's (the app sets it when the window opens or changes;
+// headless runs keep the default 1080 x 1920, a phone held upright). SetScreenSize is the
+// same as Screen::SetResolution, with sizes below 1 pixel raised to 1.
 #pragma once
 
 #include <glm/mat4x4.hpp>
@@ -28,7 +29,7 @@ class Camera : public Component {
     // Half the view's height in world units (orthographic).
     float orthographicSize = 5.f;
 
-    // The screen every camera draws to. Sizes below 1 pixel are raised to 1.
+    // The screen every camera draws to (engine::Screen). Sizes below 1 pixel are raised to 1.
     static void SetScreenSize(int width, int height);
     static int screenWidth();
     static int screenHeight();

@@ -71,6 +71,20 @@ glm::vec3 SegmentPointNearestBox(const glm::vec3& a, const glm::vec3& b, const S
     glm::mat3 inv = glm::transpose(box.axes);
     glm::vec3 la = inv * (a - box.center);
     glm::vec3 lb = inv * (b - box.center);
+    // A segment along one of the box's axes (an upright capsule by a wall that stands
+    // upright, however it is turned): the distance then grows with the distance from the
+    // box's middle along that axis alone, so the point nearest that middle is deepest.
+    glm::vec3 u = lb - la;
+    glm::vec3 au = glm::abs(u);
+    float along = std::max(au.x, std::max(au.y, au.z));
+    if (along > kEps) {
+        int k = au.x == along ? 0 : (au.y == along ? 1 : 2);
+        float across = au[(k + 1) % 3] + au[(k + 2) % 3];
+        if (across <= along * 1e-6f) {
+            float t = std::clamp(-la[k] / u[k], 0.f, 1.f);
+            return a + (b - a) * t;
+        }
+    }
     float lo = 0.f, hi = 1.f;
     for (int i = 0; i < 24; ++i) {
         float m1 = lo + (hi - lo) / 3.f;
@@ -172,6 +186,19 @@ bool RayBox(const glm::vec3& o, const glm::vec3& d, const glm::vec3& c, const gl
 
 bool RayCapsule(const glm::vec3& o, const glm::vec3& d, const glm::vec3& a, const glm::vec3& b,
                 float r, float maxT, float& tOut, glm::vec3& normal) {
+    {
+        // Most rays miss by far: the sphere around the whole capsule says so cheaply. It is
+        // made a hair larger so rounding never turns away a ray that grazes the capsule.
+        glm::vec3 m = o - (a + b) * 0.5f;
+        float reach = (glm::length(b - a) * 0.5f + r) * 1.0001f + 1e-5f;
+        float c = glm::dot(m, m) - reach * reach;
+        if (c > 0.f) {
+            float bm = glm::dot(m, d);
+            if (bm > 0.f) return false;  // outside and pointing away
+            float disc = bm * bm - c;
+            if (disc < 0.f || -bm - std::sqrt(disc) > maxT) return false;
+        }
+    }
     glm::vec3 closest = ClosestPointOnSegment(o, a, b);
     if (glm::dot(o - closest, o - closest) <= r * r) return false;  // starts inside
     bool hit = false;
@@ -302,8 +329,58 @@ void ClosestPointsSegments(const glm::vec3& p1, const glm::vec3& q1, const glm::
     c2 = p2 + d2 * t;
 }
 
+namespace {
+
+// A sphere or a capsule whose segment stands straight up (a sphere's is a point).
+bool IsUprightRound(const Shape& s) {
+    return s.type != ShapeType::Box && s.a.x == s.b.x && s.a.z == s.b.z;
+}
+
+// Two upright round shapes, moved by ds and dO, whose segments share some height: their
+// nearest points are level, so the test is one of circles on the ground plane. False when
+// that does not apply (`applies` false) or when they do not overlap.
+bool UprightRounds(const Shape& s, const glm::vec3& ds, const Shape& o, const glm::vec3& dO,
+                   Penetration& out, bool& applies) {
+    applies = false;
+    float s0 = std::min(s.a.y, s.b.y) + ds.y, s1 = std::max(s.a.y, s.b.y) + ds.y;
+    float o0 = std::min(o.a.y, o.b.y) + dO.y, o1 = std::max(o.a.y, o.b.y) + dO.y;
+    if (s0 > o1 || o0 > s1) return false;
+    float dx = (s.a.x + ds.x) - (o.a.x + dO.x);
+    float dz = (s.a.z + ds.z) - (o.a.z + dO.z);
+    float d2 = dx * dx + dz * dz;
+    // One on top of the other: the general test picks the direction.
+    if (d2 < kEps * kEps) return false;
+    applies = true;
+    float r = s.radius + o.radius;
+    if (d2 >= r * r) return false;
+    float dist = std::sqrt(d2);
+    out.normal = glm::vec3(dx / dist, 0.f, dz / dist);
+    out.depth = r - dist;
+    return true;
+}
+
+}  // namespace
+
+bool PenetrateMoved(const Shape& s, const glm::vec3& ds, const Shape& o, const glm::vec3& dO,
+                    Penetration& out) {
+    if (IsUprightRound(s) && IsUprightRound(o)) {
+        bool applies;
+        bool hit = UprightRounds(s, ds, o, dO, out, applies);
+        if (applies) return hit;
+    }
+    Shape ms = s, mo = o;
+    ms.Translate(ds);
+    mo.Translate(dO);
+    return Penetrate(ms, mo, out);
+}
+
 bool Penetrate(const Shape& s, const Shape& o, Penetration& out) {
     using T = ShapeType;
+    if (IsUprightRound(s) && IsUprightRound(o)) {
+        bool applies;
+        bool hit = UprightRounds(s, glm::vec3(0.f), o, glm::vec3(0.f), out, applies);
+        if (applies) return hit;
+    }
     // Spheres and capsules are both "a radius around a segment" (a sphere's segment is a point).
     if (s.type != T::Box && o.type != T::Box) {
         glm::vec3 cs, co;

@@ -42,6 +42,9 @@ struct Penetration {
     float depth = 0.f;
 };
 bool Penetrate(const Shape& s, const Shape& other, Penetration& out);
+// The same with `s` moved by `ds` and `other` by `dOther` (the solver's pushes so far).
+bool PenetrateMoved(const Shape& s, const glm::vec3& ds, const Shape& other,
+                    const glm::vec3& dOther, Penetration& out);
 inline bool Overlap(const Shape& s, const Shape& other) {
     Penetration p;
     return Penetrate(s, other, p);

@@ -25,6 +25,10 @@ constexpr int kMaxCellsPerProxy = 64;
 // Pairs are gathered with boxes this much larger, so pushes during the passes do not miss
 // a neighbour.
 constexpr float kPairMargin = 0.05f;
+// The grid files each collider under its box grown by this much, and keeps the grid and the
+// neighbour list until some collider leaves that loose box. Larger keeps them longer but
+// lists more neighbours that do not touch.
+constexpr float kLooseMargin = 0.25f;
 // Overlaps shallower than this are left alone (resting contact does not jitter).
 constexpr float kSlop = 0.001f;
 // Queries never walk further than this along a ray.
@@ -161,6 +165,7 @@ void PhysicsWorld::Unregister(Rigidbody* rb) {
     rb->index_ = -1;
     rb->physics_ = nullptr;
     ++bodyEpoch_;
+    neighboursValid_ = false;
     // Proxies still point at it until their next refresh; drop those pointers now.
     for (Proxy& p : proxies_) {
         if (p.body == rb) {
@@ -178,7 +183,10 @@ void PhysicsWorld::MarkShapeDirty(Collider* c) {
 }
 
 void PhysicsWorld::SetTrigger(Collider* c, bool trigger) {
-    if (c->proxy_ >= 0) proxies_[static_cast<std::size_t>(c->proxy_)].trigger = trigger;
+    if (c->proxy_ < 0) return;
+    Proxy& p = proxies_[static_cast<std::size_t>(c->proxy_)];
+    if (p.trigger != trigger) neighboursValid_ = false;  // the pair changes list
+    p.trigger = trigger;
 }
 
 Rigidbody* PhysicsWorld::AttachedBodyOf(const Collider* c) {
@@ -193,6 +201,7 @@ Rigidbody* PhysicsWorld::AttachedBodyOf(const Collider* c) {
 
 void PhysicsWorld::RefreshProxy(Proxy& p) {
     if (p.bodyEpoch != bodyEpoch_ || p.parentSeen != p.transform->parent()) {
+        Rigidbody* before = p.body;
         p.body = nullptr;
         for (Transform* t = p.transform; t; t = t->parent()) {
             for (const auto& comp : t->gameObject()->components()) {
@@ -206,6 +215,8 @@ void PhysicsWorld::RefreshProxy(Proxy& p) {
         }
         p.bodyEpoch = bodyEpoch_;
         p.parentSeen = p.transform->parent();
+        // Which colliders may pair depends on the bodies they belong to.
+        if (p.body != before) neighboursValid_ = false;
     }
     p.layer = p.gameObject->layer() & 31;
     uint32_t v = p.transform->version();
@@ -214,8 +225,17 @@ void PhysicsWorld::RefreshProxy(Proxy& p) {
         p.aabb = p.shape.Aabb();
         p.version = v;
         p.shapeValid = true;
-        gridValid_ = false;
+        CheckLoose(p);
     }
+}
+
+// The grid and the neighbour list hold while every box, grown by the pair margin, stays in
+// its loose box: then any two colliders that could meet this step are listed.
+void PhysicsWorld::CheckLoose(const Proxy& p) {
+    if (!gridValid_) return;
+    glm::vec3 d = glm::abs(p.aabb.center - p.loose.center);
+    glm::vec3 room = p.loose.extents - p.aabb.extents - glm::vec3(kPairMargin);
+    if (!(d.x <= room.x && d.y <= room.y && d.z <= room.z)) gridValid_ = false;
 }
 
 void PhysicsWorld::SyncProxies() {
@@ -245,7 +265,9 @@ void PhysicsWorld::RebuildGrid() {
     std::size_t total = 0;
     for (std::size_t i = 0; i < n; ++i) {
         Proxy& p = proxies_[i];
-        glm::vec3 mn = p.aabb.min(), mx = p.aabb.max();
+        p.loose = p.aabb;
+        p.loose.extents += glm::vec3(kLooseMargin);
+        glm::vec3 mn = p.loose.min(), mx = p.loose.max();
         lo = glm::min(lo, mn);
         hi = glm::max(hi, mx);
         p.cx0 = Cell(mn.x);
@@ -277,6 +299,7 @@ void PhysicsWorld::RebuildGrid() {
     }
     gridBounds_ = n ? Bounds::FromMinMax(lo, hi) : Bounds();
     gridValid_ = true;
+    neighboursValid_ = false;
 }
 
 void PhysicsWorld::EnsureQueryable() {
@@ -295,7 +318,7 @@ void PhysicsWorld::SyncTransforms() {
 }
 
 template <class Fn>
-void PhysicsWorld::ForEachInBounds(const Bounds& box, Fn&& fn) {
+void PhysicsWorld::ForEachInBounds(const Bounds& box, Fn&& fn, Bounds Proxy::*which) {
     uint32_t stamp = ++stamp_;
     glm::vec3 mn = box.min(), mx = box.max();
     int cx0 = Cell(mn.x), cz0 = Cell(mn.z), cx1 = Cell(mx.x), cz1 = Cell(mx.z);
@@ -303,7 +326,7 @@ void PhysicsWorld::ForEachInBounds(const Bounds& box, Fn&& fn) {
     if (cells > static_cast<long>(entries_.size()) + 16) {
         // A query wider than the crowd: walking everything is cheaper than walking cells.
         for (std::size_t i = 0; i < proxies_.size(); ++i) {
-            if (proxies_[i].aabb.Intersects(box)) fn(static_cast<int>(i));
+            if ((proxies_[i].*which).Intersects(box)) fn(static_cast<int>(i));
         }
         return;
     }
@@ -314,12 +337,12 @@ void PhysicsWorld::ForEachInBounds(const Bounds& box, Fn&& fn) {
                 uint32_t i = entries_[e];
                 if (stamps_[i] == stamp) continue;
                 stamps_[i] = stamp;
-                if (proxies_[i].aabb.Intersects(box)) fn(static_cast<int>(i));
+                if ((proxies_[i].*which).Intersects(box)) fn(static_cast<int>(i));
             }
         }
     }
     for (uint32_t i : oversized_) {
-        if (stamps_[i] != stamp && proxies_[i].aabb.Intersects(box)) {
+        if (stamps_[i] != stamp && (proxies_[i].*which).Intersects(box)) {
             stamps_[i] = stamp;
             fn(static_cast<int>(i));
         }
@@ -402,7 +425,7 @@ void PhysicsWorld::Step(float dt) {
     if (dt <= 0.f) return;
     IntegrateBodies(dt);
     SyncProxies();
-    RebuildGrid();
+    if (!gridValid_) RebuildGrid();
     FindPairs();
     SolveContacts();
     UpdateTriggerContacts();
@@ -466,40 +489,73 @@ void PhysicsWorld::SweepBody(Rigidbody* rb, const BodyState& st, glm::vec3& move
     if (into < 0.f) rb->velocity_ -= hit.normal * into;
 }
 
-void PhysicsWorld::FindPairs() {
-    solidPairs_.clear();
-    triggerCandidates_.clear();
-    for (BodyState& st : bodyStates_) st.sweepRadius = 0.f;
+// Every pair of colliders whose loose boxes meet, at least one with a body, not both of one
+// body. Solid pairs keep the order they are found in; trigger pairs are sorted by their
+// instance ids, so each step's contacts come out in the order the merge with the last
+// step's needs.
+void PhysicsWorld::RebuildNeighbours() {
+    solidNeighbours_.clear();
+    triggerNeighbours_.clear();
     for (std::size_t i = 0; i < proxies_.size(); ++i) {
         const Proxy& pa = proxies_[i];
         if (!pa.body) continue;  // static colliders never start a pair
-        const BodyState& sa = bodyStates_[static_cast<std::size_t>(pa.body->index_)];
+        ForEachInBounds(
+            pa.loose,
+            [&](int j) {
+                if (static_cast<std::size_t>(j) == i) return;
+                const Proxy& pb = proxies_[static_cast<std::size_t>(j)];
+                if (pb.body == pa.body) return;                          // one body
+                if (pb.body && static_cast<std::size_t>(j) < i) return;  // seen from j's side
+                if (pa.trigger || pb.trigger) {
+                    triggerNeighbours_.push_back(Neighbours{static_cast<int>(i), j});
+                } else {
+                    solidNeighbours_.push_back(Neighbours{static_cast<int>(i), j});
+                }
+            },
+            &Proxy::loose);
+    }
+    auto key = [&](const Neighbours& n) {
+        uint64_t ka = IdOf(proxies_[static_cast<std::size_t>(n.a)].collider);
+        uint64_t kb = IdOf(proxies_[static_cast<std::size_t>(n.b)].collider);
+        return ka < kb ? std::pair(ka, kb) : std::pair(kb, ka);
+    };
+    std::sort(triggerNeighbours_.begin(), triggerNeighbours_.end(),
+              [&](const Neighbours& x, const Neighbours& y) { return key(x) < key(y); });
+    // Room to grow, so the lists of later rebuilds (a crowd that closes up) fit as they are.
+    for (auto* list : {&solidNeighbours_, &triggerNeighbours_}) {
+        if (list->capacity() < list->size() + list->size() / 4) list->reserve(list->size() * 3 / 2);
+    }
+    neighboursValid_ = true;
+}
+
+void PhysicsWorld::FindPairs() {
+    solidPairs_.clear();
+    for (BodyState& st : bodyStates_) st.sweepRadius = 0.f;
+    for (const Proxy& pa : proxies_) {
         // Note the thickest solid shape of each body for next step's sweep.
-        if (!pa.trigger) {
-            BodyState& mut = bodyStates_[static_cast<std::size_t>(pa.body->index_)];
-            float r = pa.shape.type == geometry::ShapeType::Box
-                          ? std::min(pa.shape.half.x, std::min(pa.shape.half.y, pa.shape.half.z))
-                          : pa.shape.radius;
-            if (r > mut.sweepRadius) {
-                mut.sweepRadius = r;
-                mut.sweepOffset = pa.shape.center - pa.body->transform()->position();
-            }
+        if (!pa.body || pa.trigger) continue;
+        BodyState& st = bodyStates_[static_cast<std::size_t>(pa.body->index_)];
+        float r = pa.shape.type == geometry::ShapeType::Box
+                      ? std::min(pa.shape.half.x, std::min(pa.shape.half.y, pa.shape.half.z))
+                      : pa.shape.radius;
+        if (r > st.sweepRadius) {
+            st.sweepRadius = r;
+            st.sweepOffset = pa.shape.center - pa.body->transform()->position();
         }
+    }
+    if (!neighboursValid_) RebuildNeighbours();
+    // This step's solid pairs: neighbours whose boxes (one grown by the margin) meet, whose
+    // layers collide and of which at least one is pushed.
+    for (const Neighbours& n : solidNeighbours_) {
+        const Proxy& pa = proxies_[static_cast<std::size_t>(n.a)];
+        const Proxy& pb = proxies_[static_cast<std::size_t>(n.b)];
+        if (!LayersCollide(pa.layer, pb.layer)) continue;
         Bounds box = pa.aabb;
         box.extents += glm::vec3(kPairMargin);
-        ForEachInBounds(box, [&](int j) {
-            if (static_cast<std::size_t>(j) == i) return;
-            const Proxy& pb = proxies_[static_cast<std::size_t>(j)];
-            if (pb.body == pa.body) return;              // one body does not meet itself
-            if (pb.body && static_cast<std::size_t>(j) < i) return;  // seen from j's side
-            if (!LayersCollide(pa.layer, pb.layer)) return;
-            if (pa.trigger || pb.trigger) {
-                triggerCandidates_.emplace_back(static_cast<int>(i), j);
-                return;
-            }
-            bool dynB = pb.body && !pb.body->isKinematic_;
-            if (sa.dynamic || dynB) solidPairs_.push_back(SolidPair{static_cast<int>(i), j});
-        });
+        if (!box.Intersects(pb.aabb)) continue;
+        bool dynA = !pa.body->isKinematic_;
+        bool dynB = pb.body && !pb.body->isKinematic_;
+        if (dynA || dynB) solidPairs_.push_back(SolidPair{n.a, n.b});
     }
 }
 
@@ -529,11 +585,12 @@ void PhysicsWorld::SolveContacts() {
         const Proxy& pb = proxies_[static_cast<std::size_t>(pair.b)];
         BodyState* ba = bodyOf(pa);
         BodyState* bb = bodyOf(pb);
-        geometry::Shape sa = pa.shape, sb = pb.shape;
-        if (ba) sa.Translate(ba->delta);
-        if (bb) sb.Translate(bb->delta);
         geometry::Penetration pen;
-        if (!geometry::Penetrate(sa, sb, pen) || pen.depth <= kSlop) return false;
+        if (!geometry::PenetrateMoved(pa.shape, ba ? ba->delta : glm::vec3(0.f), pb.shape,
+                                      bb ? bb->delta : glm::vec3(0.f), pen) ||
+            pen.depth <= kSlop) {
+            return false;
+        }
         bool dynA = ba && ba->dynamic, dynB = bb && bb->dynamic;
         float wa = 1.f, wb = 0.f;
         if (dynA && dynB) {
@@ -584,6 +641,7 @@ void PhysicsWorld::SolveContacts() {
         p.shape.Translate(st.delta);
         p.aabb.center += st.delta;
         p.version = p.transform->version();
+        CheckLoose(p);
     }
     for (const SolidPair& pair : solidPairs_) {
         if (!pair.touched) continue;
@@ -600,23 +658,28 @@ void PhysicsWorld::SolveContacts() {
 }
 
 void PhysicsWorld::UpdateTriggerContacts() {
+    // The pushes may have carried a collider out of its loose box.
+    if (!gridValid_) RebuildGrid();
+    if (!neighboursValid_) RebuildNeighbours();
     nextContacts_.clear();
-    for (auto [i, j] : triggerCandidates_) {
-        const Proxy& pa = proxies_[static_cast<std::size_t>(i)];
-        const Proxy& pb = proxies_[static_cast<std::size_t>(j)];
-        if (!pa.aabb.Intersects(pb.aabb) || !geometry::Overlap(pa.shape, pb.shape)) continue;
-        uint64_t ka = IdOf(pa.collider), kb = IdOf(pb.collider);
-        Contact k{ka, kb, Ref<Collider>(pa.collider), Ref<Collider>(pb.collider)};
-        if (ka > kb) {
-            std::swap(k.ka, k.kb);
-            std::swap(k.a, k.b);
+    // In key order already: the neighbour list is sorted by it.
+    for (const Neighbours& n : triggerNeighbours_) {
+        const Proxy& pa = proxies_[static_cast<std::size_t>(n.a)];
+        const Proxy& pb = proxies_[static_cast<std::size_t>(n.b)];
+        if (!LayersCollide(pa.layer, pb.layer) || !pa.aabb.Intersects(pb.aabb) ||
+            !geometry::Overlap(pa.shape, pb.shape)) {
+            continue;
         }
-        nextContacts_.push_back(k);
+        uint64_t ka = IdOf(pa.collider), kb = IdOf(pb.collider);
+        if (ka < kb) {
+            nextContacts_.push_back(Contact{ka, kb, Ref<Collider>(pa.collider), Ref<Collider>(pb.collider)});
+        } else {
+            nextContacts_.push_back(Contact{kb, ka, Ref<Collider>(pb.collider), Ref<Collider>(pa.collider)});
+        }
     }
     auto less = [](const Contact& x, const Contact& y) {
         return x.ka != y.ka ? x.ka < y.ka : x.kb < y.kb;
     };
-    std::sort(nextContacts_.begin(), nextContacts_.end(), less);
 
     // Merge the two sorted lists into messages.
     events_.clear();
@@ -719,6 +782,41 @@ bool PhysicsWorld::Accepts(const Proxy& p, int layerMask, QueryTriggerInteractio
     return true;
 }
 
+namespace {
+
+// Does the ray (or a sphere of `pad` along it) come through the box before `limit`? A cheap
+// no for the many colliders a ray passes by in the cells it walks.
+struct RayBoxFilter {
+    glm::vec3 origin, inv;
+    bool flat[3];
+    RayBoxFilter(const glm::vec3& o, const glm::vec3& dir) : origin(o) {
+        for (int a = 0; a < 3; ++a) {
+            flat[a] = std::abs(dir[a]) < 1e-9f;
+            inv[a] = flat[a] ? 0.f : 1.f / dir[a];
+        }
+    }
+    bool Meets(const Bounds& box, float pad, float limit) const {
+        // A little slack: rounding here must never turn away a ray the exact test would hit.
+        glm::vec3 e = box.extents + glm::vec3(pad + 1e-4f);
+        float t0 = 0.f, t1 = limit + 1e-4f;
+        for (int a = 0; a < 3; ++a) {
+            float lo = box.center[a] - e[a] - origin[a], hi = box.center[a] + e[a] - origin[a];
+            if (flat[a]) {
+                if (lo > 0.f || hi < 0.f) return false;
+                continue;
+            }
+            float ta = lo * inv[a], tb = hi * inv[a];
+            if (ta > tb) std::swap(ta, tb);
+            t0 = std::max(t0, ta);
+            t1 = std::min(t1, tb);
+            if (t0 > t1) return false;
+        }
+        return true;
+    }
+};
+
+}  // namespace
+
 static bool ValidRay(const Ray& ray, float maxDistance, const char* who) {
     if (ray.direction == glm::vec3(0.f) || std::isnan(maxDistance) ||
         std::isnan(ray.origin.x + ray.origin.y + ray.origin.z)) {
@@ -737,10 +835,12 @@ bool PhysicsWorld::CastNearest(const Ray& ray, float radius, RaycastHit& hit, fl
     float best = std::min(maxDistance, kMaxRayLength);
     int bestProxy = -1;
     geometry::CastHit bestHit;
+    const RayBoxFilter filter(ray.origin, ray.direction);
     WalkRay(ray.origin, ray.direction, best, radius, [&](int i, float tEnter) {
         if (bestProxy >= 0 && tEnter > best) return false;
         const Proxy& p = proxies_[static_cast<std::size_t>(i)];
         if (!Accepts(p, layerMask, triggers)) return true;
+        if (!filter.Meets(p.aabb, radius, best)) return true;
         if (skip && p.body == skip) return true;
         if (solidOnly && (p.trigger || !LayersCollide(layer, p.layer))) return true;
         geometry::CastHit h;
@@ -771,10 +871,12 @@ int PhysicsWorld::CastNonAlloc(const Ray& ray, float radius, std::span<RaycastHi
     std::size_t count = 0;
     auto farther = [](const RaycastHit& x, const RaycastHit& y) { return x.distance < y.distance; };
     float limit = std::min(maxDistance, kMaxRayLength);
+    const RayBoxFilter filter(ray.origin, ray.direction);
     WalkRay(ray.origin, ray.direction, limit, radius, [&](int i, float tEnter) {
         if (count == results.size() && tEnter > results[0].distance) return false;
         const Proxy& p = proxies_[static_cast<std::size_t>(i)];
         if (!Accepts(p, layerMask, triggers)) return true;
+        if (!filter.Meets(p.aabb, radius, limit)) return true;
         geometry::CastHit h;
         bool got = radius > 0.f
                        ? geometry::SphereCast(p.shape, ray.origin, radius, ray.direction, limit, h)

@@ -5,8 +5,11 @@
 //   1. bodies move: MovePosition targets are applied; dynamic bodies take gravity (if on),
 //      forces and drag, then move by velocity * step. A body that would move more than half
 //      its thickness in one step is swept first, so it cannot pass through a wall.
-//   2. world shapes are refreshed from the transforms that changed, and the spatial hash
-//      (a uniform grid over x/z) is rebuilt in place.
+//   2. world shapes are refreshed from the transforms that changed. The spatial hash (a
+//      uniform grid over x/z) files each collider under a loose box, a little larger than its
+//      own; it and the list of neighbouring colliders found with it are kept from step to
+//      step and rebuilt only once a collider leaves its loose box (or colliders, bodies or
+//      trigger flags change). A crowd that shuffles on the spot rebuilds neither.
 //   3. solid contacts: a solid (non-trigger) collider of a dynamic body is pushed out of every
 //      solid collider it overlaps, a few passes. Static and kinematic colliders do not move;
 //      two dynamic bodies share the push by mass. Positions only; the velocity loses the part
@@ -117,6 +120,7 @@ private:
         int cx0 = 0, cz0 = 0, cx1 = -1, cz1 = -1;
         geometry::Shape shape;
         Bounds aabb;
+        Bounds loose;  // what the grid and the neighbour list were built with
     };
     struct BodyState {
         glm::vec3 delta{0.f};  // push-out gathered this step
@@ -136,6 +140,9 @@ private:
         bool alive = true;
         bool enteredA = true, enteredB = true;  // each side has had its Enter
     };
+    struct Neighbours {
+        int a, b;  // proxies; a has a body; loose boxes overlapped when the list was built
+    };
     enum class Message : uint8_t { Enter, Stay, Exit };
     struct Event {
         Message kind;
@@ -148,6 +155,8 @@ private:
     void SyncProxies();
     void RefreshProxy(Proxy& p);
     void RebuildGrid();
+    void RebuildNeighbours();
+    void CheckLoose(const Proxy& p);
     void EnsureQueryable();
     void FindPairs();
     void SolveContacts();
@@ -156,8 +165,9 @@ private:
     void Send(Collider& self, Collider& other, Message kind);
     void SendTo(GameObject* go, Collider& other, Message kind);
 
+    // fn(proxy) for each proxy whose box (`which`: aabb or loose) meets `box`.
     template <class Fn>
-    void ForEachInBounds(const Bounds& box, Fn&& fn);
+    void ForEachInBounds(const Bounds& box, Fn&& fn, Bounds Proxy::*which = &Proxy::aabb);
     template <class Fn>
     void WalkRay(const glm::vec3& origin, const glm::vec3& dir, float maxDistance, float pad,
                  Fn&& fn);
@@ -195,8 +205,11 @@ private:
     Bounds gridBounds_;
     bool gridValid_ = false;
 
+    std::vector<Neighbours> solidNeighbours_;
+    std::vector<Neighbours> triggerNeighbours_;  // sorted by the instance ids of the pair
+    bool neighboursValid_ = false;
+
     std::vector<SolidPair> solidPairs_;
-    std::vector<std::pair<int, int>> triggerCandidates_;
     std::vector<Contact> contacts_;
     std::vector<Contact> nextContacts_;
     std::vector<Event> events_;

@@ -1,0 +1,7 @@
+#include "game/ui/GameOverPanel.h"
+
+#include "game/session/GameManager.h"
+
+void GameOverPanel::Continue() {
+    GameManager::ReloadLevel();
+}

@@ -1,0 +1,7 @@
+#include "game/ui/LevelCompletePanel.h"
+
+#include "game/session/GameManager.h"
+
+void LevelCompletePanel::Continue() {
+    GameManager::NextLevel();
+}

@@ -1,0 +1,26 @@
+// The pause control of the play screen ("PauseButton"): opens and closes the pause panel and
+// turns the joystick graphic into a cross while the game is paused.
+#pragma once
+
+#include "engine/core/Event.h"
+#include "engine/scene/Component.h"
+
+class UiPauseButton : public engine::Component {
+    LW_COMPONENT(UiPauseButton)
+
+    bool isPanelActive = false;
+
+    // Flips isPanelActive: opening sends the joystick "ToCross" and opens the pause panel,
+    // closing sends "ToStick" and closes it (ScreenHooks::OnStickTrigger).
+    void ToggleButton();
+
+    // Listens to the Button on its own object, and to the session: leaving play closes the
+    // pause, so a pause still pending when the level ends cannot freeze the end screens.
+    void Awake() override;
+    // Leaving play while paused: the pause panel resumes by itself; the joystick goes back.
+    void OnDisable() override;
+
+private:
+    engine::Subscription click_;
+    engine::Subscription stateChange_;
+};
