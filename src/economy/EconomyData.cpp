@@ -125,6 +125,13 @@ private:
     static inline const std::string root_ = "/";
 };
 
+std::optional<BaseType> ParseBaseType(std::string_view name) {
+    for (auto t : {BaseType::None, BaseType::Base1, BaseType::Base2, BaseType::Base3}) {
+        if (name == ToString(t)) return t;
+    }
+    return std::nullopt;
+}
+
 constexpr std::initializer_list<const char*> kCurrencyNames = {"Money", "Coin", "Diamond"};
 constexpr std::initializer_list<const char*> kUpgradeNames = {
     "PlayerSpeed", "PlayerCapacity", "PlayerIncome", "GunSpeed", "GunPower", "WallHealth"};

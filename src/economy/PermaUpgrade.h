@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "economy/BaseType.h"
 #include "economy/CurrencyTypes.h"
 #include "economy/UpgradeTypes.h"
 #include "engine/anim/AnimationCurve.h"
+#include "game/SharedTypes.h"
 
 class PermaUpgrade {
 public:

@@ -6,10 +6,10 @@
 #include <memory>
 #include <vector>
 
-#include "economy/BaseType.h"
 #include "economy/PermaUpgrade.h"
 #include "economy/UpgradeTypes.h"
 #include "engine/core/Event.h"
+#include "game/SharedTypes.h"
 #include "toolkit/singleton/MonoSingleton.h"
 
 class PermaUpgradeManager : public MonoSingleton<PermaUpgradeManager> {

@@ -3,9 +3,7 @@
 // Regular counter follows every change at once, counts up over a second (Animated), or, for
 // credits that come from a place in the world, lets them fly to it and books them when they
 // land (Flow).
-//
-// Appear and Disappear fade its canvas group; they become the overrides of the interface
-// element base once that is in the game.
+// Appear and Disappear (the interface element's show and hide) fade its canvas group.
 #pragma once
 
 #include <string>
@@ -15,6 +13,7 @@
 #include "engine/routine/Routine.h"
 #include "engine/scene/Component.h"
 #include "engine/tween/TweenHandle.h"
+#include "hud/UiElement.h"
 
 namespace engine {
 class CanvasGroup;
@@ -24,7 +23,7 @@ class Transform;
 }  // namespace engine
 struct CurrencyDefinition;
 
-class UiCurrency : public engine::Component {
+class UiCurrency : public UiElement {
     LW_COMPONENT(UiCurrency)
 
     // --- settings ---------------------------------------------------------------------------
@@ -54,8 +53,9 @@ class UiCurrency : public engine::Component {
 
     // A landed flight's amount: booked now.
     void OnFlowCoinReach(double amount);
-    void Appear(bool isInstant, float duration = 0.2f);
-    void Disappear(bool isInstant, float duration = 0.2f);
+    // Fades over 0.2 s whatever `duration` says.
+    void Appear(bool isInstant, float duration) override;
+    void Disappear(bool isInstant, float duration) override;
 
     // The handler of CurrencyManager::OnCurrencyChange (Regular counters, while enabled).
     void OnCurrencyChange(engine::Transform* senderPos, double amount,

@@ -96,6 +96,6 @@ TEST_F(EconomyFixture, AppearAndDisappearFadeTheGroupOverAFifthOfASecond) {
     EXPECT_FLOAT_EQ(counter->canvasGroup->alpha(), 0.f);
     Seconds(0.25f);
     EXPECT_FLOAT_EQ(counter->canvasGroup->alpha(), 1.f);
-    counter->Disappear(true);
+    counter->Disappear(true, 0.f);
     EXPECT_FLOAT_EQ(counter->canvasGroup->alpha(), 0.f);
 }
