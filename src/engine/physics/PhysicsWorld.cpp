@@ -4,14 +4,18 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <typeinfo>
 
 #include <fmt/format.h>
 #include <glm/geometric.hpp>
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
@@ -31,10 +35,21 @@ constexpr float kPairMargin = 0.05f;
 constexpr float kLooseMargin = 0.25f;
 // Overlaps shallower than this are left alone (resting contact does not jitter).
 constexpr float kSlop = 0.001f;
+// A solver pass that pushes no pair further than this is the last: what is left is resolved
+// over the next steps. (Pushes of the last pass are applied either way.)
+constexpr float kSettled = 0.002f;
 // Queries never walk further than this along a ray.
 constexpr float kMaxRayLength = 1e5f;
 
 uint64_t IdOf(const Collider* c) { return c->GetInstanceID(); }
+
+// Lists kept from step to step get half as much again as they hold, in one go, once they are
+// nearly full: a crowd that closes up over a few hundred steps then fits in what it has, and
+// the steps after it allocate nothing.
+template <class T>
+void KeepRoom(std::vector<T>& list, std::size_t needed) {
+    if (list.capacity() < needed + needed / 2) list.reserve(needed * 2);
+}
 
 }  // namespace
 
@@ -104,6 +119,8 @@ void PhysicsWorld::Register(Collider* c) {
     c->physics_ = this;
     proxies_.push_back(p);
     stamps_.push_back(0);
+    targets_.emplace_back();
+    ++layoutVersion_;
     RefreshProxy(proxies_.back());
     gridValid_ = false;
 }
@@ -114,9 +131,12 @@ void PhysicsWorld::Unregister(Collider* c, bool sendExits) {
     if (i + 1 != proxies_.size()) {
         proxies_[i] = proxies_.back();
         proxies_[i].collider->proxy_ = static_cast<int>(i);
+        targets_[i] = targets_.back();
     }
     proxies_.pop_back();
     stamps_.pop_back();
+    targets_.pop_back();
+    ++layoutVersion_;
     c->proxy_ = -1;
     c->physics_ = nullptr;
     gridValid_ = false;
@@ -286,6 +306,7 @@ void PhysicsWorld::RebuildGrid() {
         total += static_cast<std::size_t>(cells);
     }
     for (std::size_t b = 1; b < bucketStart_.size(); ++b) bucketStart_[b] += bucketStart_[b - 1];
+    KeepRoom(entries_, total);
     entries_.resize(total);
     std::copy(bucketStart_.begin(), bucketStart_.end() - 1, bucketFill_.begin());
     for (std::size_t i = 0; i < n; ++i) {
@@ -437,6 +458,7 @@ void PhysicsWorld::IntegrateBodies(float dt) {
         Rigidbody* rb = bodies_[i];
         BodyState& st = bodyStates_[i];
         st.delta = glm::vec3(0.f);
+        st.pushes = 0;
         st.dynamic = !rb->isKinematic_;
         st.freezeMask = (HasFlag(rb->constraints_, RigidbodyConstraints::FreezePositionX) ? 1u : 0u) |
                         (HasFlag(rb->constraints_, RigidbodyConstraints::FreezePositionY) ? 2u : 0u) |
@@ -522,9 +544,8 @@ void PhysicsWorld::RebuildNeighbours() {
     std::sort(triggerNeighbours_.begin(), triggerNeighbours_.end(),
               [&](const Neighbours& x, const Neighbours& y) { return key(x) < key(y); });
     // Room to grow, so the lists of later rebuilds (a crowd that closes up) fit as they are.
-    for (auto* list : {&solidNeighbours_, &triggerNeighbours_}) {
-        if (list->capacity() < list->size() + list->size() / 4) list->reserve(list->size() * 3 / 2);
-    }
+    KeepRoom(solidNeighbours_, solidNeighbours_.size());
+    KeepRoom(triggerNeighbours_, triggerNeighbours_.size());
     neighboursValid_ = true;
 }
 
@@ -580,16 +601,22 @@ void PhysicsWorld::SolveContacts() {
         const Proxy& pb = proxies_[static_cast<std::size_t>(p.b)];
         return pb.body && !pb.body->isKinematic_ && !aKinematic(p);
     });
-    auto solve = [&](SolidPair& pair) {
+    // Returns how far it pushed the pair apart (0: not touching).
+    auto solve = [&](SolidPair& pair) -> float {
         const Proxy& pa = proxies_[static_cast<std::size_t>(pair.a)];
         const Proxy& pb = proxies_[static_cast<std::size_t>(pair.b)];
         BodyState* ba = bodyOf(pa);
         BodyState* bb = bodyOf(pb);
+        // Found apart before, and neither side pushed since: still apart.
+        const uint32_t pushesA = ba ? ba->pushes : 0u, pushesB = bb ? bb->pushes : 0u;
+        if (pair.apartA == pushesA && pair.apartB == pushesB) return 0.f;
         geometry::Penetration pen;
         if (!geometry::PenetrateMoved(pa.shape, ba ? ba->delta : glm::vec3(0.f), pb.shape,
                                       bb ? bb->delta : glm::vec3(0.f), pen) ||
             pen.depth <= kSlop) {
-            return false;
+            pair.apartA = pushesA;
+            pair.apartB = pushesB;
+            return 0.f;
         }
         bool dynA = ba && ba->dynamic, dynB = bb && bb->dynamic;
         float wa = 1.f, wb = 0.f;
@@ -602,16 +629,23 @@ void PhysicsWorld::SolveContacts() {
             wb = 1.f;
         }
         glm::vec3 push = pen.normal * (pen.depth - kSlop * 0.5f);
-        if (wa > 0.f) ba->delta += freeze(push * wa, ba->freezeMask);
-        if (wb > 0.f) bb->delta -= freeze(push * wb, bb->freezeMask);
+        if (wa > 0.f) {
+            ba->delta += freeze(push * wa, ba->freezeMask);
+            ++ba->pushes;
+        }
+        if (wb > 0.f) {
+            bb->delta -= freeze(push * wb, bb->freezeMask);
+            ++bb->pushes;
+        }
         pair.normal = pen.normal;
         pair.touched = true;
-        return true;
+        return pen.depth;
     };
+    // Passes stop once none pushed any pair more than kSettled.
     for (int iter = 0; iter < std::max(1, solverIterations); ++iter) {
-        bool any = false;
-        for (SolidPair& pair : solidPairs_) any |= solve(pair);
-        if (!any) break;
+        float most = 0.f;
+        for (SolidPair& pair : solidPairs_) most = std::max(most, solve(pair));
+        if (most <= kSettled) break;
     }
     // A body squeezed hard by its neighbours (a group spawned on one spot) spreads out over a
     // few steps: in one step it moves at most its own thickness, which keeps it from being
@@ -619,12 +653,15 @@ void PhysicsWorld::SolveContacts() {
     for (BodyState& st : bodyStates_) {
         float limit = std::max(st.sweepRadius, 0.05f);
         float len2 = glm::dot(st.delta, st.delta);
-        if (len2 > limit * limit) st.delta *= limit / std::sqrt(len2);
+        if (len2 > limit * limit) {
+            st.delta *= limit / std::sqrt(len2);
+            ++st.pushes;
+        }
     }
     // Walls have the last word.
     for (int iter = 0; iter < 2; ++iter) {
         bool any = false;
-        for (auto it = firstStatic; it != solidPairs_.end(); ++it) any |= solve(*it);
+        for (auto it = firstStatic; it != solidPairs_.end(); ++it) any |= solve(*it) > 0.f;
         if (!any) break;
     }
     // Write the pushes back and take the velocity into the contacts away.
@@ -713,6 +750,8 @@ void PhysicsWorld::UpdateTriggerContacts() {
         }
     }
     contacts_.swap(nextContacts_);
+    KeepRoom(nextContacts_, contacts_.size());
+    KeepRoom(events_, events_.size());
 }
 
 void PhysicsWorld::DispatchEvents() {
@@ -746,27 +785,94 @@ void PhysicsWorld::DispatchEvents() {
 }
 
 void PhysicsWorld::Send(Collider& self, Collider& other, Message kind) {
-    Ref<Collider> selfRef(&self), otherRef(&other);
     GameObject* own = self.gameObject();
     Rigidbody* rb = self.proxy_ >= 0 ? AttachedBodyOf(&self) : self.attachedRigidbody();
-    Ref<GameObject> bodyObject(rb ? rb->gameObject() : nullptr);
-    SendTo(own, other, kind);
+    GameObject* bodyOwner = rb ? rb->gameObject() : nullptr;
+    if (!bodyOwner || bodyOwner == own) {  // the usual case: one object hears it
+        SendTo(own, other, kind, self.proxy_, false);
+        return;
+    }
+    Ref<Collider> selfRef(&self), otherRef(&other);
+    Ref<GameObject> bodyObject(bodyOwner);
+    SendTo(own, other, kind, self.proxy_, false);
     GameObject* bo = bodyObject.get();
-    if (bo && bo != own && selfRef && otherRef) SendTo(bo, other, kind);
+    if (bo && bo != own && selfRef && otherRef) SendTo(bo, other, kind, self.proxy_, true);
 }
 
-void PhysicsWorld::SendTo(GameObject* go, Collider& other, Message kind) {
-    Ref<GameObject> goRef(go);
-    Ref<Collider> otherRef(&other);
-    for (std::size_t i = 0;; ++i) {
-        GameObject* g = goRef.get();
-        if (!g || !otherRef || i >= g->components().size()) return;
-        Component* c = g->components()[i].get();
+namespace {
+
+// The engine's own parts: they keep the default, empty trigger hooks (all are final).
+bool NeverListens(const Component* c) {
+    const std::type_info& t = typeid(*c);
+    return t == typeid(Transform) || t == typeid(Rigidbody) || t == typeid(BoxCollider) ||
+           t == typeid(SphereCollider) || t == typeid(CapsuleCollider);
+}
+
+}  // namespace
+
+// The kept listeners of `go` for the collider of `proxy`, refilled if its components changed;
+// null when they do not fit (or the collider is not registered).
+const PhysicsWorld::Listeners* PhysicsWorld::ListenersOf(GameObject* go, int proxy,
+                                                         bool bodySide) {
+    if (proxy < 0) return nullptr;
+    MessageTargets& t = targets_[static_cast<std::size_t>(proxy)];
+    Listeners& l = bodySide ? t.body : t.own;
+    if (l.objectId != go->GetInstanceID() || l.version != go->componentsVersion()) {
+        FillListeners(l, *go);
+    }
+    return l.count <= Listeners::kMax ? &l : nullptr;
+}
+
+void PhysicsWorld::FillListeners(Listeners& l, const GameObject& go) {
+    ++layoutVersion_;
+    l.objectId = go.GetInstanceID();
+    l.version = go.componentsVersion();
+    l.count = 0;
+    const auto& comps = go.components();
+    for (std::size_t i = 0; i < comps.size(); ++i) {
+        if (NeverListens(comps[i].get())) continue;
+        if (l.count == Listeners::kMax || i > 255) {
+            l.count = Listeners::kMax + 1;  // too many to keep
+            return;
+        }
+        l.index[l.count] = static_cast<uint8_t>(i);
+        l.component[l.count] = comps[i].get();
+        ++l.count;
+    }
+}
+
+// The callers have just seen `go` and `other` alive.
+void PhysicsWorld::SendTo(GameObject* go, Collider& other, Message kind, int proxy,
+                          bool bodySide) {
+    auto deliver = [&](Component* c) {
         switch (kind) {
             case Message::Enter: c->OnTriggerEnter(other); break;
             case Message::Stay: c->OnTriggerStay(other); break;
             case Message::Exit: c->OnTriggerExit(other); break;
         }
+    };
+    Ref<GameObject> goRef(go);
+    Ref<Collider> otherRef(&other);
+    std::size_t next = 0;  // where a walk of the live list goes on
+    if (const Listeners* l = ListenersOf(go, proxy, bodySide)) {
+        const uint32_t layout = layoutVersion_;
+        const uint32_t version = l->version;
+        const int count = l->count;
+        bool changed = false;
+        for (int n = 0; n < count && !changed; ++n) {
+            next = static_cast<std::size_t>(l->index[static_cast<std::size_t>(n)]) + 1;
+            deliver(l->component[static_cast<std::size_t>(n)]);
+            GameObject* g = goRef.get();
+            if (!g || !otherRef) return;
+            // The callback changed what the list was made from; it may even be gone.
+            changed = layoutVersion_ != layout || g->componentsVersion() != version;
+        }
+        if (!changed) return;  // the rest are engine parts
+    }
+    for (std::size_t i = next;; ++i) {
+        GameObject* g = goRef.get();
+        if (!g || !otherRef || i >= g->components().size()) return;
+        deliver(g->components()[i].get());
     }
 }
 
@@ -867,13 +973,13 @@ int PhysicsWorld::CastNonAlloc(const Ray& ray, float radius, std::span<RaycastHi
                                QueryTriggerInteraction triggers) {
     if (results.empty()) return 0;
     EnsureQueryable();
-    // Keeps the nearest hits when there are more than the buffer holds: a max-heap on distance.
+    // Keeps the nearest hits when there are more than the buffer holds, sorted as they come:
+    // the cells are walked nearest first, so a new hit mostly goes at the end.
     std::size_t count = 0;
-    auto farther = [](const RaycastHit& x, const RaycastHit& y) { return x.distance < y.distance; };
     float limit = std::min(maxDistance, kMaxRayLength);
     const RayBoxFilter filter(ray.origin, ray.direction);
     WalkRay(ray.origin, ray.direction, limit, radius, [&](int i, float tEnter) {
-        if (count == results.size() && tEnter > results[0].distance) return false;
+        if (count == results.size() && tEnter > results[count - 1].distance) return false;
         const Proxy& p = proxies_[static_cast<std::size_t>(i)];
         if (!Accepts(p, layerMask, triggers)) return true;
         if (!filter.Meets(p.aabb, radius, limit)) return true;
@@ -882,22 +988,16 @@ int PhysicsWorld::CastNonAlloc(const Ray& ray, float radius, std::span<RaycastHi
                        ? geometry::SphereCast(p.shape, ray.origin, radius, ray.direction, limit, h)
                        : geometry::Raycast(p.shape, ray.origin, ray.direction, limit, h);
         if (!got) return true;
-        RaycastHit r;
+        if (count == results.size() && !(h.distance < results[count - 1].distance)) return true;
+        std::size_t at = count < results.size() ? count++ : count - 1;
+        for (; at > 0 && h.distance < results[at - 1].distance; --at) results[at] = results[at - 1];
+        RaycastHit& r = results[at];
         r.point = h.point;
         r.normal = h.normal;
         r.distance = h.distance;
         r.collider_ = p.collider;
-        if (count < results.size()) {
-            results[count++] = r;
-            std::push_heap(results.begin(), results.begin() + static_cast<long>(count), farther);
-        } else if (r.distance < results[0].distance) {
-            std::pop_heap(results.begin(), results.end(), farther);
-            results.back() = r;
-            std::push_heap(results.begin(), results.end(), farther);
-        }
         return true;
     });
-    std::sort_heap(results.begin(), results.begin() + static_cast<long>(count), farther);
     return static_cast<int>(count);
 }
 

@@ -21,6 +21,11 @@
 //      step and still overlap. Each goes to every component of both objects, with the other
 //      collider as argument, and also to the body's object when the collider sits on a child.
 //      Messages go to disabled components too (so a component can wake up on contact).
+//      The engine's own parts on an object (its Transform, colliders and Rigidbody) never
+//      listen, so each collider keeps a short list of the components that may: those of its
+//      object and of its body's object, refreshed when GameObject::componentsVersion() says
+//      components came or went. A callback that adds or removes components, colliders or
+//      bodies sends the rest of that walk down the object's live component list instead.
 //
 // A collider that is disabled or destroyed (or whose object is deactivated) while in contact
 // ends its contacts at once: the other side gets OnTriggerExit with it as the argument; the
@@ -33,6 +38,7 @@
 // at once after SyncTransforms() or with autoSyncTransforms on.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -49,6 +55,7 @@
 namespace engine {
 
 class Collider;
+class Component;
 class GameObject;
 class Rigidbody;
 class Transform;
@@ -124,6 +131,7 @@ private:
     };
     struct BodyState {
         glm::vec3 delta{0.f};  // push-out gathered this step
+        uint32_t pushes = 0;   // changes to delta this step
         float sweepRadius = 0.f;
         glm::vec3 sweepOffset{0.f};  // from the body's position to its thickest solid shape
         uint32_t freezeMask = 0;     // 1 = x, 2 = y, 4 = z
@@ -133,6 +141,8 @@ private:
         int a, b;  // proxies; a has a body
         glm::vec3 normal{0.f};
         bool touched = false;
+        // The bodies' push counts when the pair was last found apart (never: ~0).
+        uint32_t apartA = ~0u, apartB = ~0u;
     };
     struct Contact {
         uint64_t ka, kb;  // the instance ids, ka < kb
@@ -142,6 +152,19 @@ private:
     };
     struct Neighbours {
         int a, b;  // proxies; a has a body; loose boxes overlapped when the list was built
+    };
+    // The components of one object that may hear trigger messages, in the object's order,
+    // as of one componentsVersion(). More than fit here: not kept, the live list is walked.
+    struct Listeners {
+        static constexpr int kMax = 6;
+        uint64_t objectId = 0;  // 0: nothing kept
+        uint32_t version = 0;
+        uint8_t count = 0;
+        std::array<uint8_t, kMax> index{};  // place in the object's components()
+        std::array<Component*, kMax> component{};
+    };
+    struct MessageTargets {
+        Listeners own, body;  // body: the body's object, when it is not the collider's own
     };
     enum class Message : uint8_t { Enter, Stay, Exit };
     struct Event {
@@ -163,7 +186,9 @@ private:
     void UpdateTriggerContacts();
     void DispatchEvents();
     void Send(Collider& self, Collider& other, Message kind);
-    void SendTo(GameObject* go, Collider& other, Message kind);
+    void SendTo(GameObject* go, Collider& other, Message kind, int proxy, bool bodySide);
+    const Listeners* ListenersOf(GameObject* go, int proxy, bool bodySide);
+    void FillListeners(Listeners& l, const GameObject& go);
 
     // fn(proxy) for each proxy whose box (`which`: aabb or loose) meets `box`.
     template <class Fn>
@@ -191,6 +216,10 @@ private:
 
     std::vector<Proxy> proxies_;
     std::vector<uint32_t> stamps_;  // per proxy: the query that last saw it
+    std::vector<MessageTargets> targets_;  // per proxy
+    // Changes whenever proxies_ or targets_ change shape (a collider comes or goes, a list of
+    // listeners is refilled): a message walk that sees it change stops trusting its list.
+    uint32_t layoutVersion_ = 0;
     uint32_t stamp_ = 0;
     std::vector<Rigidbody*> bodies_;
     std::vector<BodyState> bodyStates_;
