@@ -1,5 +1,6 @@
 #include "app/GameHooks.h"
 
+#include "content/GameData.h"
 #include "content/GameScenes.h"
 #include "engine/input/Input.h"
 #include "engine/input/KeyCode.h"
@@ -32,6 +33,12 @@ ScriptInput EngineScriptInput(engine::World& world) {
 
 RunnerHooks GameHooks() {
     RunnerHooks hooks;
+    hooks.prepare = []() -> std::optional<std::string> {
+        content::GameData data;
+        if (auto e = content::LoadGameData(content::DataFolder(), data)) return e;
+        content::SetCurrentGameData(data);
+        return std::nullopt;
+    };
     hooks.boot = [](engine::World& world) {
         // Waits run on the hidden driver object of the current world.
         KorvelWait::onFirstNeed = &KorvelWaitDriver::Create;

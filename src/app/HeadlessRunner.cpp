@@ -44,6 +44,12 @@ int RunHeadless(const RunOptions& options, const RunnerHooks& hooks, std::ostrea
         }
     }
 
+    if (hooks.prepare) {
+        if (auto e = hooks.prepare()) {
+            err << "lastwall: " << *e << "\n";
+            return 2;
+        }
+    }
     if (!options.dataDir.empty()) {
         if (!engine::Paths::SetDataDir(options.dataDir)) {
             err << "lastwall: cannot use the data folder '" << options.dataDir << "'\n";

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <functional>
+#include <optional>
+#include <string>
 #include <ostream>
 
 #include "app/CommandLine.h"
@@ -19,6 +21,9 @@ inline constexpr float kHeadlessFrame = 1.f / 60.f;
 inline constexpr double kDefaultHeadlessSeconds = 10.0;
 
 struct RunnerHooks {
+    // Reads what the game needs before it starts (its data files); a message means the run
+    // stops with exit code 2.
+    std::function<std::optional<std::string>()> prepare;
     // Builds the game in the world (its scenes); called once before the first frame.
     std::function<void(engine::World&)> boot;
     // Connects script steps to the world's input; empty members log each step as not possible.

@@ -1,6 +1,9 @@
 #include "content/GameScenes.h"
 
+#include "characters/input/ControlsBuilder.h"
+#include "content/GameData.h"
 #include "content/LogoTitle.h"
+#include "content/SceneWiring.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Canvas.h"
@@ -16,6 +19,8 @@
 #include "game/session/LevelManager.h"
 #include "game/session/LoadingManager.h"
 #include "game/session/TimeManager.h"
+#include "game/settings/SettingsBuilder.h"
+#include "game/ui/ScreensBuilder.h"
 #include "toolkit/pool/ObjectPooler.h"
 
 namespace content {
@@ -97,7 +102,9 @@ void BuildBootstrap(engine::Scene& scene) {
 
 void BuildPermanent(engine::Scene& scene) {
     GameObject* go = scene.world()->CreateGameObject("ObjectPooler", &scene);
-    go->AddComponent<ObjectPooler>();
+    auto* pool = go->AddComponent<ObjectPooler>();
+    // Sound and music players, and the analytics, live for the whole run.
+    BuildPermanentServices(*scene.world(), scene, *pool);
 }
 
 void BuildGameScene(engine::Scene& scene) {
@@ -114,6 +121,14 @@ void BuildGameScene(engine::Scene& scene) {
     world.CreateGameObject("ScoreManager", &scene)->AddComponent<ScoreManager>();
     world.CreateGameObject("TimeManager", &scene)->AddComponent<TimeManager>();
     world.CreateGameObject("DevActions", &scene)->AddComponent<DevActions>();
+
+    SettingsSceneData settings;
+    settings.gameSettings = CurrentGameData().gameSettings;
+    settings.version = "0.1";
+    BuildAudioAndSettings(world, scene, settings);
+    BuildControlsAndCameras(world, scene);
+    BuildScreens(world, scene);
+    world.CreateGameObject("SceneWiring", &scene)->AddComponent<SceneWiring>();
     // Last: its creation raises OnGameSceneLoad and makes the level, so the rest is in place.
     world.CreateGameObject("GameManager", &scene)->AddComponent<GameManager>();
 }

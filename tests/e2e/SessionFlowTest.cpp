@@ -13,6 +13,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/World.h"
 #include "engine/tween/Tween.h"
+#include "engine/ui/CanvasGroup.h"
 #include "game/session/GameManager.h"
 #include "toolkit/wait/KorvelWait.h"
 
@@ -95,34 +96,73 @@ TEST_F(E2E, ATouchDuringTheLogoSkipsIt) {
     EXPECT_EQ(states, (std::vector<std::string>{"MainMenu"}));
 }
 
-TEST_F(E2E, GameOverThenReloadRunsNoCallbackOfTheOldScene) {
+TEST_F(E2E, StartButtonEntersGameplayAndReportsTheLevelStart) {
+    app::RunnerHooks hooks = app::GameHooks();
+    std::ostringstream out, err;
+    auto o = Options(5.0, R"([{"at": 4.5, "tap": "StartButton"}])");
+    o.events = true;
+    ASSERT_EQ(app::RunHeadless(o, hooks, out, err), 0) << err.str();
+    EXPECT_EQ(states, (std::vector<std::string>{"MainMenu", "Gameplay"}));
+    const std::string lines = out.str();
+    EXPECT_NE(lines.find(R"("event":"OnGameStateChange","state":"Gameplay")"), std::string::npos) << lines;
+    EXPECT_NE(lines.find(R"("event":"level_start")"), std::string::npos) << lines;
+    EXPECT_NE(lines.find(R"("level_number":1)"), std::string::npos) << lines;
+    EXPECT_EQ(lines.find(R"("event":"log","level":"error")"), std::string::npos) << lines;
+}
+
+TEST_F(E2E, GameOverThenTapToContinueReloadsBehindTheCoverWithNoOldCallbacks) {
     app::RunnerHooks hooks = app::GameHooks();
     int oldCallbacks = 0;
-    bool armed = false, reloaded = false;
-    uint64_t firstManager = 0, secondManager = 0;
+    bool armed = false;
+    uint64_t firstManager = 0;
+    int managersSeen = 0;
+    uint64_t lastManager = 0;
+    double coverUpAt = -1, reloadAt = -1;
     hooks.afterFrame = [&](engine::World& world) {
+        double t = engine::Time::frameCount() / 60.0;
         GameManager* gm = GameManager::HasInstance() ? GameManager::Instance() : nullptr;
+        if (gm && gm->GetInstanceID() != lastManager) {
+            lastManager = gm->GetInstanceID();
+            ++managersSeen;
+            if (armed && reloadAt < 0) reloadAt = t;
+        }
         if (GameManager::CurrentState() == GameStates::GameOver && !armed) {
             armed = true;
             firstManager = gm->GetInstanceID();
             // Things of the old session still pending when the player taps to continue.
-            Wait::JustWait(0.5f).OnComplete([&] { ++oldCallbacks; });
-            engine::GameObject* probe = world.CreateGameObject("Probe", gm->gameObject()->scene());
-            engine::Tween::MoveX(probe->transform(), 5.f, 0.5f).OnComplete([&] { ++oldCallbacks; });
-            GameManager::ReloadLevel();
+            Wait::JustWait(1.5f).OnComplete([&] { ++oldCallbacks; });
+            engine::GameObject* probe = world.CreateGameObject("Probe");
+            world.DontDestroyOnLoad(probe);  // survives the reload: only the kill stops it
+            engine::Tween::MoveX(probe->transform(), 5.f, 1.5f).OnComplete([&] { ++oldCallbacks; });
         }
-        if (armed && !reloaded && gm && gm->GetInstanceID() != firstManager) {
-            reloaded = true;
-            secondManager = gm->GetInstanceID();
+        if (engine::GameObject* cover = world.Find("LoadingBlackout"); cover && armed && coverUpAt < 0) {
+            if (auto* g = cover->GetComponent<engine::CanvasGroup>(); g && g->alpha() > 0.99f) coverUpAt = t;
         }
         return true;
     };
     std::ostringstream out, err;
-    ASSERT_EQ(app::RunHeadless(Options(8.0, R"([{"at": 5.0, "key": "O"}])"), hooks, out, err), 0)
-        << err.str();
+    auto o = Options(9.0, R"([{"at": 4.5, "tap": "StartButton"},
+                              {"at": 5.0, "key": "O"},
+                              {"at": 6.0, "tap": "TapToContinue"}])");
+    ASSERT_EQ(app::RunHeadless(o, hooks, out, err), 0) << err.str();
     EXPECT_TRUE(armed);
-    EXPECT_TRUE(reloaded);
-    EXPECT_NE(secondManager, 0u);
+    EXPECT_EQ(managersSeen, 2);  // the game scene was built again
+    EXPECT_NE(lastManager, firstManager);
+    EXPECT_GT(coverUpAt, 6.0);              // the cover came up after the tap...
+    EXPECT_GE(reloadAt, coverUpAt);         // ...and the new scene only behind it
     EXPECT_EQ(oldCallbacks, 0);
-    EXPECT_EQ(states, (std::vector<std::string>{"MainMenu", "GameOver", "MainMenu"}));
+    EXPECT_EQ(states, (std::vector<std::string>{"MainMenu", "Gameplay", "GameOver", "MainMenu"}));
+}
+
+TEST_F(E2E, ABadDataFileStopsStartUpWithExitCodeTwo) {
+    fs::create_directories(dir / "data");
+    std::ofstream(dir / "data" / "game_settings.json") << R"({"BonusCoinAmount": "five"})";
+    setenv("LASTWALL_DATA", (dir / "data").c_str(), 1);
+    std::ostringstream out, err;
+    int rc = app::RunHeadless(Options(1.0), app::GameHooks(), out, err);
+    unsetenv("LASTWALL_DATA");
+    EXPECT_EQ(rc, 2);
+    EXPECT_NE(err.str().find("game_settings.json: /BonusCoinAmount must be a whole number"),
+              std::string::npos)
+        << err.str();
 }

@@ -5,6 +5,7 @@
 #include <cctype>
 #include <string_view>
 
+#include "engine/core/EventTrace.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Paths.h"
@@ -65,6 +66,15 @@ void AnalyticsSink::Record(const std::string& service, const std::string& name,
         params = AnalyticsParams::object();
     }
     Redact(params);
+    if (EventTraceEnabled()) {
+        // The headless runner shows analytics events beside the game's own.
+        std::vector<TracedArg> args;
+        args.push_back(TracedArg{"service", JsonQuote(service)});
+        for (auto it = params.begin(); it != params.end(); ++it) {
+            args.push_back(TracedArg{it.key().c_str(), it.value().dump()});
+        }
+        EmitTrace(name.c_str(), args);
+    }
     AnalyticsEvent e{service, name, std::move(params), static_cast<double>(Time::unscaledTime())};
     Write(e);
     events_.push_back(std::move(e));
