@@ -7,6 +7,7 @@
 
 #include "engine/core/Log.h"
 
+#include "engine/anim/Animator.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/Rigidbody.h"
@@ -256,8 +257,11 @@ EnemyController* BuildZombieTemplate(engine::World& world, const ZombieSettings&
     fillImage->SetColor(Color(0.85f, 0.15f, 0.1f, 1.f));
     fillImage->SetType(engine::Image::Type::Filled);
 
+    auto* animator = visual->AddComponent<engine::Animator>();
+    animator->SetController(EnemyAnimationController::ZombieController());
     auto* anim = visual->AddComponent<EnemyAnimationController>();
     anim->visualRoot = v;
+    anim->animator = animator;
 
     auto* enemy = root->AddComponent<EnemyController>();
     enemy->enemyType = s.type;
