@@ -38,12 +38,16 @@ void LaserRayController::SetLineColor(const engine::Color& color) {
 void LaserRayController::Strike() {
     engine::Transform* t = transform();
     const glm::vec3 origin = t->position();
-    const int count = engine::Physics::RaycastNonAlloc(engine::Ray(origin, t->forward()), hitBuffer,
-                                                       range, ProjectileHits::EnemySensorMask());
-    std::span<engine::RaycastHit> hits(hitBuffer.data(), static_cast<std::size_t>(count));
-    ProjectileHits::SortNearestFirst(hits, origin);
     drawnLength_ = range;
     hitCount_ = 0;
+    const ProjectileHits::EnemyQuery query = ProjectileHits::EnemySensorQuery();
+    if (query.mask == 0) return;
+    const int count = engine::Physics::RaycastNonAlloc(engine::Ray(origin, t->forward()), hitBuffer,
+                                                       range, query.mask,
+                                                       engine::QueryTriggerInteraction::Collide);
+    std::span<engine::RaycastHit> hits = ProjectileHits::Keep(
+        std::span<engine::RaycastHit>(hitBuffer.data(), static_cast<std::size_t>(count)), query);
+    ProjectileHits::SortNearestFirst(hits, origin);
     for (const engine::RaycastHit& hit : hits) {
         if (hitCount_ >= penetrationCount) break;
         TurretLinks::HitEnemy(hit.collider(), damage);

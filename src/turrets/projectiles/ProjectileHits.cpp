@@ -2,13 +2,27 @@
 
 #include <glm/geometric.hpp>
 
+#include "engine/physics/Collider.h"
 #include "engine/physics/LayerMask.h"
 
 namespace ProjectileHits {
 
-int EnemySensorMask() {
-    const int layer = engine::LayerMask::NameToLayer("EnemySensor");
-    return layer < 0 ? 0 : (1 << layer);
+EnemyQuery EnemySensorQuery() {
+    const int sensor = engine::LayerMask::NameToLayer("EnemySensor");
+    if (sensor >= 0) return {1 << sensor, false};
+    const int enemy = engine::LayerMask::NameToLayer("Enemy");
+    if (enemy >= 0) return {1 << enemy, true};
+    return {};
+}
+
+std::span<engine::RaycastHit> Keep(std::span<engine::RaycastHit> hits, const EnemyQuery& query) {
+    if (!query.triggersOnly) return hits;
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < hits.size(); ++i) {
+        const engine::Collider* c = hits[i].collider();
+        if (c && c->isTrigger()) hits[kept++] = hits[i];
+    }
+    return hits.first(kept);
 }
 
 void SortNearestFirst(std::span<engine::RaycastHit> hits, const glm::vec3& origin) {

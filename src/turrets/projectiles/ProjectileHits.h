@@ -10,8 +10,16 @@
 
 namespace ProjectileHits {
 
-// The mask of the "EnemySensor" layer; nothing (0) while no layer has that name.
-int EnemySensorMask();
+// The zombies' sensor layer "EnemySensor". A scene without that layer keeps its zombies on
+// "Enemy" with a solid body and a sensor trigger on one object; there only the triggers
+// count, so a zombie is not struck twice through its two shapes.
+struct EnemyQuery {
+    int mask = 0;
+    bool triggersOnly = false;
+};
+EnemyQuery EnemySensorQuery();
+// Drops the hits that the query does not count; returns the kept ones, in order.
+std::span<engine::RaycastHit> Keep(std::span<engine::RaycastHit> hits, const EnemyQuery& query);
 // Nearest first by squared distance from `origin` to each hit point; stable, no allocation.
 void SortNearestFirst(std::span<engine::RaycastHit> hits, const glm::vec3& origin);
 

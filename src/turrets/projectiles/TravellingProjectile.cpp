@@ -51,9 +51,12 @@ void TravellingProjectile::StrikeAlong(float step) {
     const glm::vec3 origin = t->position();
     const engine::Ray ray(origin, t->forward());
     std::span<engine::RaycastHit> buffer = HitBuffer();
-    const int count = engine::Physics::RaycastNonAlloc(ray, buffer, step,
-                                                       ProjectileHits::EnemySensorMask());
-    std::span<engine::RaycastHit> hits = buffer.first(static_cast<std::size_t>(count));
+    const ProjectileHits::EnemyQuery query = ProjectileHits::EnemySensorQuery();
+    if (query.mask == 0) return;
+    const int count = engine::Physics::RaycastNonAlloc(ray, buffer, step, query.mask,
+                                                       engine::QueryTriggerInteraction::Collide);
+    std::span<engine::RaycastHit> hits =
+        ProjectileHits::Keep(buffer.first(static_cast<std::size_t>(count)), query);
     ProjectileHits::SortNearestFirst(hits, origin);
     for (const engine::RaycastHit& hit : hits) {
         engine::Collider* collider = hit.collider();
