@@ -10,7 +10,13 @@
 #include "engine/visual/MeshRenderer.h"
 #include "engine/visual/ParticleSystem.h"
 #include "render/DemoScene.h"
+#include "engine/input/Screen.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/RectTransform.h"
 #include "render/Renderer.h"
+#include "render/UiRenderer.h"
 #include "render/Window.h"
 
 namespace {
@@ -21,12 +27,13 @@ constexpr int kHeight = 960;
 struct Gl {
     render::Window window;
     render::Renderer renderer;
+    render::UiRenderer ui;
     std::string error;
     bool ok = false;
     Gl() {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         ok = window.Open({"bench", 64, 64, true, false, false}, &error) &&
-             renderer.Init({kWidth, kHeight}, &error);
+             renderer.Init({kWidth, kHeight}, &error) && ui.Init(&error);
     }
 };
 
@@ -88,5 +95,54 @@ void BM_Frame_DemoSceneWith1000CapsulesAndParticles(benchmark::State& state) {
     Run(state, world);
 }
 BENCHMARK(BM_Frame_DemoSceneWith1000CapsulesAndParticles)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A busy HUD: 200 images (bars with radial and straight fills, coins, rounded panels) and
+// 60 labels with numbers, Turkish words and coin icons, over an empty 3D view.
+void BM_Frame_Hud200Images60Labels(benchmark::State& state) {
+    Gl& gl = Context();
+    if (!gl.ok) {
+        state.SkipWithError(("no GL context: " + gl.error).c_str());
+        return;
+    }
+    engine::Screen::SetResolution(kWidth, kHeight);
+    engine::World world;
+    engine::GameObject* root = world.CreateGameObject("Canvas");
+    root->AddComponent<engine::Canvas>();
+    root->AddComponent<engine::RectTransform>();
+    const char* sprites[] = {"", "Coin", "Circle", "Panel"};
+    for (int i = 0; i < 260; ++i) {
+        engine::GameObject* go = world.CreateGameObject("Element", root->transform());
+        auto* rt = go->AddComponent<engine::RectTransform>();
+        rt->SetAnchors({0.f, 0.f}, {0.f, 0.f});
+        rt->SetAnchoredPosition({60.f + 90.f * float(i % 11), 80.f + 70.f * float(i / 11)});
+        if (i < 200) {
+            rt->SetSizeDelta({80.f, 60.f});
+            auto* image = go->AddComponent<engine::Image>();
+            image->SetSprite(sprites[i % 4]);
+            image->SetType(i % 3 == 0 ? engine::Image::Type::Filled : engine::Image::Type::Simple);
+            image->SetFillMethod(i % 2 ? engine::Image::FillMethod::Radial360 : engine::Image::FillMethod::Horizontal);
+            image->SetFillAmount(0.6f);
+        } else {
+            rt->SetSizeDelta({300.f, 60.f});
+            auto* label = go->AddComponent<engine::Label>();
+            label->SetText(i % 2 ? "<sprite=0> 12,450" : "Dalga " + std::to_string(i) + " başlıyor");
+            label->SetFontSize(32.f);
+        }
+    }
+    world.StepFrames(1);
+    const render::DemoCamera cam = render::MakeDemoCamera(float(kWidth) / kHeight);
+    const render::Viewport vp{0, 0, kWidth, kHeight};
+    for (auto _ : state) {
+        gl.renderer.DrawWorld(world, cam.view, cam.projection, vp);
+        gl.ui.DrawCanvases(world, cam.projection * cam.view, vp);
+        gl.renderer.Finish();
+    }
+    const render::UiStats& s = gl.ui.stats();
+    state.counters["ui_quads"] = s.quads;
+    state.counters["ui_draw_calls"] = s.drawCalls;
+    state.counters["glyphs"] = s.glyphs;
+    state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_Frame_Hud200Images60Labels)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

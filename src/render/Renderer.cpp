@@ -42,6 +42,7 @@ layout(location = 6) in vec4 iColor;
 uniform mat4 uViewProj;
 out vec3 vNormal;
 out vec4 vColor;
+out vec3 vWorld;
 void main() {
     mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
     // Inverse-transpose of rotation * scale without an inverse: divide by scale squared.
@@ -49,14 +50,17 @@ void main() {
                        dot(iModel2.xyz, iModel2.xyz)), vec3(1e-8));
     vNormal = mat3(model) * (aNormal / s2);
     vColor = iColor;
-    gl_Position = uViewProj * (model * vec4(aPosition, 1.0));
+    vWorld = (model * vec4(aPosition, 1.0)).xyz;
+    gl_Position = uViewProj * vec4(vWorld, 1.0);
 }
 )";
 
 const char* kMeshFragment = R"(#version 330 core
 in vec3 vNormal;
 in vec4 vColor;
+in vec3 vWorld;
 uniform vec3 uTowardsLight;
+uniform float uGroundTiles;  // above zero: the ground, with a faint lawn pattern of this size
 uniform vec3 uLightColor;
 uniform vec3 uSkyAmbient;
 uniform vec3 uGroundAmbient;
@@ -65,7 +69,15 @@ void main() {
     vec3 n = normalize(vNormal);
     vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
     vec3 light = ambient + uLightColor * max(dot(n, uTowardsLight), 0.0);
-    outColor = vec4(vColor.rgb * light, vColor.a);
+    vec3 albedo = vColor.rgb;
+    if (uGroundTiles > 0.0) {
+        // Mown stripes and tiles, fading out with distance so the horizon stays calm.
+        vec2 cell = floor(vWorld.xz / uGroundTiles);
+        float checker = mod(cell.x + cell.y, 2.0);
+        float fade = 1.0 - smoothstep(0.15, 0.5, length(fwidth(vWorld.xz)) / uGroundTiles);
+        albedo *= 1.0 + (checker - 0.5) * 0.08 * fade;
+    }
+    outColor = vec4(albedo * light, vColor.a);
 }
 )";
 
@@ -249,7 +261,7 @@ GLenum FrontFace(const glm::mat4& viewProj) {
 struct Renderer::Impl {
     GLuint meshProgram = 0, shadowProgram = 0, ribbonProgram = 0, particleProgram = 0;
     GLint meshViewProj = -1, meshTowardsLight = -1, meshLightColor = -1, meshSky = -1,
-          meshGround = -1, shadowViewProj = -1, ribbonViewProj = -1, particleViewProj = -1,
+          meshGround = -1, meshTiles = -1, shadowViewProj = -1, ribbonViewProj = -1, particleViewProj = -1,
           particleRight = -1, particleUp = -1;
 
     struct ShapeMesh {
@@ -293,6 +305,7 @@ bool Renderer::Impl::Build(const RendererOptions& options, std::string* error) {
     meshLightColor = glGetUniformLocation(meshProgram, "uLightColor");
     meshSky = glGetUniformLocation(meshProgram, "uSkyAmbient");
     meshGround = glGetUniformLocation(meshProgram, "uGroundAmbient");
+    meshTiles = glGetUniformLocation(meshProgram, "uGroundTiles");
     shadowViewProj = glGetUniformLocation(shadowProgram, "uViewProj");
     ribbonViewProj = glGetUniformLocation(ribbonProgram, "uViewProj");
     particleViewProj = glGetUniformLocation(particleProgram, "uViewProj");
@@ -544,15 +557,6 @@ void Renderer::DrawWorld(engine::World& world, const glm::mat4& view,
     g.shadows.clear();
     g.ribbon.clear();
     g.particles.clear();
-    if (lighting.drawGround) {
-        // The Plane mesh is 10 m across; this one follows the camera to the horizon.
-        const glm::mat4 ground{{200.f, 0.f, 0.f, 0.f},
-                               {0.f, 1.f, 0.f, 0.f},
-                               {0.f, 0.f, 200.f, 0.f},
-                               {cameraPos.x, -0.02f, cameraPos.z, 1.f}};
-        g.opaque[static_cast<std::size_t>(PrimitiveType::Plane)].push_back(
-            {ground, ToVec4(lighting.groundColor)});
-    }
     if (auto* reg = world.FindService<engine::VisualRegistry>()) {
         g.CollectMeshes(*reg, lighting, stats_);
         for (const engine::LineRenderer* line : reg->lines().items()) {
@@ -612,6 +616,23 @@ void Renderer::DrawWorld(engine::World& world, const glm::mat4& view,
     glUniform3fv(g.meshLightColor, 1, glm::value_ptr(lightColor));
     glUniform3fv(g.meshSky, 1, glm::value_ptr(skyAmbient));
     glUniform3fv(g.meshGround, 1, glm::value_ptr(groundAmbient));
+    if (lighting.drawGround) {
+        // The Plane mesh is 10 m across; this one follows the camera to the horizon.
+        const glm::mat4 ground{{200.f, 0.f, 0.f, 0.f},
+                               {0.f, 1.f, 0.f, 0.f},
+                               {0.f, 0.f, 200.f, 0.f},
+                               {cameraPos.x, -0.02f, cameraPos.z, 1.f}};
+        const MeshInstance groundInstance{ground, ToVec4(lighting.groundColor)};
+        const Impl::ShapeMesh& plane = g.shapes[static_cast<std::size_t>(PrimitiveType::Plane)];
+        glUniform1f(g.meshTiles, lighting.groundTileSize);
+        Upload(plane.instances, &groundInstance, sizeof groundInstance);
+        glBindVertexArray(plane.vao);
+        glDrawElementsInstanced(GL_TRIANGLES, plane.indexCount, GL_UNSIGNED_SHORT, nullptr, 1);
+        glUniform1f(g.meshTiles, 0.f);
+        stats_.meshInstances += 1;
+        stats_.triangles += plane.triangles;
+        ++stats_.drawCalls;
+    }
     stats_.drawCalls += g.DrawBatches(g.opaque, stats_);
 
     // Everything after the opaque pass blends and leaves the depth buffer alone.

@@ -3,6 +3,8 @@
 #include <SDL2/SDL.h>
 #include <epoxy/gl.h>
 
+#include <string>
+
 namespace render {
 
 Window::~Window() { Close(); }
@@ -22,12 +24,26 @@ bool Window::Open(const WindowOptions& options, std::string* error) {
         return false;
     }
     offscreen_ = options.offscreen;
-    if (offscreen_) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    // The off-screen driver wins over an SDL_VIDEODRIVER in the environment (a machine whose
+    // display driver failed falls back to it); a real window goes back to SDL's own choice.
+    if (offscreen_) {
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+    } else {
+        SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         return fail(std::string("cannot start SDL video") +
                     (offscreen_ ? " with the offscreen driver" : ""));
     }
     ownsVideo_ = true;
+    if (!offscreen_) {
+        // SDL settles for its invisible drivers when no display answers; that is no window.
+        const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+        if (driver == "offscreen" || driver == "dummy") {
+            SDL_SetError("only SDL's '%s' video driver is available", driver.c_str());
+            return fail("no display to open a window on");
+        }
+    }
 
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
@@ -79,6 +95,10 @@ bool Window::PumpEvents(const std::function<void(const SDL_Event&)>& onEvent) {
         if (onEvent) onEvent(e);
     }
     return open;
+}
+
+bool Window::MakeCurrent() {
+    return window_ && context_ && SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_)) == 0;
 }
 
 void Window::Present() {

@@ -38,6 +38,8 @@ public:
     // Returns false once the player has closed the window.
     bool PumpEvents(const std::function<void(const SDL_Event&)>& onEvent = {});
     void Present();
+    // Makes this window's GL context current again (after another window's took over).
+    bool MakeCurrent();
     void ToggleFullscreen();
 
     int width() const { return width_; }  // logical size

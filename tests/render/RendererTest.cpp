@@ -151,6 +151,7 @@ TEST_F(Render, ShadowCastersDarkenTheGroundAroundTheirFoot) {
     ball->transform()->SetPosition({0.f, 0.5f, 0.f});
     auto* mr = ball->AddComponent<MeshRenderer>();
     mr->shape = PrimitiveType::Sphere;
+    renderer_->lighting.groundTileSize = 0.f;  // a plain ground, so only the blob differs
     // Looking straight down: the blob shows as a dark ring around the ball.
     const render::DemoCamera top{
         glm::lookAtLH(glm::vec3(0.f, 10.f, 0.f), glm::vec3(0.f), glm::vec3(0.f, 0.f, 1.f)),
@@ -173,6 +174,29 @@ TEST_F(Render, ShadowCastersDarkenTheGroundAroundTheirFoot) {
             EXPECT_NEAR(nearGreen, farGreen, 2);
         }
     }
+    renderer_->lighting.groundTileSize = 2.f;
+}
+
+TEST_F(Render, GroundShowsItsTilePatternUnlessTurnedOff) {
+    const render::DemoCamera top{
+        glm::lookAtLH(glm::vec3(0.f, 10.f, 0.f), glm::vec3(0.f), glm::vec3(0.f, 0.f, 1.f)),
+        glm::perspectiveLH_NO(glm::radians(40.f), float(kWidth) / kHeight, 0.3f, 100.f)};
+    const glm::mat4 vp = top.projection * top.view;
+    int ax = 0, ay = 0, bx = 0, by = 0;
+    ASSERT_TRUE(Project(vp, {1.f, 0.f, 1.f}, ax, ay));  // tile (0, 0)
+    ASSERT_TRUE(Project(vp, {1.f, 0.f, 3.f}, bx, by));  // tile (0, 1), the other shade
+    for (float tiles : {2.f, 0.f}) {
+        renderer_->lighting.groundTileSize = tiles;
+        const render::Image img = Draw(top);
+        const int a = img.At(ax, ay)[1], b = img.At(bx, by)[1];
+        EXPECT_TRUE(LooksLike(img.At(ax, ay), renderer_->lighting.groundColor)) << tiles;
+        if (tiles > 0.f) {
+            EXPECT_GE(std::abs(a - b), 4) << "neighbouring tiles alike";
+        } else {
+            EXPECT_EQ(a, b);
+        }
+    }
+    renderer_->lighting.groundTileSize = 2.f;
 }
 
 TEST_F(Render, AThousandCapsulesAreOneInstancedDraw) {

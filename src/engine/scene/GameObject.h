@@ -84,6 +84,9 @@ public:
     }
 
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    // Changes whenever a component is added or removed, so a cache of this object's
+    // components (the physics' message targets) knows when to refresh.
+    uint32_t componentsVersion() const { return componentsVersion_; }
 
 private:
     friend class World;
@@ -106,6 +109,7 @@ private:
     Transform* transform_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;
     std::size_t sceneIndex_ = 0;  // position in the scene's object list
+    uint32_t componentsVersion_ = 0;
 };
 
 }  // namespace engine

@@ -367,6 +367,7 @@ GameObject* World::CloneHierarchy(const GameObject* src, Transform* parent,
         cc->gameObject_ = copy;
         created.push_back(cc.get());
         copy->components_.push_back(std::move(cc));
+        ++copy->componentsVersion_;
     }
     for (const Transform* child : st->children_) {
         CloneHierarchy(child->gameObject(), t, created, map);
@@ -507,6 +508,7 @@ void World::DestroyComponentNow(Component* c) {
         if (it->get() == c) {
             std::unique_ptr<Component> doomed = std::move(*it);
             list.erase(it);
+            ++go->componentsVersion_;
             return;  // freed here
         }
     }

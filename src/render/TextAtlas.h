@@ -1,0 +1,85 @@
+// Glyphs for the interface's labels: SDL2_ttf rasterises them from DejaVu Sans (Latin,
+// Turkish and most European scripts) with WenQuanYi Micro Hei as the fallback for Chinese,
+// and packs them into one coverage atlas (8-bit, shelf packing) that the interface renderer
+// uploads as a texture. Everything here runs on the CPU, so layout and coverage can be
+// checked without a GL context.
+//
+// Missing fonts are logged once with the paths tried; text is then simply not drawn.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace render {
+
+struct GlyphStyle {
+    bool bold = false;
+    bool italic = false;
+    friend bool operator==(const GlyphStyle&, const GlyphStyle&) = default;
+};
+
+// One glyph in the atlas. Offsets are in pixels from the pen position on the baseline, y
+// growing downwards (as the bitmap rows run).
+struct AtlasGlyph {
+    int x = 0, y = 0;            // top-left corner in the atlas
+    int width = 0, height = 0;   // zero for blanks (spaces)
+    int offsetX = 0, offsetY = 0;
+    int advance = 0;
+    bool found = false;  // some font has this character
+};
+
+struct LineMetrics {
+    int ascent = 0;
+    int descent = 0;  // positive below the baseline
+    int lineSkip = 0;
+};
+
+// Decodes UTF-8; malformed bytes come out as U+FFFD.
+std::vector<char32_t> DecodeUtf8(std::string_view text);
+
+class TextAtlas {
+public:
+    static constexpr int kDefaultSize = 1024;
+
+    explicit TextAtlas(int size = kDefaultSize);
+    ~TextAtlas();
+    TextAtlas(const TextAtlas&) = delete;
+    TextAtlas& operator=(const TextAtlas&) = delete;
+
+    // Opens the fonts (looked up under /usr/share/fonts, or the given files). False when the
+    // primary font is missing; a missing fallback is only logged.
+    bool Open(const std::string& primaryPath = {}, const std::string& fallbackPath = {});
+    bool isOpen() const;
+    // The font files in use (empty when not found).
+    const std::string& primaryPath() const;
+    const std::string& fallbackPath() const;
+
+    // The glyph at that pixel size, rasterised and packed on first use. When the atlas is
+    // full it is cleared (generation() changes) and the glyph packed again.
+    const AtlasGlyph& Glyph(char32_t ch, int pixelSize, GlyphStyle style = {});
+    LineMetrics Metrics(int pixelSize) const;
+    int MeasureWidth(std::u32string_view text, int pixelSize, GlyphStyle style = {});
+
+    int size() const { return size_; }
+    const std::vector<uint8_t>& pixels() const { return pixels_; }  // size * size coverage
+    // Bumped whenever pixels change; the renderer re-uploads when it differs from its copy.
+    uint64_t revision() const { return revision_; }
+    uint64_t generation() const { return generation_; }
+    int glyphCount() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+    int size_;
+    std::vector<uint8_t> pixels_;
+    uint64_t revision_ = 0;
+    uint64_t generation_ = 0;
+};
+
+// Where the font files are on this machine, or empty.
+std::string FindFontFile(std::string_view fileName);
+
+}  // namespace render

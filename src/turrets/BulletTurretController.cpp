@@ -1,0 +1,3 @@
+#include "turrets/BulletTurretController.h"
+
+void BulletTurretController::Shoot() {}
