@@ -1,5 +1,7 @@
 #include "render/Image.h"
 
+#include <zlib.h>
+
 #include <array>
 #include <cassert>
 #include <filesystem>
@@ -52,16 +54,6 @@ uint32_t Crc32(std::span<const uint8_t> bytes, uint32_t crc) {
     return ~crc;
 }
 
-uint32_t Adler32(std::span<const uint8_t> bytes) {
-    constexpr uint32_t kMod = 65521;
-    uint32_t a = 1, b = 0;
-    for (uint8_t v : bytes) {
-        a = (a + v) % kMod;
-        b = (b + a) % kMod;
-    }
-    return (b << 16) | a;
-}
-
 std::vector<uint8_t> EncodePng(const Image& image) {
     const auto w = static_cast<uint32_t>(std::max(image.width, 0));
     const auto h = static_cast<uint32_t>(std::max(image.height, 0));
@@ -83,22 +75,13 @@ std::vector<uint8_t> EncodePng(const Image& image) {
         raw.insert(raw.end(), src, src + row);
     }
 
-    // zlib stream of stored deflate blocks of at most 65535 bytes.
-    std::vector<uint8_t> z = {0x78, 0x01};
-    std::size_t at = 0;
-    do {
-        const std::size_t n = std::min<std::size_t>(65535, raw.size() - at);
-        const bool last = at + n == raw.size();
-        z.push_back(last ? 1 : 0);
-        z.push_back(static_cast<uint8_t>(n));
-        z.push_back(static_cast<uint8_t>(n >> 8));
-        z.push_back(static_cast<uint8_t>(~n));
-        z.push_back(static_cast<uint8_t>(~n >> 8));
-        z.insert(z.end(), raw.begin() + static_cast<std::ptrdiff_t>(at),
-                 raw.begin() + static_cast<std::ptrdiff_t>(at + n));
-        at += n;
-    } while (at < raw.size());
-    PutBE32(z, Adler32(raw));
+    // One zlib stream. Screens are mostly flat colour, so they shrink a lot.
+    uLongf size = compressBound(static_cast<uLong>(raw.size()));
+    std::vector<uint8_t> z(size);
+    if (compress2(z.data(), &size, raw.data(), static_cast<uLong>(raw.size()), 6) != Z_OK) {
+        return {};
+    }
+    z.resize(size);
     PutChunk(out, "IDAT", z);
     PutChunk(out, "IEND", {});
     return out;
@@ -121,6 +104,7 @@ bool WritePng(const std::string& path, const Image& image, std::string* error) {
         if (ec) return fail(ec.message());
     }
     const std::vector<uint8_t> bytes = EncodePng(image);
+    if (bytes.empty()) return fail("the pixels could not be compressed");
     std::ofstream f(p, std::ios::binary | std::ios::trunc);
     if (!f) return fail("cannot open the file");
     f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));

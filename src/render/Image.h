@@ -21,9 +21,9 @@ struct Image {
 };
 
 uint32_t Crc32(std::span<const uint8_t> bytes, uint32_t crc = 0);
-uint32_t Adler32(std::span<const uint8_t> bytes);
 
-// The PNG file as bytes (8-bit RGBA, non-interlaced).
+// The PNG file as bytes (8-bit RGBA, non-interlaced, deflate-compressed); empty if the
+// compression failed.
 std::vector<uint8_t> EncodePng(const Image& image);
 // Writes the PNG, creating missing parent folders. On failure returns false with a message.
 bool WritePng(const std::string& path, const Image& image, std::string* error = nullptr);

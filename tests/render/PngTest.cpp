@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <cstring>
@@ -9,13 +10,33 @@
 
 using render::Image;
 
+namespace {
+// The concatenated IDAT payload of a PNG, inflated.
+std::vector<uint8_t> Inflate(const std::vector<uint8_t>& png) {
+    std::vector<uint8_t> z;
+    for (std::size_t at = 8; at + 12 <= png.size();) {
+        uint32_t len = (uint32_t(png[at]) << 24) | (uint32_t(png[at + 1]) << 16) |
+                       (uint32_t(png[at + 2]) << 8) | uint32_t(png[at + 3]);
+        if (std::memcmp(png.data() + at + 4, "IDAT", 4) == 0) {
+            z.insert(z.end(), png.begin() + static_cast<std::ptrdiff_t>(at + 8),
+                     png.begin() + static_cast<std::ptrdiff_t>(at + 8 + len));
+        }
+        at += 12 + len;
+    }
+    std::vector<uint8_t> out(1 << 20);
+    uLongf size = out.size();
+    if (uncompress(out.data(), &size, z.data(), static_cast<uLong>(z.size())) != Z_OK) return {};
+    out.resize(size);
+    return out;
+}
+}  // namespace
+
 TEST(Png, ChecksumsMatchTheirPublishedCheckValues) {
-    const std::string digits = "123456789", wiki = "Wikipedia";
+    const std::string digits = "123456789";
     auto bytes = [](const std::string& s) {
         return std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(s.data()), s.size());
     };
     EXPECT_EQ(render::Crc32(bytes(digits)), 0xCBF43926u);
-    EXPECT_EQ(render::Adler32(bytes(wiki)), 0x11E60398u);
 }
 
 TEST(Png, FileHasSignatureHeaderStoredPixelsAndEnd) {
@@ -32,19 +53,21 @@ TEST(Png, FileHasSignatureHeaderStoredPixelsAndEnd) {
     // The end chunk is always the same 12 bytes.
     const uint8_t iend[] = {0, 0, 0, 0, 'I', 'E', 'N', 'D', 0xAE, 0x42, 0x60, 0x82};
     EXPECT_EQ(std::memcmp(png.data() + png.size() - 12, iend, 12), 0);
-    // The stored block holds the filter byte and the pixels as they are.
-    const uint8_t row[] = {0, 255, 0, 0, 255, 0, 0, 255, 128};
-    const auto found = std::search(png.begin(), png.end(), std::begin(row), std::end(row));
-    EXPECT_NE(found, png.end());
+    // The image data inflates back to the filter byte and the pixels as they were.
+    const std::vector<uint8_t> rows = Inflate(png);
+    EXPECT_EQ(rows, (std::vector<uint8_t>{0, 255, 0, 0, 255, 0, 0, 255, 128}));
 }
 
-TEST(Png, LargeImagesSpanSeveralStoredBlocks) {
+TEST(Png, FlatScreensShrinkAndComeBackWhole) {
     Image img{200, 200, std::vector<uint8_t>(200 * 200 * 4, 7)};  // 160,200 bytes of rows
+    img.rgba[4 * (57 * 200 + 3)] = 200;                              // one odd pixel
     const std::vector<uint8_t> png = render::EncodePng(img);
     const std::size_t raw = 200 * (200 * 4 + 1);
-    const std::size_t blocks = (raw + 65534) / 65535;
-    // signature + IHDR + IDAT(zlib header, 5 bytes per block, data, Adler) + IEND
-    EXPECT_EQ(png.size(), 8 + 25 + 12 + 2 + 5 * blocks + raw + 4 + 12);
+    EXPECT_LT(png.size(), raw / 20);
+    const std::vector<uint8_t> rows = Inflate(png);
+    ASSERT_EQ(rows.size(), raw);
+    EXPECT_EQ(rows[57 * (200 * 4 + 1) + 1 + 4 * 3], 200);
+    EXPECT_EQ(rows[57 * (200 * 4 + 1)], 0);  // filter byte
 }
 
 TEST(Png, BadInputGivesAMessageNotAFile) {
