@@ -3,11 +3,14 @@
 // "Hit" event to its zombie.
 #pragma once
 
+#include <memory>
+
 #include "engine/scene/World.h"
 
 namespace engine {
 class Animator;
-}
+class AnimatorController;
+}  // namespace engine
 class EnemyController;
 
 class EnemyAnimationController : public engine::Component {
@@ -27,7 +30,7 @@ public:
     engine::Ref<engine::Transform> visualRoot;
     float speedMultiplier = 1.f;
     // The attack clip: its length in seconds and the normalised time of its "Hit" event.
-    // Without an animator the cycle runs on a timer with these values.
+    // A zombie without an animator runs the cycle on a timer with these values.
     float attackClipLength = 1.2f;
     float hitEventTime = 0.5f;
 
@@ -45,13 +48,17 @@ public:
     void Update() override;
     void OnAnimationEvent(std::string_view name) override;
 
+    // The zombie model's controller: idle, walk, attack (with "Hit"), death and dance,
+    // shared by every zombie.
+    static std::shared_ptr<const engine::AnimatorController> ZombieController(
+        float attackClipLength = 1.2f, float hitEventTime = 0.5f);
+
     // What the model was last told (read-outs and tests).
     bool isWalking() const { return walk_; }
     bool isAttacking() const { return attack_; }
 
 private:
-    void SetBool(const char* name, bool value);
-    void SetTrigger(const char* name);
+    void SetFlags(bool walk, bool attack);
 
     bool walk_ = false;
     bool attack_ = false;

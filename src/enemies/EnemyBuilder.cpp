@@ -7,6 +7,7 @@
 
 #include "engine/core/Log.h"
 
+#include "engine/anim/Animator.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/Rigidbody.h"
@@ -147,7 +148,7 @@ ZombieSettingsLoadResult LoadZombieSettings(const std::string& file) {
             if (auto it = z.find("damageByLevel"); it != z.end()) {
                 const std::string at = path + ".damageByLevel";
                 if (!it->is_array() || it->empty()) Fail(file, at, "an array of [level, damage] pairs");
-                engine::AnimationCurve curve;
+                std::vector<engine::Keyframe> keys;
                 for (std::size_t k = 0; k < it->size(); ++k) {
                     const json& key = (*it)[k];
                     if (!key.is_array() || key.size() != 2 || !key[0].is_number() ||
@@ -155,10 +156,21 @@ ZombieSettingsLoadResult LoadZombieSettings(const std::string& file) {
                         Fail(file, at + "[" + std::to_string(k) + "]",
                              "a pair [level, damage] with a damage of 0 or more");
                     }
-                    if (curve.AddKey(key[0].get<float>(), key[1].get<float>()) < 0) {
-                        Fail(file, at + "[" + std::to_string(k) + "]", "a level not given before");
+                    const float level = key[0].get<float>();
+                    if (!keys.empty() && level <= keys.back().time) {
+                        Fail(file, at + "[" + std::to_string(k) + "]",
+                             "levels in rising order");
                     }
+                    keys.push_back({level, key[1].get<float>(), 0.f, 0.f});
                 }
+                // Straight lines between the given levels.
+                for (std::size_t k = 0; k + 1 < keys.size(); ++k) {
+                    const float slope =
+                        (keys[k + 1].value - keys[k].value) / (keys[k + 1].time - keys[k].time);
+                    keys[k].outTangent = slope;
+                    keys[k + 1].inTangent = slope;
+                }
+                engine::AnimationCurve curve(keys);
                 s.damageCurve = curve;
             }
             out.push_back(s);
@@ -256,8 +268,11 @@ EnemyController* BuildZombieTemplate(engine::World& world, const ZombieSettings&
     fillImage->SetColor(Color(0.85f, 0.15f, 0.1f, 1.f));
     fillImage->SetType(engine::Image::Type::Filled);
 
+    auto* animator = visual->AddComponent<engine::Animator>();
+    animator->SetController(EnemyAnimationController::ZombieController());
     auto* anim = visual->AddComponent<EnemyAnimationController>();
     anim->visualRoot = v;
+    anim->animator = animator;
 
     auto* enemy = root->AddComponent<EnemyController>();
     enemy->enemyType = s.type;

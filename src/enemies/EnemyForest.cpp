@@ -27,6 +27,11 @@ void EnemyForest::SetLevelWave(EnemyWave table) {
     hasLevelWave_ = true;
 }
 
+bool EnemyForest::IsHordeSkipped(const Wave& wave, BaseType base) {
+    const bool inBase2Or3 = base == BaseType::Base2 || base == BaseType::Base3;
+    return (wave.IsHorde1 && inBase2Or3) || (wave.IsHorde2 && base == BaseType::Base3);
+}
+
 void EnemyForest::Start() {
     if (auto* levels = engine::FindObjectOfType<LevelManager>()) currLevel = levels->loadedLevel();
     if (!hasLevelWave_) {
@@ -85,9 +90,7 @@ engine::Routine EnemyForest::SpawnRoutine() {
         spawnRunning_ = false;
         co_return;
     }
-    const BaseType base = EnemyLinks::PlayerBaseType();
-    const bool inBase2Or3 = base == BaseType::Base2 || base == BaseType::Base3;
-    if ((found->IsHorde1 && inBase2Or3) || (found->IsHorde2 && base == BaseType::Base3)) {
+    if (IsHordeSkipped(*found, EnemyLinks::PlayerBaseType())) {
         ++currWaveIndex;
         found = currLevelWave.WaveAt(currWaveIndex);
         SaveWaveIndex(currWaveIndex);

@@ -59,6 +59,8 @@ public:
     // The table this nest plays. The loaded level's table is looked up at start unless one
     // was given here first (builders and tests).
     void SetLevelWave(EnemyWave table);
+    // A horde wave is skipped once the player has fallen back far enough.
+    static bool IsHordeSkipped(const Wave& wave, BaseType playerBase);
     bool hasLevelWave() const { return hasLevelWave_; }
 
     void Start() override;
