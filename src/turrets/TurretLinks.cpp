@@ -15,6 +15,13 @@
 // value that keeps a turret quiet.
 namespace TurretLinks {
 
+CharacterHandler* Get(const engine::Ref<CharacterHandler>&) { return nullptr; }
+void Set(engine::Ref<CharacterHandler>& ref, CharacterHandler*) { ref.Reset(); }
+void AppendBox(std::vector<engine::Ref<BaseStackItem>>&, BaseStackItem*) {}
+void ReturnNewestBox(std::vector<engine::Ref<BaseStackItem>>& boxes) {
+    if (!boxes.empty()) boxes.pop_back();
+}
+
 bool IsGameplay() { return GameManager::CurrentState() == GameStates::Gameplay; }
 
 // Asked every frame by every turret: a missing registry reads as "no wave" without a log line.
@@ -58,9 +65,9 @@ double GunSpeedPower() { return 1.0; }
 double GunPowerPower() { return 1.0; }
 
 void RegisterWithBase(BaseTurret*) {}
-bool IsBuildingDestroyed(BuildingStatus*) { return false; }
-void DestroyBuilding(BuildingStatus*, float) {}
-void RepairBuilding(BuildingStatus*, float) {}
+bool IsBuildingDestroyed(const engine::Ref<BuildingStatus>&) { return false; }
+void DestroyBuilding(const engine::Ref<BuildingStatus>&, float) {}
+void RepairBuilding(const engine::Ref<BuildingStatus>&, float) {}
 
 CharacterHandler* CharacterOf(engine::Collider*) { return nullptr; }
 CharacterType TypeOf(CharacterHandler*) { return CharacterType::CarrierAI; }
