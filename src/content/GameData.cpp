@@ -57,6 +57,9 @@ std::optional<std::string> LoadGameData(const std::string& folder, GameData& out
     if (auto e = Number(j, "RunnerSensitivity", g.RunnerSensitivity, settingsFile)) return e;
     if (auto e = Number(j, "DroneBulletDamage", g.DroneBulletDamage, settingsFile)) return e;
     if (auto e = Number(j, "BonusCoinAmount", g.BonusCoinAmount, settingsFile)) return e;
+    DataLoad<EconomyData> economy = LoadEconomyData(folder);
+    if (!economy) return economy.error;
+    data.economy = std::move(*economy.value);
     out = data;
     return std::nullopt;
 }

@@ -5,12 +5,14 @@
 #include <optional>
 #include <string>
 
+#include "economy/EconomyData.h"
 #include "game/session/GameSettings.h"
 
 namespace content {
 
 struct GameData {
     GameSettings gameSettings;
+    EconomyData economy;  // currencies and permanent upgrades
 };
 
 // The folder the data files are read from (the repository's data/ unless LASTWALL_DATA is set).

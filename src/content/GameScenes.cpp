@@ -2,8 +2,10 @@
 
 #include "characters/input/ControlsBuilder.h"
 #include "content/GameData.h"
+#include "content/Layers.h"
 #include "content/LogoTitle.h"
 #include "content/SceneWiring.h"
+#include "economy/EconomyBuilder.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Canvas.h"
@@ -103,6 +105,7 @@ void BuildBootstrap(engine::Scene& scene) {
 void BuildPermanent(engine::Scene& scene) {
     GameObject* go = scene.world()->CreateGameObject("ObjectPooler", &scene);
     auto* pool = go->AddComponent<ObjectPooler>();
+    AddCurrencyFlightTemplates(*scene.world(), *pool, CurrentGameData().economy.currencies);
     // Sound and music players, and the analytics, live for the whole run.
     BuildPermanentServices(*scene.world(), scene, *pool);
 }
@@ -127,7 +130,10 @@ void BuildGameScene(engine::Scene& scene) {
     settings.version = "0.1";
     BuildAudioAndSettings(world, scene, settings);
     BuildControlsAndCameras(world, scene);
-    BuildScreens(world, scene);
+    BuildEconomy(world, scene, CurrentGameData().economy);
+    ScreenObjects screens = BuildScreens(world, scene);
+    BuildCurrencyCounter(world, screens.hudArea ? screens.hudArea->transform() : nullptr,
+                         CurrencyCounterSettings{});
     world.CreateGameObject("SceneWiring", &scene)->AddComponent<SceneWiring>();
     // Last: its creation raises OnGameSceneLoad and makes the level, so the rest is in place.
     world.CreateGameObject("GameManager", &scene)->AddComponent<GameManager>();
@@ -145,6 +151,7 @@ void RegisterGameScenes(engine::World& world) {
 }
 
 void BootGame(engine::World& world) {
+    RegisterLayers();
     RegisterGameScenes(world);
     world.Service<engine::SceneLoader>().LoadScene(0, engine::LoadSceneMode::Single,
                                                    engine::LoadTiming::Immediate);

@@ -4,8 +4,9 @@
 // shots and the recoil kick. A kind only says what one shot fires (Shoot) and, for the laser
 // turret, how the drag is read and how the character is told it has boarded.
 //
-// A shot of a kind is: place its projectile, fire it, then FinishShot(), which counts the
-// shot off, kicks the recoil, updates the read-outs and spends a box when one is used up.
+// A shot of a kind is: place its projectile, fire it, CountShot() (one shot off, the recoil
+// kick), its muzzle effects if any, then ReportShot() (the player's read-outs and haptic, and
+// the spent box given back).
 #pragma once
 
 #include "engine/anim/AnimationCurve.h"
@@ -65,8 +66,10 @@ protected:
 
     // Puts a pooled projectile at the muzzle with the muzzle's world orientation, free of it.
     void PlaceAtShootPoint(engine::Transform* projectile) const;
-    // The shared tail of every shot: AmmoCount − 1, recoil, read-outs, and a spent box.
-    void FinishShot();
+    // AmmoCount − 1 and the recoil kick.
+    void CountShot();
+    // The player's read-outs and haptic, then a spent box.
+    void ReportShot();
     // Removes the newest box once its shots are spent.
     void SpendAmmoIfDue();
 

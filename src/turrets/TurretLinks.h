@@ -8,11 +8,13 @@
 #pragma once
 
 #include <functional>
+#include <vector>
 
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
 #include "engine/core/Event.h"
+#include "engine/scene/Object.h"
 #include "game/SharedTypes.h"
 
 namespace engine {
@@ -20,12 +22,21 @@ class Collider;
 class Transform;
 }  // namespace engine
 
+class BaseStackItem;
 class BaseTurret;
 class BuildingStatus;
 class CharacterHandler;
 class EnemyController;
 
 namespace TurretLinks {
+
+// --- handles of other subsystems' objects ---------------------------------------------------
+// Reading and setting them here keeps their class definitions out of the turret code.
+CharacterHandler* Get(const engine::Ref<CharacterHandler>& ref);
+void Set(engine::Ref<CharacterHandler>& ref, CharacterHandler* character);
+// Appends the delivered box; returns the newest box to its pool and drops it from the list.
+void AppendBox(std::vector<engine::Ref<BaseStackItem>>& boxes, BaseStackItem* box);
+void ReturnNewestBox(std::vector<engine::Ref<BaseStackItem>>& boxes);
 
 // --- session and waves ---------------------------------------------------------------------
 bool IsGameplay();
@@ -47,9 +58,9 @@ double GunPowerPower();
 
 // --- base and buildings -------------------------------------------------------------------------
 void RegisterWithBase(BaseTurret* turret);
-bool IsBuildingDestroyed(BuildingStatus* status);
-void DestroyBuilding(BuildingStatus* status, float delay);
-void RepairBuilding(BuildingStatus* status, float delay);
+bool IsBuildingDestroyed(const engine::Ref<BuildingStatus>& status);
+void DestroyBuilding(const engine::Ref<BuildingStatus>& status, float delay);
+void RepairBuilding(const engine::Ref<BuildingStatus>& status, float delay);
 
 // --- characters ----------------------------------------------------------------------------------
 // The character on the collider's attached body (or the collider's object).

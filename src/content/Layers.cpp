@@ -1,0 +1,21 @@
+#include "content/Layers.h"
+
+#include "engine/physics/LayerMask.h"
+#include "engine/physics/Physics.h"
+
+namespace content {
+
+void RegisterLayers() {
+    using engine::LayerMask;
+    LayerMask::SetLayerName(kLayerPlayer, "Player");
+    LayerMask::SetLayerName(kLayerEnemy, "Enemy");
+    LayerMask::SetLayerName(kLayerEnemySensor, "EnemySensor");
+    LayerMask::SetLayerName(kLayerCoinSensor, "CoinSensor");
+    LayerMask::SetLayerName(kLayerWall, "Wall");
+    LayerMask::SetLayerName(kLayerCoin, "Coin");
+    // Dropped coins lie among the crowd and the characters without pushing anyone.
+    engine::Physics::IgnoreLayerCollision(kLayerCoin, kLayerPlayer, true);
+    engine::Physics::IgnoreLayerCollision(kLayerCoin, kLayerEnemy, true);
+}
+
+}  // namespace content
