@@ -4,19 +4,22 @@
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/GameObject.h"
+#include "bases/BaseManager.h"
+#include "bases/WallController.h"
 #include "drones/CoinHandler.h"
 #include "drones/CoinManager.h"
 #include "economy/CurrencyFlowObject.h"
 #include "economy/CurrencyManager.h"
 #include "economy/PermaUpgradeManager.h"
+#include "enemies/EnemyForest.h"
 #include "game/audio/HapticManager.h"
 #include "game/settings/SettingsManager.h"
 #include "toolkit/pool/ObjectPooler.h"
 
 namespace EnemyLinks {
 
-// The character controller, the walls and the bases are wired in here as they join the
-// game; until then those links do nothing (no player, no wall).
+// The character controller is wired in here once it joins the game; until then there is no
+// player (zombies stand where they are and a blow on the player does nothing).
 
 CharacterHandler* Player() { return nullptr; }
 
@@ -35,15 +38,23 @@ bool IsPlayerCollider(const engine::Collider& other) {
     return body && playerLayer >= 0 && body->gameObject()->layer() == playerLayer;
 }
 
-engine::Ref<WallController> WallOf(const engine::Collider& /*other*/) { return {}; }
+engine::Ref<WallController> WallOf(const engine::Collider& other) {
+    const engine::Rigidbody* body = other.attachedRigidbody();
+    const engine::GameObject* owner = body ? body->gameObject() : other.gameObject();
+    return owner->GetComponent<WallController>();
+}
 
-bool IsWallAlive(const engine::Ref<WallController>& /*wall*/) { return false; }
+bool IsWallAlive(const engine::Ref<WallController>& wall) { return static_cast<bool>(wall); }
 
-void WallTakeDamage(const engine::Ref<WallController>& /*wall*/, float /*damage*/) {}
+void WallTakeDamage(const engine::Ref<WallController>& wall, float damage) {
+    if (WallController* w = wall.get()) w->TakeDamage(damage);
+}
 
-engine::Subscription ListenWallDestroyed(const engine::Ref<WallController>& /*wall*/,
-                                         std::function<void()> /*onDestroyed*/) {
-    return {};
+engine::Subscription ListenWallDestroyed(const engine::Ref<WallController>& wall,
+                                         std::function<void()> onDestroyed) {
+    WallController* w = wall.get();
+    if (!w) return {};
+    return w->OnDestroyed.Subscribe(std::move(onDestroyed));
 }
 
 void DropCoinObject(const glm::vec3& position) {
@@ -62,7 +73,9 @@ void CreditCoins(int count) {
     CurrencyManager::CurrencyAdd(value * static_cast<double>(count), CurrencyType::Coin);
 }
 
-void RegisterForestWithBases(EnemyForest* /*forest*/) {}
+void RegisterForestWithBases(EnemyForest* forest) {
+    if (BaseManager* bases = BaseManager::Instance()) bases->SetEnemyForest(forest);
+}
 
 void NotifyBattleStarted() {}
 

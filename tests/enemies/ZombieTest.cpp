@@ -6,6 +6,8 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "bases/BasesBuilder.h"
+#include "bases/WallController.h"
 #include "drones/CoinManager.h"
 #include "economy/CurrencyFlowObject.h"
 #include "economy/CurrencyManager.h"
@@ -221,4 +223,26 @@ TEST_F(EnemyTest, CoinsDropAsObjectsOrAreCreditedAtOnceAndNukeZombiesGiveNothing
     world->StepFrames(1);
     EXPECT_EQ(activeCoins(), 3);
     EXPECT_DOUBLE_EQ(CurrencyManager::GetAmount(CurrencyType::Coin), bankBefore + 3.0 * value);
+}
+
+TEST_F(EnemyTest, ZombieAtAWallBeatsItOnEachHitAndRunsWhenItFalls) {
+    SaveData::SetCurrentLevel(0);
+    engine::Prefs::SetInt("IsTutorialFinished", 1);  // the tutorial guards the first wall
+    Play();
+    WallSettings settings;
+    WallController* wall = BuildWallTemplate(nullptr, settings);
+    world->StepFrames(2);
+    const float full = wall->currHealth;
+    ASSERT_GT(full, 0.f);
+    EnemyController* z = SpawnZombie(EnemyType::ZombieA, settings.position + glm::vec3(0.f, 0.f, 1.5f));
+    world->StepFrames(3);
+    ASSERT_EQ(z->korvelStateMachine.CurrentState(), States::Attack);
+    EXPECT_EQ(z->currTarget, Target::Wall);
+    EXPECT_EQ(wall->currHealth, full);  // no blow before the clip's "Hit"
+    world->StepSeconds(1.2f);           // one attack cycle
+    EXPECT_NEAR(wall->currHealth, full - 5.f, 1e-3f);  // half of 10 on the first level
+    wall->TakeDamage(1e6f);
+    world->StepFrames(2);
+    EXPECT_EQ(z->currTarget, Target::None);
+    EXPECT_EQ(z->korvelStateMachine.CurrentState(), States::Run);
 }
