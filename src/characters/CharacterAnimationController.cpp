@@ -1,0 +1,64 @@
+#include "characters/CharacterAnimationController.h"
+
+#include "characters/CharacterIKController.h"
+#include "engine/anim/Animator.h"
+#include "engine/visual/ParticleSystem.h"
+
+int CharacterAnimationController::RunId() {
+    static const int id = engine::Animator::StringToHash("Run");
+    return id;
+}
+int CharacterAnimationController::RunSpeedId() {
+    static const int id = engine::Animator::StringToHash("RunSpeed");
+    return id;
+}
+int CharacterAnimationController::DanceId() {
+    static const int id = engine::Animator::StringToHash("Dance");
+    return id;
+}
+int CharacterAnimationController::DieId() {
+    static const int id = engine::Animator::StringToHash("Die");
+    return id;
+}
+
+void CharacterAnimationController::PlayRun() {
+    if (engine::Animator* a = animator.get()) a->SetBool(RunId(), true);
+}
+
+void CharacterAnimationController::PlayIdle() {
+    if (engine::Animator* a = animator.get()) a->SetBool(RunId(), false);
+}
+
+void CharacterAnimationController::SetRunSpeed(float speed) {
+    if (engine::Animator* a = animator.get()) a->SetFloat(RunSpeedId(), speed);
+}
+
+void CharacterAnimationController::PlayDance() {
+    SetAimWeight(0.f);
+    if (engine::Animator* a = animator.get()) a->SetTrigger(DanceId());
+}
+
+void CharacterAnimationController::PlayDie() {
+    SetAimWeight(0.f);
+    if (engine::Animator* a = animator.get()) a->SetTrigger(DieId());
+}
+
+void CharacterAnimationController::PlayIKFirePos() { SetAimWeight(1.f); }
+void CharacterAnimationController::StopIKFirePos() { SetAimWeight(0.f); }
+
+void CharacterAnimationController::SetAimWeight(float weight) {
+    if (CharacterIKController* ik = ikController.get()) ik->weight = weight;
+}
+
+void CharacterAnimationController::FootHit(int footId) {
+    if (footId == 1) {
+        if (engine::ParticleSystem* p = leftFootParticle.get()) p->Play();
+    } else if (footId == 2) {
+        if (engine::ParticleSystem* p = rightFootParticle.get()) p->Play();
+    }
+}
+
+void CharacterAnimationController::OnAnimationEvent(std::string_view name) {
+    if (name == "FootHit1") FootHit(1);
+    if (name == "FootHit2") FootHit(2);
+}

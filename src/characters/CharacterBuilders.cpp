@@ -1,0 +1,211 @@
+#include "characters/CharacterBuilders.h"
+
+#include <string>
+
+#include "bases/AmmoFactory.h"
+#include "characters/AmmoBoxStackItem.h"
+#include "characters/CharacterAnimationController.h"
+#include "characters/CharacterHandler.h"
+#include "characters/CharacterIKController.h"
+#include "characters/CharacterWarDronePositioning.h"
+#include "characters/KorvelCollectAnimation.h"
+#include "characters/KorvelDeliverAnimation.h"
+#include "characters/PaymentCoin.h"
+#include "characters/StackController.h"
+#include "engine/anim/Animator.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/LayerMask.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
+#include "engine/scene/World.h"
+#include "engine/visual/MeshRenderer.h"
+#include "toolkit/pool/ObjectPooler.h"
+
+namespace {
+
+engine::GameObject* Part(engine::World& world, const char* name, engine::Transform* parent,
+                         engine::PrimitiveType shape, glm::vec3 local, glm::vec3 scale,
+                         engine::Color color) {
+    engine::GameObject* go = world.CreateGameObject(name, parent);
+    go->transform()->SetLocalPosition(local);
+    go->transform()->SetLocalScale(scale);
+    auto* mesh = go->AddComponent<engine::MeshRenderer>();
+    mesh->shape = shape;
+    mesh->color = color;
+    return go;
+}
+
+engine::Color BodyColor(CharacterType type) {
+    switch (type) {
+        case CharacterType::Player: return {0.15f, 0.45f, 0.95f};     // blue
+        case CharacterType::CarrierAI: return {0.2f, 0.75f, 0.35f};   // green
+        case CharacterType::ShooterAI: return {0.6f, 0.3f, 0.8f};     // purple
+    }
+    return engine::Color::white();
+}
+
+const char* CharacterName(CharacterType type) {
+    switch (type) {
+        case CharacterType::Player: return "Player";
+        case CharacterType::CarrierAI: return "CarrierAI";
+        case CharacterType::ShooterAI: return "ShooterAI";
+    }
+    return "Character";
+}
+
+engine::GameObject* MakeCharacter(engine::World& world, CharacterType type,
+                                  engine::Transform* parent) {
+    engine::GameObject* root = world.CreateGameObject(CharacterName(type), parent);
+    if (type == CharacterType::Player) {
+        const int layer = engine::LayerMask::NameToLayer("Player");
+        if (layer >= 0) root->SetLayer(layer);
+    }
+    root->SetTag("Character");
+    auto* body = root->AddComponent<engine::Rigidbody>();
+    body->SetConstraints(engine::RigidbodyConstraints::FreezeRotation |
+                         engine::RigidbodyConstraints::FreezePositionY);
+    auto* trigger = root->AddComponent<engine::CapsuleCollider>();
+    trigger->SetIsTrigger(true);
+    trigger->SetRadius(0.45f);
+    trigger->SetHeight(1.8f);
+    trigger->SetCenter({0.f, 0.9f, 0.f});
+
+    // The visual root turns; the body does not.
+    engine::GameObject* visual = world.CreateGameObject("Visual", root->transform());
+    const engine::Color colour = BodyColor(type);
+    Part(world, "Body", visual->transform(), engine::PrimitiveType::Capsule, {0.f, 0.75f, 0.f},
+         {0.6f, 0.5f, 0.6f}, colour);
+    Part(world, "Head", visual->transform(), engine::PrimitiveType::Sphere, {0.f, 1.5f, 0.f},
+         glm::vec3(0.42f), {0.96f, 0.8f, 0.66f});
+    Part(world, "Nose", visual->transform(), engine::PrimitiveType::Cube, {0.f, 1.5f, 0.22f},
+         glm::vec3(0.08f), {0.9f, 0.6f, 0.5f});
+    engine::GameObject* pack =
+        Part(world, "Backpack", visual->transform(), engine::PrimitiveType::Cube,
+             {0.f, 0.9f, -0.34f}, {0.5f, 0.6f, 0.2f}, {0.35f, 0.25f, 0.15f});
+    engine::GameObject* base = world.CreateGameObject("StackBasePoint", visual->transform());
+    base->transform()->SetLocalPosition({0.f, 1.25f, -0.55f});
+    (void)pack;
+
+    auto* pile = visual->AddComponent<StackController>();
+    pile->stackBasePoint = base->transform();
+    pile->defaultSpacing = {0.5f, 0.32f};
+
+    engine::GameObject* payFrom = world.CreateGameObject("PaymentStartPoint", root->transform());
+    payFrom->transform()->SetLocalPosition({0.f, 1.2f, 0.f});
+
+    auto* animator = visual->AddComponent<engine::Animator>();
+    auto* ik = visual->AddComponent<CharacterIKController>();
+    ik->animator = animator;
+    ik->Parts = CharacterIKController::IKParts::HandLeft | CharacterIKController::IKParts::HandRight;
+    auto* anim = visual->AddComponent<CharacterAnimationController>();
+    anim->animator = animator;
+    anim->ikController = ik;
+
+    auto* handler = root->AddComponent<CharacterHandler>();
+    handler->characterType = type;
+    handler->rigidbody = body;
+    handler->rotationRoot = visual->transform();
+    handler->stackController = pile;
+    handler->animationController = anim;
+    handler->paymentStartPoint = payFrom->transform();
+
+    if (type == CharacterType::Player) {
+        auto* drones = root->AddComponent<CharacterWarDronePositioning>();
+        drones->character = handler;
+        const glm::vec3 slots[] = {
+            {-1.2f, 2.6f, -0.6f}, {1.2f, 2.6f, -0.6f}, {-1.8f, 3.f, -1.4f}, {1.8f, 3.f, -1.4f}};
+        int i = 0;
+        for (const glm::vec3& s : slots) {
+            std::string name = "DroneSlot" + std::to_string(i++);
+            engine::GameObject* slot = world.CreateGameObject(name, root->transform());
+            slot->transform()->SetLocalPosition(s);
+            drones->dronePositions.emplace_back(slot->transform());
+        }
+        handler->dronePositioning = drones;
+    }
+    return root;
+}
+
+}  // namespace
+
+engine::Color AmmoBoxColor(StackType type) {
+    switch (type) {
+        case StackType::Arrow: return {0.95f, 0.5f, 0.1f};
+        case StackType::Bullet: return {0.95f, 0.85f, 0.15f};
+        case StackType::Laser: return {0.1f, 0.85f, 0.95f};
+        case StackType::Resource: return {0.5f, 0.33f, 0.18f};
+        case StackType::None: break;
+    }
+    return {0.6f, 0.6f, 0.6f};
+}
+
+CharacterHandler* BuildCharacter(engine::World& world, CharacterType type,
+                                 engine::Transform* parent) {
+    world.BeginActivationBatch();
+    engine::GameObject* root = MakeCharacter(world, type, parent);
+    world.EndActivationBatch();
+    return root->GetComponent<CharacterHandler>();
+}
+
+engine::GameObject* BuildCharacterTemplate(engine::World& world, CharacterType type,
+                                           engine::Transform* parent) {
+    world.BeginActivationBatch();
+    engine::GameObject* root = MakeCharacter(world, type, parent);
+    root->SetActive(false);
+    world.EndActivationBatch();
+    return root;
+}
+
+CharacterHandler* BuildPlayerTemplate(engine::World& world, engine::Transform* parent) {
+    return BuildCharacter(world, CharacterType::Player, parent);
+}
+
+engine::GameObject* BuildAmmoBoxTemplate(engine::World& world, StackType type,
+                                         engine::Transform* parent) {
+    world.BeginActivationBatch();
+    const std::string key(AmmoBoxPoolKey(type).empty() ? "Box" : AmmoBoxPoolKey(type));
+    engine::GameObject* root = world.CreateGameObject(key, parent);
+    root->AddComponent<AmmoBoxStackItem>();
+    root->AddComponent<KorvelCollectAnimation>();
+    root->AddComponent<KorvelDeliverAnimation>();
+    const engine::Color c = AmmoBoxColor(type);
+    Part(world, "Crate", root->transform(), engine::PrimitiveType::Cube, {0.f, 0.f, 0.f},
+         {0.45f, 0.28f, 0.45f}, c);
+    Part(world, "Band", root->transform(), engine::PrimitiveType::Cube, {0.f, 0.f, 0.f},
+         {0.47f, 0.08f, 0.47f}, {c.r * 0.5f, c.g * 0.5f, c.b * 0.5f});
+    root->SetActive(false);
+    world.EndActivationBatch();
+    return root;
+}
+
+engine::GameObject* BuildPaymentCoinTemplate(engine::World& world, engine::Transform* parent) {
+    world.BeginActivationBatch();
+    engine::GameObject* root = world.CreateGameObject("PaymentCoin", parent);
+    root->AddComponent<PaymentCoin>();
+    root->AddComponent<KorvelCollectAnimation>();
+    auto* deliver = root->AddComponent<KorvelDeliverAnimation>();
+    deliver->horizontalScatterRange = 0.5f;
+    deliver->verticalScatterRange = {0.5f, 1.f};
+    deliver->animTimeRange = {0.3f, 0.4f};
+    Part(world, "Disc", root->transform(), engine::PrimitiveType::Cylinder, {0.f, 0.f, 0.f},
+         {0.35f, 0.03f, 0.35f}, {1.f, 0.8f, 0.1f});
+    root->SetActive(false);
+    world.EndActivationBatch();
+    return root;
+}
+
+ObjectPooler* BuildStackItemPool(engine::World& world, ObjectPooler* pool) {
+    world.BeginActivationBatch();
+    if (!pool) pool = world.CreateGameObject("ObjectPooler")->AddComponent<ObjectPooler>();
+    engine::GameObject* holder = world.CreateGameObject("StackItemTemplates");
+    for (StackType t : {StackType::Arrow, StackType::Bullet, StackType::Laser,
+                        StackType::Resource}) {
+        engine::GameObject* tpl = BuildAmmoBoxTemplate(world, t, holder->transform());
+        pool->ItemsToPool.emplace_back(tpl->GetComponent<AmmoBoxStackItem>());
+    }
+    engine::GameObject* coin = BuildPaymentCoinTemplate(world, holder->transform());
+    pool->ItemsToPool.emplace_back(coin->GetComponent<PaymentCoin>());
+    world.EndActivationBatch();
+    return pool;
+}

@@ -1,0 +1,397 @@
+#include "enemies/EnemyBuilder.h"
+
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Log.h"
+
+#include "engine/anim/Animator.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/LayerMask.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/visual/MeshRenderer.h"
+#include "engine/visual/ParticleSystem.h"
+#include "enemies/BloodParticle.h"
+#include "enemies/EnemyAnimationController.h"
+#include "enemies/EnemyController.h"
+#include "enemies/EnemyForest.h"
+#include "enemies/EnemyHitDustParticle.h"
+#include "enemies/EnemyHitWallParticle.h"
+
+using engine::Color;
+using engine::GameObject;
+using engine::PrimitiveType;
+using nlohmann::json;
+
+// --- zombie values -------------------------------------------------------------------------
+
+ZombieSettings DefaultZombieSettings(EnemyType type) {
+    ZombieSettings s;
+    s.type = type;
+    switch (type) {
+        case EnemyType::ZombieB:  // tougher and slower, purple
+            s.maxHealth = 15.f;
+            s.moveSpeed = 4.f;
+            s.scale = 1.15f;
+            s.bodyColor = Color(0.45f, 0.25f, 0.6f, 1.f);
+            s.headColor = Color(0.7f, 0.75f, 0.55f, 1.f);
+            s.damageCurve = engine::AnimationCurve::Linear(0.f, 15.f, 20.f, 60.f);
+            break;
+        case EnemyType::ZombieC:  // big and slow, dark red
+            s.maxHealth = 40.f;
+            s.moveSpeed = 3.f;
+            s.scale = 1.6f;
+            s.bodyColor = Color(0.55f, 0.12f, 0.1f, 1.f);
+            s.headColor = Color(0.6f, 0.65f, 0.45f, 1.f);
+            s.damageCurve = engine::AnimationCurve::Linear(0.f, 30.f, 20.f, 120.f);
+            break;
+        default:  // the common zombie, green
+            s.type = EnemyType::ZombieA;
+            s.maxHealth = 5.f;
+            s.moveSpeed = 5.f;
+            s.scale = 1.f;
+            s.bodyColor = Color(0.3f, 0.55f, 0.3f, 1.f);
+            s.headColor = Color(0.65f, 0.8f, 0.55f, 1.f);
+            s.damageCurve = engine::AnimationCurve::Linear(0.f, 10.f, 20.f, 40.f);
+            break;
+    }
+    return s;
+}
+
+namespace {
+
+struct LoadError {
+    std::string text;
+};
+
+[[noreturn]] void Fail(const std::string& file, const std::string& path, const std::string& what) {
+    throw LoadError{file + ": " + path + ": expected " + what};
+}
+
+float Number(const json& obj, const char* key, float fallback, float min, float max,
+             const std::string& file, const std::string& path) {
+    auto it = obj.find(key);
+    if (it == obj.end()) return fallback;
+    const std::string at = path + "." + key;
+    if (!it->is_number()) Fail(file, at, "a number");
+    const double v = it->get<double>();
+    if (!(v >= min && v <= max)) {
+        Fail(file, at, "a number from " + std::to_string(min) + " to " + std::to_string(max));
+    }
+    return static_cast<float>(v);
+}
+
+Color ReadColor(const json& obj, const char* key, Color fallback, const std::string& file,
+                const std::string& path) {
+    auto it = obj.find(key);
+    if (it == obj.end()) return fallback;
+    const std::string at = path + "." + key;
+    if (!it->is_array() || it->size() != 3) Fail(file, at, "an array of three numbers 0..1");
+    float c[3];
+    for (int i = 0; i < 3; ++i) {
+        const json& v = (*it)[static_cast<std::size_t>(i)];
+        if (!v.is_number() || v.get<double>() < 0.0 || v.get<double>() > 1.0) {
+            Fail(file, at + "[" + std::to_string(i) + "]", "a number from 0 to 1");
+        }
+        c[i] = v.get<float>();
+    }
+    return Color(c[0], c[1], c[2], 1.f);
+}
+
+}  // namespace
+
+ZombieSettingsLoadResult LoadZombieSettings(const std::string& file) {
+    ZombieSettingsLoadResult result;
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        result.error = file + ": expected a readable zombie settings file, got none";
+        return result;
+    }
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    json root = json::parse(ss.str(), nullptr, false);
+    try {
+        if (root.is_discarded()) Fail(file, "$", "valid JSON");
+        if (!root.is_object() || !root.contains("zombies") || !root["zombies"].is_array()) {
+            Fail(file, "$.zombies", "an array of zombie entries");
+        }
+        std::vector<ZombieSettings> out;
+        const json& list = root["zombies"];
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            const std::string path = "$.zombies[" + std::to_string(i) + "]";
+            const json& z = list[i];
+            if (!z.is_object() || !z.contains("type") || !z["type"].is_string()) {
+                Fail(file, path + ".type", "a zombie type name (ZombieA, ZombieB, ZombieC)");
+            }
+            const std::string name = z["type"].get<std::string>();
+            EnemyType type = EnemyType::None;
+            for (EnemyType t : {EnemyType::ZombieA, EnemyType::ZombieB, EnemyType::ZombieC}) {
+                if (name == ToString(t)) type = t;
+            }
+            if (type == EnemyType::None) {
+                Fail(file, path + ".type", "a zombie type name (ZombieA, ZombieB, ZombieC)");
+            }
+            ZombieSettings s = DefaultZombieSettings(type);
+            s.maxHealth = Number(z, "maxHealth", s.maxHealth, 0.01f, 1e6f, file, path);
+            s.moveSpeed = Number(z, "moveSpeed", s.moveSpeed, 0.f, 100.f, file, path);
+            s.scale = Number(z, "scale", s.scale, 0.1f, 10.f, file, path);
+            s.deathTime = Number(z, "deathTime", s.deathTime, 0.01f, 600.f, file, path);
+            s.bodyColor = ReadColor(z, "bodyColor", s.bodyColor, file, path);
+            s.headColor = ReadColor(z, "headColor", s.headColor, file, path);
+            if (auto it = z.find("damageByLevel"); it != z.end()) {
+                const std::string at = path + ".damageByLevel";
+                if (!it->is_array() || it->empty()) Fail(file, at, "an array of [level, damage] pairs");
+                std::vector<engine::Keyframe> keys;
+                for (std::size_t k = 0; k < it->size(); ++k) {
+                    const json& key = (*it)[k];
+                    if (!key.is_array() || key.size() != 2 || !key[0].is_number() ||
+                        !key[1].is_number() || key[1].get<double>() < 0.0) {
+                        Fail(file, at + "[" + std::to_string(k) + "]",
+                             "a pair [level, damage] with a damage of 0 or more");
+                    }
+                    const float level = key[0].get<float>();
+                    if (!keys.empty() && level <= keys.back().time) {
+                        Fail(file, at + "[" + std::to_string(k) + "]",
+                             "levels in rising order");
+                    }
+                    keys.push_back({level, key[1].get<float>(), 0.f, 0.f});
+                }
+                // Straight lines between the given levels.
+                for (std::size_t k = 0; k + 1 < keys.size(); ++k) {
+                    const float slope =
+                        (keys[k + 1].value - keys[k].value) / (keys[k + 1].time - keys[k].time);
+                    keys[k].outTangent = slope;
+                    keys[k + 1].inTangent = slope;
+                }
+                engine::AnimationCurve curve(keys);
+                s.damageCurve = curve;
+            }
+            out.push_back(s);
+        }
+        result.zombies = std::move(out);
+    } catch (const LoadError& e) {
+        result.error = e.text;
+    }
+    return result;
+}
+
+ZombieSettingsLoadResult LoadZombieSettings() {
+    return LoadZombieSettings(std::string(LASTWALL_DATA_DIR) + "/zombies.json");
+}
+
+int EnemyLayers::EnsureEnemyLayer() {
+    int layer = engine::LayerMask::NameToLayer(Enemy);
+    if (layer >= 0) return layer;
+    for (int i = 8; i < engine::LayerMask::kLayerCount; ++i) {
+        if (engine::LayerMask::LayerToName(i).empty() && engine::LayerMask::SetLayerName(i, Enemy)) {
+            return i;
+        }
+    }
+    return 0;
+}
+
+// --- zombie template -----------------------------------------------------------------------
+
+namespace {
+
+GameObject* Part(engine::World& world, const char* name, engine::Transform* parent,
+                 PrimitiveType shape, const Color& color, const glm::vec3& pos,
+                 const glm::vec3& scale) {
+    GameObject* go = world.CreateGameObject(name, parent);
+    go->transform()->SetLocalPosition(pos);
+    go->transform()->SetLocalScale(scale);
+    auto* mr = go->AddComponent<engine::MeshRenderer>();
+    mr->shape = shape;
+    mr->color = color;
+    return go;
+}
+
+}  // namespace
+
+EnemyController* BuildZombieTemplate(engine::World& world, const ZombieSettings& s,
+                                     engine::Transform* parent) {
+    engine::ActivationBatch batch;
+    GameObject* root = world.CreateGameObject(ToString(s.type), parent);
+    root->SetTag(EnemyLayers::EnemyTag);
+    root->SetLayer(EnemyLayers::EnsureEnemyLayer());
+
+    auto* rb = root->AddComponent<engine::Rigidbody>();
+    rb->SetConstraints(engine::RigidbodyConstraints::FreezePositionY |
+                       engine::RigidbodyConstraints::FreezeRotation);
+    auto* body = root->AddComponent<engine::CapsuleCollider>();
+    body->SetRadius(0.35f * s.scale);
+    body->SetHeight(1.8f * s.scale);
+    body->SetCenter({0.f, 0.9f * s.scale, 0.f});
+    auto* sensor = root->AddComponent<engine::SphereCollider>();
+    sensor->SetIsTrigger(true);
+    sensor->SetRadius(0.75f * s.scale);
+    sensor->SetCenter({0.f, 0.9f * s.scale, 0.f});
+
+    GameObject* rotation = world.CreateGameObject("RotationRoot", root->transform());
+    GameObject* visual = world.CreateGameObject("Visual", rotation->transform());
+    visual->transform()->SetLocalScale(glm::vec3(s.scale));
+    engine::Transform* v = visual->transform();
+    Part(world, "Body", v, PrimitiveType::Capsule, s.bodyColor, {0.f, 0.85f, 0.f},
+         {0.6f, 0.45f, 0.45f});
+    Part(world, "Head", v, PrimitiveType::Sphere, s.headColor, {0.f, 1.55f, 0.05f},
+         glm::vec3(0.42f));
+    // Arms held out in front, the way these things walk.
+    Part(world, "ArmL", v, PrimitiveType::Cube, s.headColor, {-0.3f, 1.15f, 0.3f},
+         {0.14f, 0.14f, 0.6f});
+    Part(world, "ArmR", v, PrimitiveType::Cube, s.headColor, {0.3f, 1.15f, 0.3f},
+         {0.14f, 0.14f, 0.6f});
+    GameObject* hand = world.CreateGameObject("Hand", v);
+    hand->transform()->SetLocalPosition({0.3f, 1.15f, 0.65f});
+    GameObject* shootTarget = world.CreateGameObject("ShootTarget", v);
+    shootTarget->transform()->SetLocalPosition({0.f, 1.1f, 0.f});
+
+    // The health bar over the head, hidden until the first hit.
+    GameObject* canvasGo = world.CreateGameObject("HealthCanvas", root->transform());
+    canvasGo->transform()->SetLocalPosition({0.f, 2.2f * s.scale, 0.f});
+    canvasGo->transform()->SetLocalScale(glm::vec3(0.01f));
+    auto* canvas = canvasGo->AddComponent<engine::Canvas>();
+    canvas->SetRenderMode(engine::RenderMode::WorldSpace);
+    canvasGo->AddComponent<engine::RectTransform>()->SetSizeDelta({100.f, 14.f});
+    GameObject* back = world.CreateGameObject("Back", canvasGo->transform());
+    back->AddComponent<engine::RectTransform>()->SetSizeDelta({100.f, 14.f});
+    back->AddComponent<engine::Image>()->SetColor(Color(0.1f, 0.1f, 0.1f, 0.8f));
+    GameObject* fill = world.CreateGameObject("Fill", canvasGo->transform());
+    fill->AddComponent<engine::RectTransform>()->SetSizeDelta({96.f, 10.f});
+    auto* fillImage = fill->AddComponent<engine::Image>();
+    fillImage->SetColor(Color(0.85f, 0.15f, 0.1f, 1.f));
+    fillImage->SetType(engine::Image::Type::Filled);
+
+    auto* animator = visual->AddComponent<engine::Animator>();
+    animator->SetController(EnemyAnimationController::ZombieController());
+    auto* anim = visual->AddComponent<EnemyAnimationController>();
+    anim->visualRoot = v;
+    anim->animator = animator;
+
+    auto* enemy = root->AddComponent<EnemyController>();
+    enemy->enemyType = s.type;
+    enemy->maxHealth = s.maxHealth;
+    enemy->moveSpeed = s.moveSpeed;
+    enemy->enemyDamageCurve = s.damageCurve;
+    enemy->deathTime = s.deathTime;
+    enemy->animationController = anim;
+    enemy->canvas = canvas;
+    enemy->healthImage = fillImage;
+    enemy->sensorCollider = sensor;
+    enemy->physicsCollider = body;
+    enemy->shootTargetPoint = shootTarget->transform();
+    enemy->rb = rb;
+    enemy->rotationRoot = rotation->transform();
+    enemy->hand = hand->transform();
+    anim->enemyController = enemy;
+
+    root->SetActive(false);
+    return enemy;
+}
+
+EnemyController* BuildZombieTemplate(engine::World& world, EnemyType type,
+                                     engine::Transform* parent) {
+    static const ZombieSettingsLoadResult loaded = LoadZombieSettings();
+    if (loaded) {
+        for (const ZombieSettings& s : *loaded.zombies) {
+            if (s.type == type) return BuildZombieTemplate(world, s, parent);
+        }
+    } else {
+        engine::LogError("Zombie templates use built-in values: " + loaded.error);
+    }
+    return BuildZombieTemplate(world, DefaultZombieSettings(type), parent);
+}
+
+// --- the nest ------------------------------------------------------------------------------
+
+EnemyForest* BuildEnemyForest(engine::World& world, const glm::vec3& position, int pointCount,
+                              float halfWidth, engine::Transform* parent) {
+    engine::ActivationBatch batch;
+    GameObject* root = world.CreateGameObject("EnemyForest", parent);
+    root->transform()->SetPosition(position);
+    auto* forest = root->AddComponent<EnemyForest>();
+
+    GameObject* nest = world.CreateGameObject("NestRoot", root->transform());
+    forest->nestRoot = nest->transform();
+    const Color mound(0.3f, 0.22f, 0.15f, 1.f);
+    const Color pine(0.1f, 0.3f, 0.15f, 1.f);
+    Part(world, "Mound", nest->transform(), PrimitiveType::Cylinder, mound, {0.f, 0.2f, 6.f},
+         {6.f, 0.2f, 4.f});
+    Part(world, "Hole", nest->transform(), PrimitiveType::Cylinder, Color(0.05f, 0.04f, 0.03f, 1.f),
+         {0.f, 0.42f, 6.f}, {2.5f, 0.02f, 1.6f});
+    for (int i = 0; i < 7; ++i) {
+        const float x = -halfWidth + (2.f * halfWidth) * static_cast<float>(i) / 6.f;
+        const float h = 4.f + static_cast<float>((i * 37) % 3);
+        Part(world, "Pine", nest->transform(), PrimitiveType::Cone, pine,
+             {x, h * 0.5f, 9.f + static_cast<float>(i % 2) * 2.f}, {2.2f, h, 2.2f});
+    }
+    for (int i = 0; i < pointCount; ++i) {
+        GameObject* p = world.CreateGameObject("SpawnPoint", nest->transform());
+        const float t = pointCount > 1 ? static_cast<float>(i) / static_cast<float>(pointCount - 1)
+                                       : 0.5f;
+        p->transform()->SetLocalPosition({-halfWidth + 2.f * halfWidth * t, 0.f, 0.f});
+        forest->spawnPoints.emplace_back(p->transform());
+    }
+
+    GameObject* templates = world.CreateGameObject("ZombieTemplates", root->transform());
+    for (EnemyType t : {EnemyType::ZombieA, EnemyType::ZombieB, EnemyType::ZombieC}) {
+        forest->enemyTemplates.emplace_back(BuildZombieTemplate(world, t, templates->transform()));
+    }
+    return forest;
+}
+
+// --- hit effects ---------------------------------------------------------------------------
+
+namespace {
+
+engine::ParticleSystem* Burst(GameObject* go, const Color& color, int count, float speed,
+                              float size, float gravity) {
+    auto* ps = go->AddComponent<engine::ParticleSystem>();
+    ps->playOnAwake = false;
+    ps->loop = false;
+    ps->duration = 0.5f;
+    ps->rateOverTime = 0.f;
+    ps->burstCount = count;
+    ps->startColor = color;
+    ps->startSpeed = speed;
+    ps->startSize = size;
+    ps->startLifetime = 0.8f;
+    ps->gravityModifier = gravity;
+    ps->maxParticles = count;
+    return ps;
+}
+
+}  // namespace
+
+std::vector<GameObject*> BuildHitParticleTemplates(engine::World& world, engine::Transform* parent) {
+    engine::ActivationBatch batch;
+    std::vector<GameObject*> out;
+
+    GameObject* blood = world.CreateGameObject("BloodParticle", parent);
+    auto* b = blood->AddComponent<BloodParticle>();
+    GameObject* bloodVisual = world.CreateGameObject("Visual", blood->transform());
+    b->visual = bloodVisual->transform();
+    b->particle = Burst(bloodVisual, Color(0.6f, 0.02f, 0.02f, 1.f), 14, 3.f, 0.12f, 1.f);
+    out.push_back(blood);
+
+    GameObject* wall = world.CreateGameObject("EnemyHitWallParticle", parent);
+    auto* w = wall->AddComponent<EnemyHitWallParticle>();
+    w->particle = Burst(wall, Color(0.55f, 0.4f, 0.25f, 1.f), 10, 4.f, 0.15f, 1.5f);
+    w->particle->shape = engine::ParticleShape::Sphere;
+    out.push_back(wall);
+
+    GameObject* dust = world.CreateGameObject("EnemyHitDustParticle", parent);
+    auto* d = dust->AddComponent<EnemyHitDustParticle>();
+    d->particle = Burst(dust, Color(0.75f, 0.72f, 0.65f, 0.6f), 8, 1.f, 0.5f, -0.05f);
+    d->particle->shape = engine::ParticleShape::Sphere;
+    out.push_back(dust);
+
+    for (GameObject* go : out) go->SetActive(false);
+    return out;
+}

@@ -1,0 +1,46 @@
+// The registry of living zombies that turrets, drones and the nuclear strike use, and the
+// switches every zombie of the battle shares (a wave is alive; the speed increase is on).
+#pragma once
+
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+#include "enemies/EnemyWave.h"
+#include "toolkit/singleton/MonoSingleton.h"
+
+class EnemyController;
+class EnemyForest;
+
+class EnemyManager : public MonoSingleton<EnemyManager> {
+    LW_COMPONENT(EnemyManager)
+public:
+    EnemyWave nukeWave;  // only its first wave is used
+    std::vector<engine::Ref<EnemyController>> aliveEnemies;
+    std::vector<engine::Ref<EnemyController>> deadEnemies;
+    engine::Ref<EnemyForest> enemyForest;
+
+    // A wave is running; turrets fire only while it is true.
+    bool IsAnyWaveAlive() const { return isAnyWaveAlive_; }
+    bool IsEnemySpeedIncreaseable() const { return isEnemySpeedIncreaseable_; }
+
+    void AddEnemy(EnemyController* enemy);
+    // From the alive list to the dead list.
+    void RemoveEnemy(EnemyController* enemy);
+    // The alive zombie nearest to the transform (squared distance; the earlier among equals);
+    // null when none lives.
+    EnemyController* GetNearestEnemy(const engine::Transform* transform) const;
+    EnemyController* GetNearestEnemy(const glm::vec3& position) const;
+    // Stops the nest's spawning, then every alive zombie dies at its next frame.
+    void KillAllEnemies(bool canDropCoin);
+    void SetEnemyWaveLifeStatus(bool isAlive);
+    void SetEnemyForest(EnemyForest* forest);
+    // The nest spawns the nuke wave (nukeWave).
+    void SpawnNukeWave();
+    // Every living zombie of the nest, and every later one, gains speed.
+    void SetEnemySpeedIncreaseable();
+
+private:
+    bool isAnyWaveAlive_ = false;
+    bool isEnemySpeedIncreaseable_ = false;
+};
