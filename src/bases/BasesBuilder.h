@@ -1,0 +1,66 @@
+// Builders for the bases' objects with plain shapes and colours, for the level content:
+// a base's body with its entrance sensors, run and park points; its wall with the repair spot
+// and sign; the intact and broken looks of a building; a door between two bases; and the
+// scene's BaseManager and WallManager. Each opens its own activation batch, so every field is
+// set before the components wake. Positions are in the parent's space.
+#pragma once
+
+#include <string>
+
+#include <glm/vec3.hpp>
+
+#include "engine/core/Color.h"
+#include "game/SharedTypes.h"
+
+namespace engine {
+class GameObject;
+class Transform;
+}  // namespace engine
+
+class BaseController;
+class BaseManager;
+class BuildingStatus;
+class DoorController;
+class WallController;
+class WallManager;
+
+struct BaseSettings {
+    BaseType baseType = BaseType::Base1;
+    bool isLastBase = false;
+    glm::vec3 position{0.f};   // the yard's centre on the ground
+    glm::vec3 yardSize{24.f, 4.f, 28.f};
+};
+
+struct WallSettings {
+    BaseType baseType = BaseType::Base1;
+    glm::vec3 position{0.f, 0.f, 14.f};  // centre of the wall's foot
+    float width = 24.f;
+    float height = 3.f;
+    float thickness = 1.f;
+    glm::vec3 repairSpot{6.f, 0.f, -3.f};  // relative to the wall, on the yard side
+    engine::Color color{0.55f, 0.5f, 0.45f, 1.f};
+};
+
+// The scene's registries.
+BaseManager* BuildBaseManager(engine::Transform* parent, BaseType startBase);
+WallManager* BuildWallManager(engine::Transform* parent);
+
+// A base's body (kinematic, so the "Base" triggers are found on it) with the front and back
+// entrance sensors, the zombie search box, the start, run, park and tutorial points. The wall
+// and the buildings are added afterwards (BuildWallTemplate, AddBuilding).
+BaseController* BuildBaseTemplate(engine::Transform* parent, const BaseSettings& settings);
+
+// A wall under `base` (or under `parent` when base is null) with its visual, its "Wall"
+// sensor in front, its solid bound, particles, the repair sign and the repair spot.
+WallController* BuildWallTemplate(engine::Transform* parent, const WallSettings& settings,
+                                  BaseController* base = nullptr);
+
+// Gives `building` an intact look (a block of `color` and `size`), a broken look (low rubble),
+// dust and repair particles, and a BuildingStatus; adds it to the base's buildings if given.
+BuildingStatus* AddBuildingStatus(engine::GameObject* building, const engine::Color& color,
+                                  const glm::vec3& size, BaseController* base = nullptr);
+
+// A door (leaf, blocking collider) with its "DoorUp" trigger on the side of the lost base
+// (+z) and its "DoorExit" trigger on the far side.
+DoorController* BuildDoorTemplate(engine::Transform* parent, const glm::vec3& position,
+                                  float width = 6.f);

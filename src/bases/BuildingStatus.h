@@ -1,0 +1,42 @@
+// The intact and broken looks of one building (turret, factory, pay area, drone pad) and
+// whether it is out of service. A delayed switch marks the building at once, so it stops
+// serving the player before it visibly collapses; the look and the events follow later.
+#pragma once
+
+#include "engine/core/Event.h"
+#include "engine/routine/Routine.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/GameObject.h"
+#include "engine/visual/ParticleSystem.h"
+
+class BuildingStatus : public engine::Component {
+    LW_COMPONENT(BuildingStatus)
+
+    engine::Ref<engine::GameObject> regularVisual;  // shown while intact
+    engine::Ref<engine::GameObject> brokenVisual;   // shown while broken
+    engine::Ref<engine::ParticleSystem> destroyParticle;
+    engine::Ref<engine::ParticleSystem> repairParticle;
+
+    // Raised when the broken / intact look is put up (listeners: pay areas, drone pads).
+    engine::Event<> OnDestroyed{"OnBuildingDestroyed"};
+    engine::Event<> OnRepaired{"OnBuildingRepaired"};
+
+    bool IsDestroyed() const { return isDestroyed_; }
+    void SetIsDestroyed(bool value) { isDestroyed_ = value; }
+
+    // At once when isInstant or the building is not active in the scene; otherwise the
+    // switch routine: mark now, wait `delay`, play the particle, wait 1 s, switch the look.
+    // A new switch replaces one still running.
+    void Destroy(float delay, bool isInstant);
+    void Repair(float delay, bool isInstant);
+
+    // Shows the broken or the intact look and raises OnDestroyed / OnRepaired.
+    void SetVisual(bool isBroken);
+
+private:
+    void Switch(float delay, bool isInstant, bool isBroken);
+    engine::Routine SwitchRoutine(float delay, bool isBroken);
+
+    engine::RoutineHandle switchRoutine_;
+    bool isDestroyed_ = false;
+};
