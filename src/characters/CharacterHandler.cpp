@@ -570,7 +570,7 @@ void CharacterHandler::OnTriggerEnter(engine::Collider& other) {
     if (go->CompareTag("Base")) {
         EnterBase(links::BaseOf(other));
     } else if (go->CompareTag("Coin")) {
-        links::CoinAddFlow(currencyAmountPerCoin, other.transform()->position());
+        links::CoinAddFlow(currencyAmountPerCoin, other.transform());
         links::CollectCoin(other);
     } else if (go->CompareTag("ZombieForest")) {
         links::ShowWallBar(false);

@@ -6,6 +6,10 @@
 #include "bases/WallController.h"
 #include "characters/BaseStackItem.h"
 #include "characters/CharacterHandler.h"
+#include "drones/CoinHandler.h"
+#include "drones/CoinManager.h"
+#include "economy/CurrencyManager.h"
+#include "economy/PermaUpgradeManager.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/GameObject.h"
@@ -155,13 +159,32 @@ glm::vec3 DroneStackPos(WarDroneBase*) { return glm::vec3(0.f); }
 void GiveResource(WarDroneBase*, BaseStackItem*) {}
 void SetDroneTargets(const DroneRef&, engine::Transform*, engine::Transform*) {}
 
-double PlayerSpeedPower() { return 1.0; }
-double PlayerCapacityPower() { return 4.0; }
-double PlayerIncomePower() { return 1.0; }
-double WallHealthPower() { return 100.0; }
-void ResetBattleUpgrades() {}
-void CoinAddFlow(double, const glm::vec3&) {}
-void CollectCoin(engine::Collider&) {}
+namespace {
+double Power(UpgradeType type, double fallback) {
+    if (!PermaUpgradeManager::HasInstance()) return fallback;
+    return PermaUpgradeManager::GetPower(type);
+}
+}  // namespace
+
+double PlayerSpeedPower() { return Power(UpgradeType::PlayerSpeed, 1.0); }
+double PlayerCapacityPower() { return Power(UpgradeType::PlayerCapacity, 4.0); }
+double PlayerIncomePower() { return Power(UpgradeType::PlayerIncome, 1.0); }
+double WallHealthPower() { return Power(UpgradeType::WallHealth, 100.0); }
+void ResetBattleUpgrades() {
+    if (PermaUpgradeManager::HasInstance()) PermaUpgradeManager::ClearBaseUpgradeLevels();
+}
+void CoinAddFlow(double amount, engine::Transform* sender) {
+    if (CurrencyManager::HasInstance()) {
+        CurrencyManager::CurrencyAddFlow(amount, sender, CurrencyType::Coin);
+    }
+}
+void CollectCoin(engine::Collider& other) {
+    CoinHandler* coin = OnBody<CoinHandler>(other);
+    if (!coin) return;
+    if (CoinManager::HasInstance()) CoinManager::Instance()->RemoveCoin(coin);
+    coin->SetTarget(false);
+    coin->Deactivate();
+}
 
 void CloseWaveButton() {
     if (UIEnemyWaveHandler::HasInstance()) UIEnemyWaveHandler::Instance()->CloseWaveButton(true);

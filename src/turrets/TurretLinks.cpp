@@ -1,5 +1,7 @@
 #include "turrets/TurretLinks.h"
 
+#include "bases/BaseController.h"
+#include "bases/BuildingStatus.h"
 #include "characters/BaseStackItem.h"
 #include "characters/CharacterHandler.h"
 #include "economy/PermaUpgradeManager.h"
@@ -12,6 +14,9 @@
 #include "engine/scene/Transform.h"
 #include "game/audio/HapticManager.h"
 #include "game/session/GameManager.h"
+#include "hud/UIReloadText.h"
+#include "hud/UITurretBulletText.h"
+#include "hud/UITurretShootBar.h"
 #include "toolkit/pool/ObjectPooler.h"
 #include "turrets/BaseTurret.h"
 
@@ -82,10 +87,25 @@ double GunPowerPower() {
     return PermaUpgradeManager::GetPower(UpgradeType::GunPower);
 }
 
-void RegisterWithBase(BaseTurret*) {}
-bool IsBuildingDestroyed(const engine::Ref<BuildingStatus>&) { return false; }
-void DestroyBuilding(const engine::Ref<BuildingStatus>&, float) {}
-void RepairBuilding(const engine::Ref<BuildingStatus>&, float) {}
+void RegisterWithBase(BaseTurret* turret) {
+    if (!turret) return;
+    if (BaseController* base = turret->gameObject()->GetComponentInParent<BaseController>(true)) {
+        base->AddTurret(turret);
+    }
+}
+
+bool IsBuildingDestroyed(const engine::Ref<BuildingStatus>& status) {
+    BuildingStatus* s = status.get();
+    return s && s->IsDestroyed();
+}
+
+void DestroyBuilding(const engine::Ref<BuildingStatus>& status, float delay) {
+    if (BuildingStatus* s = status.get()) s->Destroy(delay, false);
+}
+
+void RepairBuilding(const engine::Ref<BuildingStatus>& status, float delay) {
+    if (BuildingStatus* s = status.get()) s->Repair(delay, false);
+}
 
 CharacterHandler* CharacterOf(engine::Collider* collider) {
     if (!collider) return nullptr;
@@ -126,14 +146,24 @@ void BoardCharacter(CharacterHandler* character, BaseTurret* turret) {
     if (character) character->OnTurretBoard(turret);
 }
 
-void ShootBarOpen() {}
-void ShootBarClose() {}
-void ShootBarFill(float) {}
-void BulletTextOpen() {}
-void BulletTextClose() {}
-void BulletTextUpdate(int) {}
-void ReloadTextShow() {}
-void ReloadTextClose() {}
+// The read-outs are optional in a scene: without one the call does nothing, quietly.
+template <class T, class F>
+void WithReadout(F&& f) {
+    if (T::HasInstance()) f(*T::Instance());
+}
+
+void ShootBarOpen() { WithReadout<UITurretShootBar>([](auto& r) { r.Open(); }); }
+void ShootBarClose() { WithReadout<UITurretShootBar>([](auto& r) { r.Close(); }); }
+void ShootBarFill(float ratio) {
+    WithReadout<UITurretShootBar>([ratio](auto& r) { r.FillBar(ratio); });
+}
+void BulletTextOpen() { WithReadout<UITurretBulletText>([](auto& r) { r.Open(); }); }
+void BulletTextClose() { WithReadout<UITurretBulletText>([](auto& r) { r.Close(); }); }
+void BulletTextUpdate(int count) {
+    WithReadout<UITurretBulletText>([count](auto& r) { r.UpdateBulletAmount(count); });
+}
+void ReloadTextShow() { WithReadout<UIReloadText>([](auto& r) { r.Show(); }); }
+void ReloadTextClose() { WithReadout<UIReloadText>([](auto& r) { r.Close(); }); }
 void ShootHaptic() { HapticManager::ShootHaptic(); }
 
 void ReportMainTurretReached() {}
