@@ -1,5 +1,8 @@
 #include "turrets/TurretLinks.h"
 
+#include "characters/BaseStackItem.h"
+#include "characters/CharacterHandler.h"
+#include "economy/PermaUpgradeManager.h"
 #include "enemies/BloodParticle.h"
 #include "enemies/EnemyController.h"
 #include "enemies/EnemyManager.h"
@@ -10,16 +13,24 @@
 #include "game/audio/HapticManager.h"
 #include "game/session/GameManager.h"
 #include "toolkit/pool/ObjectPooler.h"
+#include "turrets/BaseTurret.h"
 
 // The subsystems below are wired here as they arrive; until then each call answers with the
 // value that keeps a turret quiet.
 namespace TurretLinks {
 
-CharacterHandler* Get(const engine::Ref<CharacterHandler>&) { return nullptr; }
-void Set(engine::Ref<CharacterHandler>& ref, CharacterHandler*) { ref.Reset(); }
-void AppendBox(std::vector<engine::Ref<BaseStackItem>>&, BaseStackItem*) {}
+CharacterHandler* Get(const engine::Ref<CharacterHandler>& ref) { return ref.get(); }
+void Set(engine::Ref<CharacterHandler>& ref, CharacterHandler* character) { ref = character; }
+
+void AppendBox(std::vector<engine::Ref<BaseStackItem>>& boxes, BaseStackItem* box) {
+    boxes.emplace_back(box);
+}
+
 void ReturnNewestBox(std::vector<engine::Ref<BaseStackItem>>& boxes) {
-    if (!boxes.empty()) boxes.pop_back();
+    if (boxes.empty()) return;
+    BaseStackItem* box = boxes.back().get();
+    boxes.pop_back();
+    if (box) box->Deactivate();
 }
 
 bool IsGameplay() { return GameManager::CurrentState() == GameStates::Gameplay; }
@@ -61,22 +72,59 @@ void PlayBloodParticle(const glm::vec3& position, const glm::quat& rotation) {
     }
 }
 
-double GunSpeedPower() { return 1.0; }
-double GunPowerPower() { return 1.0; }
+// Without the upgrade registry (a bare test scene) the powers read as 1.
+double GunSpeedPower() {
+    if (!PermaUpgradeManager::HasInstance()) return 1.0;
+    return PermaUpgradeManager::GetPower(UpgradeType::GunSpeed);
+}
+double GunPowerPower() {
+    if (!PermaUpgradeManager::HasInstance()) return 1.0;
+    return PermaUpgradeManager::GetPower(UpgradeType::GunPower);
+}
 
 void RegisterWithBase(BaseTurret*) {}
 bool IsBuildingDestroyed(const engine::Ref<BuildingStatus>&) { return false; }
 void DestroyBuilding(const engine::Ref<BuildingStatus>&, float) {}
 void RepairBuilding(const engine::Ref<BuildingStatus>&, float) {}
 
-CharacterHandler* CharacterOf(engine::Collider*) { return nullptr; }
-CharacterType TypeOf(CharacterHandler*) { return CharacterType::CarrierAI; }
-bool IsPlayer(CharacterHandler*) { return false; }
-bool IsRunningAway(CharacterHandler*) { return false; }
-int StackCount(CharacterHandler*) { return 0; }
-bool IsPlayerMountAnimation() { return false; }
-void PutInGunState(CharacterHandler*, BaseTurret*) {}
-void BoardCharacter(CharacterHandler*, BaseTurret*) {}
+CharacterHandler* CharacterOf(engine::Collider* collider) {
+    if (!collider) return nullptr;
+    engine::GameObject* owner = collider->attachedRigidbody()
+                                    ? collider->attachedRigidbody()->gameObject()
+                                    : collider->gameObject();
+    return owner->GetComponent<CharacterHandler>();
+}
+
+CharacterType TypeOf(CharacterHandler* character) {
+    return character ? character->characterType : CharacterType::CarrierAI;
+}
+
+bool IsPlayer(CharacterHandler* character) {
+    return character && character->characterType == CharacterType::Player;
+}
+
+bool IsRunningAway(CharacterHandler* character) {
+    return character && character->isPlayerRunningAway;
+}
+
+int StackCount(CharacterHandler* character) {
+    return character ? character->GetStackCount() : 0;
+}
+
+bool IsPlayerMountAnimation() {
+    CharacterHandler* player = CharacterHandler::Player();
+    return player && player->isPlayerMountAnimation;
+}
+
+void PutInGunState(CharacterHandler* character, BaseTurret* turret) {
+    if (!character) return;
+    character->controlledTurret = turret;
+    character->SetCurrentState(CharacterHandler::States::UseGun);
+}
+
+void BoardCharacter(CharacterHandler* character, BaseTurret* turret) {
+    if (character) character->OnTurretBoard(turret);
+}
 
 void ShootBarOpen() {}
 void ShootBarClose() {}
