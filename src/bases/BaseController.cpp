@@ -12,6 +12,7 @@
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/Physics.h"
 #include "game/session/GameManager.h"
+#include "turrets/BaseTurret.h"
 #include "game/session/SaveData.h"
 #include "toolkit/save/KorvelPrefs.h"
 #include "toolkit/save/SaveKeys.h"
@@ -158,3 +159,20 @@ bool BaseController::CanAffordAICarrier() const { return BaseLinks::CanAffordAIC
 bool BaseController::CanAffordAITurret() const { return BaseLinks::CanAffordAITurret(*this); }
 
 bool BaseController::IsCoinDroneAwake() const { return BaseLinks::IsCoinDroneAwake(*this); }
+
+void BaseController::AddTurret(BaseTurret* turret) {
+    if (!turret) return;
+    for (const auto& t : turrets) {
+        if (t.get() == turret) return;
+    }
+    turrets.emplace_back(turret);
+}
+
+BaseTurret* BaseController::GetTurret() const {
+    BaseTurret* best = nullptr;
+    for (const auto& t : turrets) {
+        BaseTurret* turret = t.get();
+        if (turret && (!best || turret->AmmoCount < best->AmmoCount)) best = turret;
+    }
+    return best;
+}

@@ -91,24 +91,9 @@ class BaseController : public engine::Component {
 
     // --- operations -----------------------------------------------------------------------
     // Each turret registers itself once (duplicates are ignored).
-    template <class Turret = BaseTurret>
-    void AddTurret(Turret* turret) {
-        if (!turret) return;
-        for (const auto& t : turrets) {
-            if (t.get() == turret) return;
-        }
-        turrets.emplace_back(turret);
-    }
+    void AddTurret(BaseTurret* turret);
     // The registered turret with the least ammunition, the first registered on ties.
-    template <class Turret = BaseTurret>
-    Turret* GetTurret() const {
-        Turret* best = nullptr;
-        for (const auto& t : turrets) {
-            Turret* turret = t.get();
-            if (turret && (!best || turret->AmmoCount < best->AmmoCount)) best = turret;
-        }
-        return best;
-    }
+    BaseTurret* GetTurret() const;
     // Marks the base not lost and repairs every building and the wall.
     void Repair();
 

@@ -1,25 +1,44 @@
 #include "bases/BaseLinks.h"
 
+#include "bases/BaseController.h"
+#include "bases/BaseManager.h"
+#include "characters/CharacterHandler.h"
+#include "economy/PermaUpgradeManager.h"
+#include "enemies/EnemyForest.h"
+#include "enemies/EnemyManager.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/scene/World.h"
 #include "game/SharedTypes.h"
 #include "game/session/SaveData.h"
 #include "toolkit/save/KorvelPrefs.h"
 #include "toolkit/save/SaveKeys.h"
 
-// The zombie registry, the nest, the upgrades and the player are wired here as their
-// subsystems land; until then each read gives its neutral value.
-
 namespace BaseLinks {
 
-bool IsAnyWaveAlive() { return false; }
+bool IsAnyWaveAlive() {
+    const EnemyManager* manager = EnemyManager::Instance();
+    return manager && manager->IsAnyWaveAlive();
+}
 
-void KillAllEnemies() {}
+void KillAllEnemies() {
+    if (EnemyManager* manager = EnemyManager::Instance()) manager->KillAllEnemies(false);
+}
 
-void SetEnemySpeedIncreaseable() {}
+void SetEnemySpeedIncreaseable() {
+    if (EnemyManager* manager = EnemyManager::Instance()) manager->SetEnemySpeedIncreaseable();
+}
 
-void MoveNest(const glm::vec3& /*position*/) {}
+void MoveNest(const glm::vec3& position) {
+    EnemyForest* forest = nullptr;
+    if (BaseManager* manager = BaseManager::Instance()) forest = manager->GetEnemyForest();
+    // A base found lost at start may run before the nest has registered itself.
+    if (!forest) forest = engine::FindObjectOfType<EnemyForest>();
+    if (forest) forest->MoveNest(position);
+}
 
-float WallHealthPower() { return 100.f; }
+float WallHealthPower() {
+    return static_cast<float>(PermaUpgradeManager::GetPower(UpgradeType::WallHealth));
+}
 
 bool IsTutorialWallGuarded() {
     // The tutorial's own reading of its saved progress: finished once stored so, or on any
@@ -31,8 +50,12 @@ bool IsTutorialWallGuarded() {
     return state <= static_cast<int>(TutorialStates::CoinDroneActivate);
 }
 
-void UpdatePlayerDronePositioning() {}
+void UpdatePlayerDronePositioning() {
+    if (CharacterHandler* player = CharacterHandler::Player()) player->UpdateDronePositioning(false);
+}
 
+// The helper pay areas and the coin-drone pad have no classes in the game yet; until they
+// do, the tutorial reads "cannot afford" and "asleep".
 bool CanAffordAICarrier(const BaseController& /*base*/) { return false; }
 
 bool CanAffordAITurret(const BaseController& /*base*/) { return false; }

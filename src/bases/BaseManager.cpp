@@ -1,6 +1,7 @@
 #include "bases/BaseManager.h"
 
 #include "bases/BaseController.h"
+#include "enemies/EnemyForest.h"
 
 void BaseManager::AddBase(BaseController* base) {
     if (!base) return;
@@ -27,3 +28,7 @@ BaseController* BaseManager::GetPreviousBase(BaseType baseType) {
     BaseManager* manager = Instance();
     return manager ? manager->GetBase(previous) : nullptr;
 }
+
+EnemyForest* BaseManager::GetEnemyForest() const { return enemyForest.get(); }
+
+void BaseManager::SetEnemyForest(EnemyForest* forest) { enemyForest = forest; }

@@ -18,14 +18,8 @@ class BaseManager : public MonoSingleton<BaseManager> {
     std::vector<engine::Ref<BaseController>> bases;
 
     void AddBase(BaseController* base);
-    template <class Forest = EnemyForest>
-    Forest* GetEnemyForest() const {
-        return enemyForest.get();
-    }
-    template <class Forest = EnemyForest>
-    void SetEnemyForest(Forest* forest) {
-        enemyForest = forest;
-    }
+    EnemyForest* GetEnemyForest() const;
+    void SetEnemyForest(EnemyForest* forest);
 
     // The first registered base of type startBase, or none.
     BaseController* GetStartBase() const;

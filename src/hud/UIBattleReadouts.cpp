@@ -3,6 +3,7 @@
 #include "game/ui/ScreenHooks.h"
 #include "hud/UIBaseWallHealth.h"
 #include "hud/UICoinDroneText.h"
+#include "hud/UIEnemyWaveHandler.h"
 #include "hud/UITurretBulletText.h"
 #include "hud/UITurretShootBar.h"
 #include "hud/UIWarDroneText.h"
@@ -15,8 +16,6 @@ T* Find() {
     engine::World* w = engine::World::Current();
     return w ? w->FindObjectOfType<T>(true) : nullptr;
 }
-
-void InitWaveButton() {}
 
 }  // namespace
 
@@ -32,6 +31,6 @@ void UIBattleReadouts::InitAll() {
     if (auto* e = Find<UIWarDroneText>()) e->Init();
     if (auto* e = Find<UITurretShootBar>()) e->Init();
     if (auto* e = Find<UITurretBulletText>()) e->Init();
-    InitWaveButton();
+    if (auto* e = Find<UIEnemyWaveHandler>()) e->Init();
     if (auto* e = Find<UICoinDroneText>()) e->Init();
 }
