@@ -570,7 +570,7 @@ void CharacterHandler::OnTriggerEnter(engine::Collider& other) {
     if (go->CompareTag("Base")) {
         EnterBase(links::BaseOf(other));
     } else if (go->CompareTag("Coin")) {
-        links::CoinAddFlow(currencyAmountPerCoin, other.transform()->position());
+        links::CoinAddFlow(currencyAmountPerCoin, other.transform());
         links::CollectCoin(other);
     } else if (go->CompareTag("ZombieForest")) {
         links::ShowWallBar(false);
@@ -582,7 +582,9 @@ void CharacterHandler::OnTriggerEnter(engine::Collider& other) {
 
 bool CharacterHandler::TickExchange() {
     stackTimeCounter += engine::Time::fixedDeltaTime();
-    if (stackTimeCounter < stackTimeInterval) return false;
+    // Sums of 0.02 s steps fall a hair short of round intervals (ten steps make 0.19999...);
+    // without the allowance 0.2 s would take eleven steps.
+    if (stackTimeCounter < stackTimeInterval - kExchangeAllowance) return false;
     stackTimeCounter = 0.f;
     return true;
 }

@@ -81,6 +81,7 @@ class CharacterHandler : public engine::Component {
     static constexpr float kRunPointTolerance = 0.2f;
     static constexpr float kDeathToGameOverSeconds = 0.3f;
     static constexpr float kHelperDestroySeconds = 2.5f;
+    static constexpr float kExchangeAllowance = 1e-4f;
 
     // --- derived -------------------------------------------------------------------------------
     int stackLimit() const;

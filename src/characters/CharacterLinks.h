@@ -86,14 +86,14 @@ void GiveResource(WarDroneBase* droneBase, BaseStackItem* item);
 void SetDroneTargets(const DroneRef& drone, engine::Transform* follow, engine::Transform* park);
 
 // --- economy ------------------------------------------------------------------------------------
-// Powers of the player's upgrades; the first-level defaults when there is no upgrade manager.
+// Powers of the upgrades; without an upgrade manager: speed 1, capacity 4, income 1, wall 100.
 double PlayerSpeedPower();
 double PlayerCapacityPower();
 double PlayerIncomePower();
 double WallHealthPower();
 // Clears the levels of GunSpeed, GunPower and WallHealth.
 void ResetBattleUpgrades();
-void CoinAddFlow(double amount, const glm::vec3& senderPos);
+void CoinAddFlow(double amount, engine::Transform* sender);
 // A picked-up coin: out of the registry, untargeted, back to the pool.
 void CollectCoin(engine::Collider& other);
 

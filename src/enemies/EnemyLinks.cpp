@@ -4,12 +4,19 @@
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/GameObject.h"
+#include "drones/CoinHandler.h"
+#include "drones/CoinManager.h"
+#include "economy/CurrencyFlowObject.h"
+#include "economy/CurrencyManager.h"
+#include "economy/PermaUpgradeManager.h"
 #include "game/audio/HapticManager.h"
+#include "game/settings/SettingsManager.h"
+#include "toolkit/pool/ObjectPooler.h"
 
 namespace EnemyLinks {
 
-// The character controller, the walls, the coins and the bases are wired in here as they
-// join the game; until then each link does nothing (no player, no wall, no coin).
+// The character controller, the walls and the bases are wired in here as they join the
+// game; until then those links do nothing (no player, no wall).
 
 CharacterHandler* Player() { return nullptr; }
 
@@ -39,9 +46,21 @@ engine::Subscription ListenWallDestroyed(const engine::Ref<WallController>& /*wa
     return {};
 }
 
-void DropCoinObject(const glm::vec3& /*position*/) {}
+void DropCoinObject(const glm::vec3& position) {
+    auto* coin = ObjectPooler::GetPooledObject<CurrencyFlowObject>("CoinObject");
+    if (!coin) return;
+    coin->transform()->SetPosition(position);
+    if (CoinHandler* handler = coin->gameObject()->GetComponent<CoinHandler>()) {
+        if (CoinManager* coins = CoinManager::Instance()) coins->AddCoin(handler);
+    }
+    coin->AddForce();
+}
 
-void CreditCoins(int /*count*/) {}
+void CreditCoins(int count) {
+    const double value = PermaUpgradeManager::GetPower(UpgradeType::PlayerIncome) +
+                         static_cast<double>(SettingsManager::GameSettings().BonusCoinAmount);
+    CurrencyManager::CurrencyAdd(value * static_cast<double>(count), CurrencyType::Coin);
+}
 
 void RegisterForestWithBases(EnemyForest* /*forest*/) {}
 

@@ -178,14 +178,15 @@ BaseTurret* BuildTurret(engine::World& world, TurretKind kind, engine::Transform
     Part(world, "Platform", rt, PrimitiveType::Cylinder, Color(0.45f, 0.45f, 0.42f),
          {0.f, 0.2f, 0.f}, {1.8f, 0.2f, 1.8f});
     Part(world, "Pillar", rt, PrimitiveType::Cylinder, Color(0.3f, 0.3f, 0.3f),
-         {0.f, 0.8f, 0.f}, {0.35f, 0.4f, 0.35f});
+         {0.f, 0.55f, 0.f}, {0.35f, 0.3f, 0.35f});
 
     GameObject* shaft = world.CreateGameObject("Shaft", rt);
-    shaft->transform()->SetLocalPosition({0.f, 1.3f, 0.f});
+    // Low enough that the muzzle sits at a zombie's chest (about 1.2 above the ground).
+    shaft->transform()->SetLocalPosition({0.f, 0.85f, 0.f});
     Part(world, "Seat", shaft->transform(), PrimitiveType::Cube, Color(0.25f, 0.25f, 0.28f),
          {0.f, 0.f, -0.5f}, {0.7f, 0.15f, 0.6f});
     GameObject* recoil = world.CreateGameObject("Recoil", shaft->transform());
-    recoil->transform()->SetLocalPosition({0.f, 0.5f, 0.2f});
+    recoil->transform()->SetLocalPosition({0.f, 0.3f, 0.2f});
     turret->Shaft = shaft->transform();
     turret->shootRecoilRoot = recoil->transform();
     turret->shootRecoilIntensity = kind == TurretKind::Laser ? 0.08f : 0.18f;

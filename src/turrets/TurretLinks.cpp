@@ -1,5 +1,10 @@
 #include "turrets/TurretLinks.h"
 
+#include "bases/BaseController.h"
+#include "bases/BuildingStatus.h"
+#include "characters/BaseStackItem.h"
+#include "characters/CharacterHandler.h"
+#include "economy/PermaUpgradeManager.h"
 #include "enemies/BloodParticle.h"
 #include "enemies/EnemyController.h"
 #include "enemies/EnemyManager.h"
@@ -9,17 +14,28 @@
 #include "engine/scene/Transform.h"
 #include "game/audio/HapticManager.h"
 #include "game/session/GameManager.h"
+#include "hud/UIReloadText.h"
+#include "hud/UITurretBulletText.h"
+#include "hud/UITurretShootBar.h"
 #include "toolkit/pool/ObjectPooler.h"
+#include "turrets/BaseTurret.h"
 
 // The subsystems below are wired here as they arrive; until then each call answers with the
 // value that keeps a turret quiet.
 namespace TurretLinks {
 
-CharacterHandler* Get(const engine::Ref<CharacterHandler>&) { return nullptr; }
-void Set(engine::Ref<CharacterHandler>& ref, CharacterHandler*) { ref.Reset(); }
-void AppendBox(std::vector<engine::Ref<BaseStackItem>>&, BaseStackItem*) {}
+CharacterHandler* Get(const engine::Ref<CharacterHandler>& ref) { return ref.get(); }
+void Set(engine::Ref<CharacterHandler>& ref, CharacterHandler* character) { ref = character; }
+
+void AppendBox(std::vector<engine::Ref<BaseStackItem>>& boxes, BaseStackItem* box) {
+    boxes.emplace_back(box);
+}
+
 void ReturnNewestBox(std::vector<engine::Ref<BaseStackItem>>& boxes) {
-    if (!boxes.empty()) boxes.pop_back();
+    if (boxes.empty()) return;
+    BaseStackItem* box = boxes.back().get();
+    boxes.pop_back();
+    if (box) box->Deactivate();
 }
 
 bool IsGameplay() { return GameManager::CurrentState() == GameStates::Gameplay; }
@@ -61,31 +77,93 @@ void PlayBloodParticle(const glm::vec3& position, const glm::quat& rotation) {
     }
 }
 
-double GunSpeedPower() { return 1.0; }
-double GunPowerPower() { return 1.0; }
+// Without the upgrade registry (a bare test scene) the powers read as 1.
+double GunSpeedPower() {
+    if (!PermaUpgradeManager::HasInstance()) return 1.0;
+    return PermaUpgradeManager::GetPower(UpgradeType::GunSpeed);
+}
+double GunPowerPower() {
+    if (!PermaUpgradeManager::HasInstance()) return 1.0;
+    return PermaUpgradeManager::GetPower(UpgradeType::GunPower);
+}
 
-void RegisterWithBase(BaseTurret*) {}
-bool IsBuildingDestroyed(const engine::Ref<BuildingStatus>&) { return false; }
-void DestroyBuilding(const engine::Ref<BuildingStatus>&, float) {}
-void RepairBuilding(const engine::Ref<BuildingStatus>&, float) {}
+void RegisterWithBase(BaseTurret* turret) {
+    if (!turret) return;
+    if (BaseController* base = turret->gameObject()->GetComponentInParent<BaseController>(true)) {
+        base->AddTurret(turret);
+    }
+}
 
-CharacterHandler* CharacterOf(engine::Collider*) { return nullptr; }
-CharacterType TypeOf(CharacterHandler*) { return CharacterType::CarrierAI; }
-bool IsPlayer(CharacterHandler*) { return false; }
-bool IsRunningAway(CharacterHandler*) { return false; }
-int StackCount(CharacterHandler*) { return 0; }
-bool IsPlayerMountAnimation() { return false; }
-void PutInGunState(CharacterHandler*, BaseTurret*) {}
-void BoardCharacter(CharacterHandler*, BaseTurret*) {}
+bool IsBuildingDestroyed(const engine::Ref<BuildingStatus>& status) {
+    BuildingStatus* s = status.get();
+    return s && s->IsDestroyed();
+}
 
-void ShootBarOpen() {}
-void ShootBarClose() {}
-void ShootBarFill(float) {}
-void BulletTextOpen() {}
-void BulletTextClose() {}
-void BulletTextUpdate(int) {}
-void ReloadTextShow() {}
-void ReloadTextClose() {}
+void DestroyBuilding(const engine::Ref<BuildingStatus>& status, float delay) {
+    if (BuildingStatus* s = status.get()) s->Destroy(delay, false);
+}
+
+void RepairBuilding(const engine::Ref<BuildingStatus>& status, float delay) {
+    if (BuildingStatus* s = status.get()) s->Repair(delay, false);
+}
+
+CharacterHandler* CharacterOf(engine::Collider* collider) {
+    if (!collider) return nullptr;
+    engine::GameObject* owner = collider->attachedRigidbody()
+                                    ? collider->attachedRigidbody()->gameObject()
+                                    : collider->gameObject();
+    return owner->GetComponent<CharacterHandler>();
+}
+
+CharacterType TypeOf(CharacterHandler* character) {
+    return character ? character->characterType : CharacterType::CarrierAI;
+}
+
+bool IsPlayer(CharacterHandler* character) {
+    return character && character->characterType == CharacterType::Player;
+}
+
+bool IsRunningAway(CharacterHandler* character) {
+    return character && character->isPlayerRunningAway;
+}
+
+int StackCount(CharacterHandler* character) {
+    return character ? character->GetStackCount() : 0;
+}
+
+bool IsPlayerMountAnimation() {
+    CharacterHandler* player = CharacterHandler::Player();
+    return player && player->isPlayerMountAnimation;
+}
+
+void PutInGunState(CharacterHandler* character, BaseTurret* turret) {
+    if (!character) return;
+    character->controlledTurret = turret;
+    character->SetCurrentState(CharacterHandler::States::UseGun);
+}
+
+void BoardCharacter(CharacterHandler* character, BaseTurret* turret) {
+    if (character) character->OnTurretBoard(turret);
+}
+
+// The read-outs are optional in a scene: without one the call does nothing, quietly.
+template <class T, class F>
+void WithReadout(F&& f) {
+    if (T::HasInstance()) f(*T::Instance());
+}
+
+void ShootBarOpen() { WithReadout<UITurretShootBar>([](auto& r) { r.Open(); }); }
+void ShootBarClose() { WithReadout<UITurretShootBar>([](auto& r) { r.Close(); }); }
+void ShootBarFill(float ratio) {
+    WithReadout<UITurretShootBar>([ratio](auto& r) { r.FillBar(ratio); });
+}
+void BulletTextOpen() { WithReadout<UITurretBulletText>([](auto& r) { r.Open(); }); }
+void BulletTextClose() { WithReadout<UITurretBulletText>([](auto& r) { r.Close(); }); }
+void BulletTextUpdate(int count) {
+    WithReadout<UITurretBulletText>([count](auto& r) { r.UpdateBulletAmount(count); });
+}
+void ReloadTextShow() { WithReadout<UIReloadText>([](auto& r) { r.Show(); }); }
+void ReloadTextClose() { WithReadout<UIReloadText>([](auto& r) { r.Close(); }); }
 void ShootHaptic() { HapticManager::ShootHaptic(); }
 
 void ReportMainTurretReached() {}

@@ -18,6 +18,8 @@
 #include "enemies/EnemyController.h"
 #include "enemies/EnemyForest.h"
 #include "enemies/EnemyManager.h"
+#include "economy/EconomyBuilder.h"
+#include "economy/EconomyData.h"
 #include "game/session/GameManager.h"
 #include "game/session/SaveData.h"
 #include "hud/UIEnemyWaveHandler.h"
@@ -34,6 +36,8 @@ protected:
         engine::LayerMask::SetLayerName(8, "Player");
         KorvelWait::onFirstNeed = &KorvelWaitDriver::Create;
         world = std::make_unique<engine::World>();
+        scene = world->CreateScene("GameScene");
+        world->SetActiveScene(scene);
         world->CreateGameObject("GameManager")->AddComponent<GameManager>();
         manager = world->CreateGameObject("EnemyManager")->AddComponent<EnemyManager>();
         {
@@ -43,7 +47,11 @@ protected:
             for (engine::GameObject* tpl : BuildHitParticleTemplates(*world, poolGo->transform())) {
                 pooler->ItemsToPool.emplace_back(tpl->GetComponent<PoolableObject>());
             }
+            AddCurrencyFlightTemplates(*world, *pooler, Currencies());
         }
+        EconomyData economy;
+        economy.currencies = Currencies();
+        BuildEconomy(*world, *scene, economy);
         BuildWaveButton();
     }
     void TearDown() override {
@@ -51,6 +59,14 @@ protected:
         KorvelWait::ResetAll();
         KorvelWait::onFirstNeed = nullptr;
         engine::LayerMask::ResetLayerNames();
+    }
+
+    static CurrencyData Currencies() {
+        CurrencyData data;
+        data.defaultCurrencyType = CurrencyType::Coin;
+        data.currencies.push_back(
+            {CurrencyType::Coin, "CoinAmount", "CoinFlow", "CoinObject", "CoinParticle"});
+        return data;
     }
 
     void BuildWaveButton() {
@@ -113,6 +129,7 @@ protected:
     static int SavedWaveIndex() { return engine::Prefs::GetInt("EnemyWaveIndex", -1); }
 
     std::unique_ptr<engine::World> world;
+    engine::Scene* scene = nullptr;
     EnemyManager* manager = nullptr;
     ObjectPooler* pooler = nullptr;
     UIEnemyWaveHandler* ui = nullptr;

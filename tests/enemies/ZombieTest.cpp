@@ -6,7 +6,12 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "drones/CoinManager.h"
+#include "economy/CurrencyFlowObject.h"
+#include "economy/CurrencyManager.h"
+#include "economy/PermaUpgradeManager.h"
 #include "enemies/EnemyAnimationController.h"
+#include "game/settings/SettingsManager.h"
 #include "enemies/EnemyHitDustParticle.h"
 #include "enemies/EnemyHitWallParticle.h"
 
@@ -179,4 +184,41 @@ TEST_F(EnemyTest, NoPlayerNoTargetMeansAHitDoesNothing) {
     const std::size_t pooled = pooler->PooledCount();
     z->Hit();  // currTarget None
     EXPECT_EQ(pooler->PooledCount(), pooled);
+}
+
+TEST_F(EnemyTest, CoinsDropAsObjectsOrAreCreditedAtOnceAndNukeZombiesGiveNothing) {
+    Play();
+    const auto activeCoins = [] {
+        int n = 0;
+        for (auto* c : engine::FindObjectsOfType<CurrencyFlowObject>()) n += c->IsActive() ? 1 : 0;
+        return n;
+    };
+    const double bankBefore = CurrencyManager::GetAmount(CurrencyType::Coin);
+    EnemyController* shot = SpawnZombie(EnemyType::ZombieC);
+    world->StepFrames(2);
+    shot->GetHit(1000.f);
+    world->StepFrames(1);
+    EXPECT_EQ(activeCoins(), 3);
+    EXPECT_EQ(CoinManager::Instance()->coins.size(), 3u);
+    EXPECT_DOUBLE_EQ(CurrencyManager::GetAmount(CurrencyType::Coin), bankBefore);
+
+    EnemyController* struck = SpawnZombie(EnemyType::ZombieC, {3.f, 0.f, 30.f});
+    world->StepFrames(2);
+    struck->Die(false);
+    world->StepFrames(1);
+    const double value = PermaUpgradeManager::GetPower(UpgradeType::PlayerIncome) +
+                         SettingsManager::GameSettings().BonusCoinAmount;
+    EXPECT_DOUBLE_EQ(CurrencyManager::GetAmount(CurrencyType::Coin), bankBefore + 3.0 * value);
+    EXPECT_EQ(activeCoins(), 3);
+
+    EnemyController* nukeShot = SpawnZombie(EnemyType::ZombieB, {6.f, 0.f, 30.f});
+    EnemyController* nukeStruck = SpawnZombie(EnemyType::ZombieB, {9.f, 0.f, 30.f});
+    nukeShot->SetNukeSettings(5.f);
+    nukeStruck->SetNukeSettings(5.f);
+    world->StepFrames(2);
+    nukeShot->GetHit(1000.f);
+    nukeStruck->Die(false);
+    world->StepFrames(1);
+    EXPECT_EQ(activeCoins(), 3);
+    EXPECT_DOUBLE_EQ(CurrencyManager::GetAmount(CurrencyType::Coin), bankBefore + 3.0 * value);
 }

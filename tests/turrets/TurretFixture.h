@@ -27,11 +27,14 @@ protected:
         for (engine::GameObject* go : BuildHitParticleTemplates(world, poolGo->transform())) {
             if (auto* p = go->GetComponent<PoolableObject>()) pool->ItemsToPool.emplace_back(p);
         }
+        AddPoolTemplates();
         enemies = world.CreateGameObject("EnemyManager")->AddComponent<EnemyManager>();
         world.EndActivationBatch();
         zombieTemplate = BuildZombieTemplate(world, EnemyType::ZombieA);
     }
     void TearDown() override { engine::LayerMask::ResetLayerNames(); }
+    // More pool templates, added before the pool reads them.
+    virtual void AddPoolTemplates() {}
 
     // A living zombie standing at the position, registered as alive, with the given health.
     EnemyController* SpawnZombie(const glm::vec3& position, float health = 1000.f) {

@@ -4,23 +4,28 @@
 
 #include "engine/physics/Collider.h"
 #include "engine/physics/LayerMask.h"
+#include "engine/scene/GameObject.h"
 
 namespace ProjectileHits {
 
 EnemyQuery EnemySensorQuery() {
-    const int sensor = engine::LayerMask::NameToLayer("EnemySensor");
-    if (sensor >= 0) return {1 << sensor, false};
-    const int enemy = engine::LayerMask::NameToLayer("Enemy");
-    if (enemy >= 0) return {1 << enemy, true};
-    return {};
+    EnemyQuery q;
+    q.sensorLayer = engine::LayerMask::NameToLayer("EnemySensor");
+    q.enemyLayer = engine::LayerMask::NameToLayer("Enemy");
+    if (q.sensorLayer >= 0) q.mask |= 1 << q.sensorLayer;
+    if (q.enemyLayer >= 0) q.mask |= 1 << q.enemyLayer;
+    return q;
 }
 
 std::span<engine::RaycastHit> Keep(std::span<engine::RaycastHit> hits, const EnemyQuery& query) {
-    if (!query.triggersOnly) return hits;
     std::size_t kept = 0;
     for (std::size_t i = 0; i < hits.size(); ++i) {
         const engine::Collider* c = hits[i].collider();
-        if (c && c->isTrigger()) hits[kept++] = hits[i];
+        if (!c) continue;
+        const int layer = c->gameObject()->layer();
+        const bool counts =
+            layer == query.sensorLayer || (layer == query.enemyLayer && c->isTrigger());
+        if (counts) hits[kept++] = hits[i];
     }
     return hits.first(kept);
 }

@@ -10,12 +10,13 @@
 
 namespace ProjectileHits {
 
-// The zombies' sensor layer "EnemySensor". A scene without that layer keeps its zombies on
-// "Enemy" with a solid body and a sensor trigger on one object; there only the triggers
-// count, so a zombie is not struck twice through its two shapes.
+// The zombies' sensor layer "EnemySensor". Zombies whose body and sensor share one object on
+// the "Enemy" layer are seen there too, but only through their trigger, so a zombie is not
+// struck twice through its two shapes.
 struct EnemyQuery {
     int mask = 0;
-    bool triggersOnly = false;
+    int sensorLayer = -1;
+    int enemyLayer = -1;
 };
 EnemyQuery EnemySensorQuery();
 // Drops the hits that the query does not count; returns the kept ones, in order.
