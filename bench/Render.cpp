@@ -2,13 +2,18 @@
 // without a GPU). A frame is DrawWorld plus glFinish, so the GPU work is counted too.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <memory>
 #include <string>
 
+#include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorController.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
 #include "engine/visual/MeshRenderer.h"
 #include "engine/visual/ParticleSystem.h"
+#include "engine/visual/ProceduralRig.h"
 #include "render/DemoScene.h"
 #include "engine/input/Screen.h"
 #include "engine/ui/Canvas.h"
@@ -53,6 +58,54 @@ void AddCrowd(engine::World& world, int count) {
     }
 }
 
+// A zombie of seven primitive parts (body, head, two arms, two legs, a club) on a root with
+// an animator running at a speed of its own, rigged or standing still.
+void AddZombies(engine::World& world, int count, bool rigged) {
+    auto controller = std::make_shared<engine::AnimatorController>("Zombie");
+    controller->AddParameter("RunSpeed", engine::AnimatorParameterType::Float, 1.f);
+    controller->AddState(engine::AnimatorState("Run", engine::AnimationClip("Run", 0.8f, true)).SpeedBy("RunSpeed"));
+    struct Piece {
+        engine::PrimitiveType shape;
+        engine::RigRole role;
+        glm::vec3 position, scale;
+    };
+    const Piece pieces[7] = {
+        {engine::PrimitiveType::Capsule, engine::RigRole::Body, {0.f, 1.2f, 0.f}, {0.5f, 0.4f, 0.35f}},
+        {engine::PrimitiveType::Sphere, engine::RigRole::Head, {0.f, 1.85f, 0.f}, {0.35f, 0.35f, 0.35f}},
+        {engine::PrimitiveType::Capsule, engine::RigRole::LeftArm, {-0.35f, 1.2f, 0.f}, {0.14f, 0.33f, 0.14f}},
+        {engine::PrimitiveType::Capsule, engine::RigRole::RightArm, {0.35f, 1.2f, 0.f}, {0.14f, 0.33f, 0.14f}},
+        {engine::PrimitiveType::Capsule, engine::RigRole::LeftLeg, {-0.14f, 0.42f, 0.f}, {0.18f, 0.42f, 0.18f}},
+        {engine::PrimitiveType::Capsule, engine::RigRole::RightLeg, {0.14f, 0.42f, 0.f}, {0.18f, 0.42f, 0.18f}},
+        {engine::PrimitiveType::Cube, engine::RigRole::Weapon, {0.35f, 0.85f, 0.2f}, {0.08f, 0.08f, 0.6f}},
+    };
+    for (int i = 0; i < count; ++i) {
+        engine::GameObject* root = world.CreateGameObject("Zombie");
+        root->transform()->SetPosition(
+            {-12.f + 0.8f * float(i % 32), 0.f, render::kDemoWallZ + 3.f + 0.9f * float(i / 32)});
+        root->transform()->SetEulerAngles({0.f, 180.f, 0.f});  // towards the wall
+        auto* animator = root->AddComponent<engine::Animator>();
+        animator->SetController(controller);
+        animator->SetFloat("RunSpeed", 0.6f + 0.8f * float(i % 7) / 6.f);
+        animator->Play("Run", float(i % 13) / 13.f);
+        engine::ProceduralRig* rig = rigged ? root->AddComponent<engine::ProceduralRig>() : nullptr;
+        if (rig) rig->SetAnimator(animator);
+        for (const Piece& p : pieces) {
+            engine::GameObject* go = world.CreateGameObject(engine::RigRoleName(p.role), root->transform());
+            go->transform()->SetLocalPosition(p.position);
+            go->transform()->SetLocalScale(p.scale);
+            auto* mr = go->AddComponent<engine::MeshRenderer>();
+            mr->shape = p.shape;
+            mr->color = engine::Color(0.5f + 0.3f * float(i % 3) / 2.f, 0.3f, 0.25f);
+            if (!rig) continue;
+            if (p.role == engine::RigRole::Weapon) {
+                rig->AddPart(p.role, go->transform(), {0.35f, 1.53f, 0.f});
+            } else {
+                rig->AddPart(p.role, go->transform());
+            }
+        }
+    }
+}
+
 void Run(benchmark::State& state, engine::World& world) {
     Gl& gl = Context();
     if (!gl.ok) {
@@ -72,6 +125,51 @@ void Run(benchmark::State& state, engine::World& world) {
     state.counters["cpu_ms"] = s.cpuMilliseconds;
     state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
+
+// The animators step between frames (untimed), so every frame draws a new pose.
+void RunAnimated(benchmark::State& state, engine::World& world) {
+    Gl& gl = Context();
+    if (!gl.ok) {
+        state.SkipWithError(("no GL context: " + gl.error).c_str());
+        return;
+    }
+    const render::DemoCamera cam = render::MakeDemoCamera(float(kWidth) / kHeight);
+    world.StepFrames(1);
+    double rigMs = 0.0, cpuMs = 0.0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        world.StepFrames(1);
+        state.ResumeTiming();
+        gl.renderer.DrawWorld(world, cam.view, cam.projection, {0, 0, kWidth, kHeight});
+        gl.renderer.Finish();
+        rigMs += gl.renderer.stats().rigMilliseconds;
+        cpuMs += gl.renderer.stats().cpuMilliseconds;
+    }
+    const render::RenderStats& s = gl.renderer.stats();
+    const double n = double(std::max<int64_t>(state.iterations(), 1));
+    state.counters["draw_calls"] = s.drawCalls;
+    state.counters["instances"] = s.meshInstances;
+    state.counters["rigged_parts"] = s.riggedParts;
+    state.counters["triangles"] = double(s.triangles);
+    state.counters["cpu_ms"] = cpuMs / n;
+    state.counters["rig_ms"] = rigMs / n;
+    state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+void BM_Frame_1000RiggedZombiesRunning(benchmark::State& state) {
+    engine::World world;
+    AddZombies(world, 1000, true);
+    RunAnimated(state, world);
+}
+BENCHMARK(BM_Frame_1000RiggedZombiesRunning)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same 7,000 parts without rigs: what posing costs on top.
+void BM_Frame_1000UnriggedZombies(benchmark::State& state) {
+    engine::World world;
+    AddZombies(world, 1000, false);
+    RunAnimated(state, world);
+}
+BENCHMARK(BM_Frame_1000UnriggedZombies)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_Frame_1000Capsules(benchmark::State& state) {
     engine::World world;

@@ -20,9 +20,11 @@
 #include "engine/visual/LineRenderer.h"
 #include "engine/visual/MeshRenderer.h"
 #include "engine/visual/ParticleSystem.h"
+#include "engine/visual/ProceduralRig.h"
 #include "engine/visual/TrailRenderer.h"
 #include "engine/visual/VisualRegistry.h"
 #include "render/Meshes.h"
+#include "render/RigPoser.h"
 
 namespace render {
 namespace {
@@ -285,6 +287,7 @@ struct Renderer::Impl {
     std::vector<glm::vec3> points;
     std::vector<float> widths;
     std::vector<glm::vec4> colors;
+    RigPoser rigPoser;  // this frame's posed parts of the procedural rigs
 
     bool Build(const RendererOptions& options, std::string* error);
     void Release();
@@ -426,7 +429,8 @@ void Renderer::Impl::CollectMeshes(engine::VisualRegistry& reg, const Lighting& 
                                    RenderStats& stats) {
     for (const engine::MeshRenderer* m : reg.meshes().items()) {
         if (!m->visible || m->color.a <= 0.f) continue;
-        const glm::mat4& model = m->transform()->localToWorldMatrix();
+        const glm::mat4* posed = rigPoser.Find(m->transform());
+        const glm::mat4& model = posed ? *posed : m->transform()->localToWorldMatrix();
         const auto shape = static_cast<std::size_t>(m->shape);
         auto& batch = m->color.a < 0.999f ? transparent[shape] : opaque[shape];
         batch.push_back({model, ToVec4(m->color)});
@@ -557,6 +561,14 @@ void Renderer::DrawWorld(engine::World& world, const glm::mat4& view,
     g.shadows.clear();
     g.ribbon.clear();
     g.particles.clear();
+    g.rigPoser.Clear();
+    if (const auto* rigs = world.FindService<engine::RigRegistry>(); rigs && rigs->rigs().size()) {
+        const auto posing = std::chrono::steady_clock::now();
+        g.rigPoser.Build(*rigs);
+        stats_.riggedParts = g.rigPoser.size();
+        stats_.rigMilliseconds =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - posing).count();
+    }
     if (auto* reg = world.FindService<engine::VisualRegistry>()) {
         g.CollectMeshes(*reg, lighting, stats_);
         for (const engine::LineRenderer* line : reg->lines().items()) {

@@ -3,7 +3,8 @@
 // zombies costs a handful of draw calls. The picture: a sky clear colour, an endless ground,
 // flat-coloured shapes under one directional light with sky/ground ambient, a soft dark
 // blob on the ground under each shadow caster, lines and trails as camera-facing ribbons
-// and particles as camera-facing discs.
+// and particles as camera-facing discs. Parts of a ProceduralRig are drawn in the pose its
+// animator asks for (RigPoser), in the same batches.
 //
 // Needs a current OpenGL 3.3 core context (render::Window gives one). Any view/projection
 // convention works (left- or right-handed): the winding of the front faces is worked out
@@ -60,6 +61,8 @@ struct RenderStats {
     int shadowBlobs = 0;
     int ribbonSegments = 0;
     int particles = 0;
+    int riggedParts = 0;           // parts drawn in a procedural pose
+    double rigMilliseconds = 0.0;  // of cpuMilliseconds, spent posing the rigs
     double cpuMilliseconds = 0.0;  // time spent in DrawWorld on this thread
     int64_t frames = 0;            // DrawWorld calls since Init
 };
