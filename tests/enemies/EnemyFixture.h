@@ -51,6 +51,9 @@ protected:
         }
         EconomyData economy;
         economy.currencies = Currencies();
+        // The game's upgrades: walls take their health from the WallHealth upgrade.
+        auto upgrades = LoadUpgradeData(std::string(LASTWALL_DATA_DIR) + "/upgrades.json");
+        if (upgrades) economy.upgrades = *upgrades.value;
         BuildEconomy(*world, *scene, economy);
         BuildWaveButton();
     }
