@@ -22,7 +22,7 @@ constexpr engine::Color kBarBack{0.08f, 0.08f, 0.1f, 0.75f};
 constexpr engine::Color kWallFill{0.35f, 0.8f, 0.35f, 1.f};
 constexpr engine::Color kNestFill{0.8f, 0.25f, 0.2f, 1.f};
 constexpr engine::Color kChargeFill{1.f, 0.75f, 0.15f, 1.f};
-constexpr engine::Color kText{1.f, 1.f, 1.f, 1.f};
+constexpr engine::Color kHudText{1.f, 1.f, 1.f, 1.f};
 constexpr engine::Color kWarning{1.f, 0.35f, 0.3f, 1.f};
 
 engine::GameObject* Node(const std::string& name, engine::Transform* parent, glm::vec2 anchor,
@@ -88,7 +88,7 @@ BattleHudObjects BuildBattleHud(engine::Transform* parent) {
         Bar bar = MakeBar("WallHealthBar", holder->transform(), {0.5f, 1.f}, {40.f, -150.f},
                           {520.f, 44.f}, kWallFill);
         engine::Label* label = Text("WallHealthText", bar.root->transform(), {0.f, 0.5f},
-                                    {-70.f, 0.f}, {140.f, 60.f}, 40.f, kText);
+                                    {-70.f, 0.f}, {140.f, 60.f}, 40.f, kHudText);
         label->SetAlignment(engine::TextAlignment::Right);
         auto* c = holder->AddComponent<UIBaseWallHealth>();
         c->fillImage = bar.fill;
@@ -110,7 +110,7 @@ BattleHudObjects BuildBattleHud(engine::Transform* parent) {
     {
         engine::GameObject* holder = Stretch("UICoinDroneText", root);
         engine::Label* label = Text("CoinDroneCountdown", holder->transform(), {0.f, 1.f},
-                                    {160.f, -260.f}, {260.f, 70.f}, 44.f, kText);
+                                    {160.f, -260.f}, {260.f, 70.f}, 44.f, kHudText);
         auto* c = holder->AddComponent<UICoinDroneText>();
         c->droneCountdownText = label;
         out.coinDroneText = c;
@@ -119,7 +119,7 @@ BattleHudObjects BuildBattleHud(engine::Transform* parent) {
     {
         engine::GameObject* holder = Stretch("UIWarDroneText", root);
         engine::Label* label = Text("WarDroneAmount", holder->transform(), {0.f, 1.f},
-                                    {160.f, -330.f}, {260.f, 60.f}, 36.f, kText);
+                                    {160.f, -330.f}, {260.f, 60.f}, 36.f, kHudText);
         auto* c = holder->AddComponent<UIWarDroneText>();
         c->droneAmountText = label;
         out.warDroneText = c;
@@ -142,7 +142,7 @@ BattleHudObjects BuildBattleHud(engine::Transform* parent) {
         area->AddComponent<engine::Image>()->SetColor(kBarBack);
         area->GetComponent<engine::Image>()->SetRaycastTarget(false);
         engine::Label* label = Text("TurretBulletText", area->transform(), {0.5f, 0.5f},
-                                    {0.f, 0.f}, {300.f, 80.f}, 48.f, kText);
+                                    {0.f, 0.f}, {300.f, 80.f}, 48.f, kHudText);
         auto* c = holder->AddComponent<UITurretBulletText>();
         c->bulletAmountText = label;
         c->area = area;
@@ -167,7 +167,7 @@ BattleHudObjects BuildBattleHud(engine::Transform* parent) {
         engine::GameObject* visual =
             Node("ClearBaseVisual", holder->transform(), {0.5f, 0.5f}, {0.f, 300.f}, {700.f, 140.f});
         engine::Label* label = Text("ClearBaseText", visual->transform(), {0.5f, 0.5f},
-                                    {0.f, 0.f}, {700.f, 140.f}, 72.f, kText);
+                                    {0.f, 0.f}, {700.f, 140.f}, 72.f, kHudText);
         auto* c = holder->AddComponent<UIClearBaseText>();
         c->clearBaseText = label;
         c->visual = visual;

@@ -23,7 +23,7 @@ namespace {
 
 constexpr int kWidth = 360;
 constexpr int kHeight = 480;
-constexpr float kFrame = 1.f / 60.f;
+constexpr float kRigFrame = 1.f / 60.f;
 
 bool LooksLike(const uint8_t* px, const Color& c, float tolerance = 0.04f) {
     const float sum = float(px[0]) + px[1] + px[2];
@@ -93,7 +93,7 @@ std::string RigRender::error_;
 TEST_F(RigRender, RunningLegsAreDrawnAtDifferentPlacesWhileTheTransformsStayPut) {
     Figure f = BuildFigure(world, {0.f, 0.f, 0.f});
     f.animator->Play("Run", 0.25f);  // left leg forward
-    world.StepFrames(1, kFrame);
+    world.StepFrames(1, kRigFrame);
     std::array<glm::mat4, 7> matrices;
     std::array<uint32_t, 7> versions;
     for (std::size_t i = 0; i < 7; ++i) {
@@ -101,7 +101,7 @@ TEST_F(RigRender, RunningLegsAreDrawnAtDifferentPlacesWhileTheTransformsStayPut)
         versions[i] = f.parts[i]->version();
     }
     const render::Image first = Draw(SideCamera());
-    world.StepFrames(30, kFrame);  // half a stride on: right leg forward
+    world.StepFrames(30, kRigFrame);  // half a stride on: right leg forward
     const render::Image second = Draw(SideCamera());
 
     for (std::size_t i = 0; i < 7; ++i) {
@@ -130,11 +130,11 @@ TEST_F(RigRender, RunningLegsAreDrawnAtDifferentPlacesWhileTheTransformsStayPut)
 TEST_F(RigRender, AFallenFigureIsDrawnLyingOnItsBack) {
     Figure f = BuildFigure(world, {0.f, 0.f, 0.f});
     f.animator->Play("Idle");
-    world.StepFrames(1, kFrame);
+    world.StepFrames(1, kRigFrame);
     const render::DemoCamera cam = SideCamera(8.f, -1.f);  // room behind for the fall
     const Blob standing = Find(Draw(cam), rigtest::kHeadColor);
     f.animator->SetTrigger("Death");
-    world.StepFrames(150, kFrame);  // past the 1.5 s clip
+    world.StepFrames(150, kRigFrame);  // past the 1.5 s clip
     const glm::vec3 headAt = f.part(RigRole::Head)->position();
     const Blob fallen = Find(Draw(cam), rigtest::kHeadColor);
     ASSERT_GT(standing.pixels, 100);
@@ -158,7 +158,7 @@ TEST_F(RigRender, ARiggedCrowdCostsNoMoreDrawCallsThanAStillOne) {
                 crowd, {-6.f + 1.2f * float(i % 10), 0.f, 22.f + 1.5f * float(i / 10)}, row.rigged);
             f.animator->Play("Run", float(i) / 60.f);
         }
-        crowd.StepFrames(2, kFrame);
+        crowd.StepFrames(2, kRigFrame);
         renderer_->DrawWorld(crowd, cam.view, cam.projection, {0, 0, kWidth, kHeight});
         row.drawCalls = renderer_->stats().drawCalls;
         row.instances = renderer_->stats().meshInstances;

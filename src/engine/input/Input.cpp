@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/input/Screen.h"
+#include "engine/math/MathUtil.h"
 #include "engine/scene/World.h"
 
 namespace engine {
@@ -15,10 +16,6 @@ namespace {
 
 constexpr float kAxisRate = 3.f;  // units per second, towards the keys and back to rest
 
-float MoveTowards(float current, float target, float maxDelta) {
-    if (std::fabs(target - current) <= maxDelta) return target;
-    return current + (target > current ? maxDelta : -maxDelta);
-}
 
 bool IsEnd(TouchPhase p) {
     return p == TouchPhase::Ended || p == TouchPhase::Canceled;

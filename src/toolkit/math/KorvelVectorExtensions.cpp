@@ -7,8 +7,8 @@
 #include "engine/core/Random.h"
 
 namespace {
-constexpr float kPi = 3.14159265358979f;
-constexpr float kRadToDeg = 180.f / kPi;
+constexpr float kVectorPi = 3.14159265358979f;
+constexpr float kRadToDeg = 180.f / kVectorPi;
 
 // Unit vector, or zero for a vector too short to have a direction.
 glm::vec2 Normalized(const glm::vec2& v) {
@@ -74,7 +74,7 @@ float KorvelVectorExtensions::ToAngle(const glm::vec2& v) {
     } else if (n.y > 0.f) {
         rad = std::acos(std::clamp(n.x, -1.f, 1.f));
     } else {
-        rad = std::asin(std::clamp(-n.y, -1.f, 1.f)) + kPi;
+        rad = std::asin(std::clamp(-n.y, -1.f, 1.f)) + kVectorPi;
     }
     return rad * kRadToDeg;
 }
