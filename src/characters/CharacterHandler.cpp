@@ -77,6 +77,9 @@ void CharacterHandler::SetCurrentState(States state) {
 }
 
 CharacterHandler* CharacterHandler::Player() {
+    if (GameManager::HasInstance()) {
+        if (CharacterHandler* p = GameManager::Instance()->Player.get()) return p;
+    }
     if (CharacterHandler* p = gPlayer.get()) return p;
     if (engine::World* w = engine::World::Current()) {
         for (CharacterHandler* c : w->FindObjectsOfType<CharacterHandler>()) {

@@ -4,7 +4,9 @@
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/GameObject.h"
+#include "bases/BaseController.h"
 #include "bases/BaseManager.h"
+#include "characters/CharacterHandler.h"
 #include "bases/WallController.h"
 #include "drones/CoinHandler.h"
 #include "drones/CoinManager.h"
@@ -18,18 +20,32 @@
 
 namespace EnemyLinks {
 
-// The character controller is wired in here once it joins the game; until then there is no
-// player (zombies stand where they are and a blow on the player does nothing).
+// The player is the session's character (GameManager::Player); with none, zombies stand where
+// they are and a blow on the player does nothing.
 
-CharacterHandler* Player() { return nullptr; }
+CharacterHandler* Player() { return CharacterHandler::Player(); }
 
-bool PlayerPosition(glm::vec3& /*out*/) { return false; }
+bool PlayerPosition(glm::vec3& out) {
+    CharacterHandler* p = Player();
+    if (!p) return false;
+    out = p->transform()->position();
+    return true;
+}
 
-float PlayerSpeed() { return 0.f; }
+float PlayerSpeed() {
+    CharacterHandler* p = Player();
+    return p ? p->CharacterSpeed() : 0.f;
+}
 
-void PlayerTakeDamage() {}
+void PlayerTakeDamage() {
+    if (CharacterHandler* p = Player()) p->TakeDamage();
+}
 
-BaseType PlayerBaseType() { return BaseType::Base1; }
+BaseType PlayerBaseType() {
+    CharacterHandler* p = Player();
+    BaseController* base = p ? p->CurrentBase() : nullptr;
+    return base ? base->GetBaseType() : BaseType::Base1;
+}
 
 bool IsPlayerCollider(const engine::Collider& other) {
     if (!other.CompareTag("Character")) return false;

@@ -9,8 +9,13 @@
 #include "game/session/GameStates.h"
 #include "toolkit/singleton/MonoSingleton.h"
 
+class CharacterHandler;
+
 class GameManager : public MonoSingleton<GameManager> {
     LW_COMPONENT(GameManager)
+
+    // The player's character, set by the scene; other code reaches the player through it.
+    engine::Ref<CharacterHandler> Player;
 
     // Static events outlive scene loads; listeners subscribe when they start.
     static inline engine::Event<> OnGameSceneLoad{"OnGameSceneLoad"};
