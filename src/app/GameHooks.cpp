@@ -2,6 +2,7 @@
 
 #include "content/GameData.h"
 #include "content/GameScenes.h"
+#include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/input/KeyCode.h"
 #include "engine/scene/World.h"
@@ -39,7 +40,12 @@ RunnerHooks GameHooks() {
         content::SetCurrentGameData(data);
         return std::nullopt;
     };
-    hooks.boot = [](engine::World& world) {
+    hooks.boot = [prepare = hooks.prepare](engine::World& world) {
+        // Runs that did not go through the start-up check (tools, tests) read the data here;
+        // a bad file is logged and the game goes on with what it has.
+        if (!content::GameDataLoaded()) {
+            if (auto e = prepare()) engine::LogError(*e);
+        }
         // Waits run on the hidden driver object of the current world.
         KorvelWait::onFirstNeed = &KorvelWaitDriver::Create;
         content::BootGame(world);

@@ -28,10 +28,8 @@ std::optional<std::string> ReadFile(const std::string& path, std::string& out) {
 
 }  // namespace
 
-int RunHeadless(const RunOptions& options, const RunnerHooks& hooks, std::ostream& out,
-                std::ostream& err) {
-    // Everything that can be wrong with the input is checked before the game starts.
-    std::vector<ScriptStep> steps;
+int PrepareRun(const RunOptions& options, const RunnerHooks& hooks, std::vector<ScriptStep>& steps,
+               std::ostream& err) {
     if (!options.scriptPath.empty()) {
         std::string text;
         if (auto e = ReadFile(options.scriptPath, text)) {
@@ -43,18 +41,15 @@ int RunHeadless(const RunOptions& options, const RunnerHooks& hooks, std::ostrea
             return 2;
         }
     }
-
     if (hooks.prepare) {
         if (auto e = hooks.prepare()) {
             err << "lastwall: " << *e << "\n";
             return 2;
         }
     }
-    if (!options.dataDir.empty()) {
-        if (!engine::Paths::SetDataDir(options.dataDir)) {
-            err << "lastwall: cannot use the data folder '" << options.dataDir << "'\n";
-            return 2;
-        }
+    if (!options.dataDir.empty() && !engine::Paths::SetDataDir(options.dataDir)) {
+        err << "lastwall: cannot use the data folder '" << options.dataDir << "'\n";
+        return 2;
     }
     if (!engine::Prefs::OpenInDataDir()) {
         // A damaged store has been moved aside and logged; the game goes on from defaults.
@@ -66,8 +61,14 @@ int RunHeadless(const RunOptions& options, const RunnerHooks& hooks, std::ostrea
             return 2;
         }
     }
-
     engine::Random::InitState(options.seed);
+    return 0;
+}
+
+int RunHeadless(const RunOptions& options, const RunnerHooks& hooks, std::ostream& out,
+                std::ostream& err) {
+    std::vector<ScriptStep> steps;
+    if (int code = PrepareRun(options, hooks, steps, err)) return code;
     std::unique_ptr<EventStream> events;
     if (options.events) events = std::make_unique<EventStream>(out);
 

@@ -11,6 +11,8 @@
 #include "app/CommandLine.h"
 #include "app/ScriptPlayer.h"
 
+#include <vector>
+
 namespace engine {
 class World;
 }
@@ -31,6 +33,12 @@ struct RunnerHooks {
     // Called after every frame (tests look at the world here); return false to stop early.
     std::function<bool(engine::World&)> afterFrame;
 };
+
+// Everything that can be wrong with a run's input is checked before the game starts: the
+// script, the game's data (hooks.prepare), the data folder, the preferences; then the seed is
+// set. Returns 0, or 2 with the message on `err`.
+int PrepareRun(const RunOptions& options, const RunnerHooks& hooks, std::vector<ScriptStep>& steps,
+               std::ostream& err);
 
 // Runs the game as the options say. Returns the process exit code: 0, or 2 for a bad
 // preference value or an unreadable or malformed script (with the message on `err`).

@@ -1,10 +1,8 @@
 // lastwall: the game. Without --headless it opens the window (or, on a machine with no
 // display, runs headless and writes a few screenshots); with --screenshot it renders the
 // game off-screen into a PNG; with --headless it is the headless runner, unchanged.
-#include <fstream>
 #include <iostream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -12,48 +10,10 @@
 #include "app/EventStream.h"
 #include "app/GameHooks.h"
 #include "app/HeadlessRunner.h"
-#include "app/PrefArgs.h"
 #include "app/ScriptPlayer.h"
 #include "engine/core/Log.h"
-#include "engine/core/Random.h"
-#include "engine/platform/Paths.h"
 #include "engine/prefs/Prefs.h"
 #include "render/GameWindow.h"
-
-namespace {
-
-// The same preparation as the headless runner's: the script, the data folder, preferences
-// and the seed. Returns 0, or 2 with the message on `err` for bad input.
-int Prepare(const app::RunOptions& options, std::vector<app::ScriptStep>& steps, std::ostream& err) {
-    if (!options.scriptPath.empty()) {
-        std::ifstream in(options.scriptPath, std::ios::binary);
-        if (!in) {
-            err << "lastwall: cannot read the script file '" << options.scriptPath << "'\n";
-            return 2;
-        }
-        std::ostringstream text;
-        text << in.rdbuf();
-        if (auto e = app::ParseScript(text.str(), steps)) {
-            err << "lastwall: " << options.scriptPath << ": " << *e << "\n";
-            return 2;
-        }
-    }
-    if (!options.dataDir.empty() && !engine::Paths::SetDataDir(options.dataDir)) {
-        err << "lastwall: cannot use the data folder '" << options.dataDir << "'\n";
-        return 2;
-    }
-    if (!engine::Prefs::OpenInDataDir()) engine::LogWarning("Preferences start from defaults this run");
-    for (const auto& [key, value] : options.prefs) {
-        if (auto e = app::ApplyPref(key, value)) {
-            err << "lastwall: " << *e << "\n";
-            return 2;
-        }
-    }
-    engine::Random::InitState(options.seed);
-    return 0;
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -68,12 +28,12 @@ int main(int argc, char** argv) {
     }
     if (options.headless) return app::RunHeadless(options, app::GameHooks(), std::cout, std::cerr);
 
+    const app::RunnerHooks hooks = app::GameHooks();
     std::vector<app::ScriptStep> steps;
-    if (int code = Prepare(options, steps, std::cerr)) return code;
+    if (int code = app::PrepareRun(options, hooks, steps, std::cerr)) return code;
     std::unique_ptr<app::EventStream> events;
     if (options.events) events = std::make_unique<app::EventStream>(std::cout);
 
-    const app::RunnerHooks hooks = app::GameHooks();
     std::unique_ptr<app::ScriptPlayer> player;
     render::GameSession session;
     session.boot = [&](engine::World& world) {

@@ -10,6 +10,7 @@ namespace content {
 namespace {
 
 GameData g_current;
+bool g_loaded = false;
 
 std::optional<std::string> ReadJson(const std::string& path, nlohmann::json& out) {
     std::ifstream in(path, std::ios::binary);
@@ -65,6 +66,10 @@ std::optional<std::string> LoadGameData(const std::string& folder, GameData& out
 }
 
 const GameData& CurrentGameData() { return g_current; }
-void SetCurrentGameData(const GameData& data) { g_current = data; }
+void SetCurrentGameData(const GameData& data) {
+    g_current = data;
+    g_loaded = true;
+}
+bool GameDataLoaded() { return g_loaded; }
 
 }  // namespace content

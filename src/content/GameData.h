@@ -24,5 +24,7 @@ std::optional<std::string> LoadGameData(const std::string& folder, GameData& out
 // What the scene builders use; loaded by the boot (defaults until then).
 const GameData& CurrentGameData();
 void SetCurrentGameData(const GameData& data);
+// Whether SetCurrentGameData has run (a run that skipped the start-up check loads on boot).
+bool GameDataLoaded();
 
 }  // namespace content
