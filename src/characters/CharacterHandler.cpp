@@ -77,19 +77,12 @@ void CharacterHandler::SetCurrentState(States state) {
 }
 
 CharacterHandler* CharacterHandler::Player() {
+    // Asked by every zombie every frame: no search of the scenes here. The scene sets
+    // GameManager::Player; a player character also registers itself when it wakes.
     if (GameManager::HasInstance()) {
         if (CharacterHandler* p = GameManager::Instance()->Player.get()) return p;
     }
-    if (CharacterHandler* p = gPlayer.get()) return p;
-    if (engine::World* w = engine::World::Current()) {
-        for (CharacterHandler* c : w->FindObjectsOfType<CharacterHandler>()) {
-            if (c->characterType == ::CharacterType::Player) {
-                gPlayer = c;
-                return c;
-            }
-        }
-    }
-    return nullptr;
+    return gPlayer.get();
 }
 
 // --- creation and the frame -------------------------------------------------------------------

@@ -1,7 +1,9 @@
 #include "engine/anim/Animator.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <span>
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -346,10 +348,21 @@ void Animator::Take(const AnimatorTransition& t) {
 bool Animator::Deliver(const AnimationEvent& e) {
     const Ref<Animator> self(this);
     const unsigned serial = playSerial_;
-    // Receivers may add or remove components while they run: walk a snapshot.
-    std::vector<Ref<Component>> receivers;
-    receivers.reserve(gameObject()->components().size());
-    for (const auto& c : gameObject()->components()) receivers.emplace_back(c.get());
+    // Receivers may add or remove components while they run: walk a snapshot. Events fire by
+    // the thousand in a battle, so the snapshot lives on the stack for ordinary objects.
+    constexpr std::size_t kInline = 24;
+    const auto& components = gameObject()->components();
+    std::array<Ref<Component>, kInline> inlineReceivers;
+    std::vector<Ref<Component>> manyReceivers;
+    std::span<Ref<Component>> receivers;
+    if (components.size() <= kInline) {
+        for (std::size_t i = 0; i < components.size(); ++i) inlineReceivers[i] = components[i].get();
+        receivers = std::span<Ref<Component>>(inlineReceivers.data(), components.size());
+    } else {
+        manyReceivers.reserve(components.size());
+        for (const auto& c : components) manyReceivers.emplace_back(c.get());
+        receivers = manyReceivers;
+    }
 
     transient_.currentEvent = &e;
     for (const Ref<Component>& r : receivers) {
@@ -561,15 +574,22 @@ void AnimatorSystem::Remove(Animator* a) {
 }
 
 void AnimatorSystem::Step(float scaled, float unscaled) {
-    // Receivers of events may enable, disable or destroy animators: walk a snapshot.
-    std::vector<Ref<Animator>> work;
-    work.reserve(animators_.size());
+    // Receivers of events may enable, disable or destroy animators: walk a snapshot, kept
+    // between frames so a steady battle does not allocate. A step inside a step (an event
+    // receiver stepping the world) gets its own.
+    std::vector<Ref<Animator>> nested;
+    std::vector<Ref<Animator>>& work = stepping_ ? nested : snapshot_;
+    const bool outer = !stepping_;
+    stepping_ = true;
+    work.clear();
     for (Animator* a : animators_) work.emplace_back(a);
-    for (const Ref<Animator>& r : work) {
+    for (std::size_t i = 0; i < work.size(); ++i) {
+        const Ref<Animator> r = work[i];
         if (Animator* a = r.get()) {
             a->Step(a->updateMode == AnimatorUpdateMode::Unscaled ? unscaled : scaled);
         }
     }
+    if (outer) stepping_ = false;
 }
 
 }  // namespace engine

@@ -213,6 +213,8 @@ private:
     World& world_;
     int hookId_ = 0;
     std::vector<Animator*> animators_;
+    std::vector<Ref<Animator>> snapshot_;  // reused by Step
+    bool stepping_ = false;
 };
 
 }  // namespace engine
