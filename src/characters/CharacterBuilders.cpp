@@ -20,6 +20,7 @@
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
 #include "engine/visual/MeshRenderer.h"
+#include "engine/visual/PrimitivePart.h"
 #include "toolkit/pool/ObjectPooler.h"
 
 namespace {
@@ -27,13 +28,7 @@ namespace {
 engine::GameObject* Part(engine::World& world, const char* name, engine::Transform* parent,
                          engine::PrimitiveType shape, glm::vec3 local, glm::vec3 scale,
                          engine::Color color) {
-    engine::GameObject* go = world.CreateGameObject(name, parent);
-    go->transform()->SetLocalPosition(local);
-    go->transform()->SetLocalScale(scale);
-    auto* mesh = go->AddComponent<engine::MeshRenderer>();
-    mesh->shape = shape;
-    mesh->color = color;
-    return go;
+    return engine::CreatePrimitivePart(world, name, parent, shape, color, local, scale);
 }
 
 engine::Color BodyColor(CharacterType type) {

@@ -17,6 +17,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/visual/MeshRenderer.h"
+#include "engine/visual/PrimitivePart.h"
 #include "engine/visual/ParticleSystem.h"
 #include "enemies/BloodParticle.h"
 #include "enemies/EnemyAnimationController.h"
@@ -201,17 +202,7 @@ int EnemyLayers::EnsureEnemyLayer() {
 
 namespace {
 
-GameObject* Part(engine::World& world, const char* name, engine::Transform* parent,
-                 PrimitiveType shape, const Color& color, const glm::vec3& pos,
-                 const glm::vec3& scale) {
-    GameObject* go = world.CreateGameObject(name, parent);
-    go->transform()->SetLocalPosition(pos);
-    go->transform()->SetLocalScale(scale);
-    auto* mr = go->AddComponent<engine::MeshRenderer>();
-    mr->shape = shape;
-    mr->color = color;
-    return go;
-}
+
 
 }  // namespace
 
@@ -238,14 +229,14 @@ EnemyController* BuildZombieTemplate(engine::World& world, const ZombieSettings&
     GameObject* visual = world.CreateGameObject("Visual", rotation->transform());
     visual->transform()->SetLocalScale(glm::vec3(s.scale));
     engine::Transform* v = visual->transform();
-    Part(world, "Body", v, PrimitiveType::Capsule, s.bodyColor, {0.f, 0.85f, 0.f},
+    engine::CreatePrimitivePart(world, "Body", v, PrimitiveType::Capsule, s.bodyColor, {0.f, 0.85f, 0.f},
          {0.6f, 0.45f, 0.45f});
-    Part(world, "Head", v, PrimitiveType::Sphere, s.headColor, {0.f, 1.55f, 0.05f},
+    engine::CreatePrimitivePart(world, "Head", v, PrimitiveType::Sphere, s.headColor, {0.f, 1.55f, 0.05f},
          glm::vec3(0.42f));
     // Arms held out in front, the way these things walk.
-    Part(world, "ArmL", v, PrimitiveType::Cube, s.headColor, {-0.3f, 1.15f, 0.3f},
+    engine::CreatePrimitivePart(world, "ArmL", v, PrimitiveType::Cube, s.headColor, {-0.3f, 1.15f, 0.3f},
          {0.14f, 0.14f, 0.6f});
-    Part(world, "ArmR", v, PrimitiveType::Cube, s.headColor, {0.3f, 1.15f, 0.3f},
+    engine::CreatePrimitivePart(world, "ArmR", v, PrimitiveType::Cube, s.headColor, {0.3f, 1.15f, 0.3f},
          {0.14f, 0.14f, 0.6f});
     GameObject* hand = world.CreateGameObject("Hand", v);
     hand->transform()->SetLocalPosition({0.3f, 1.15f, 0.65f});
@@ -321,14 +312,14 @@ EnemyForest* BuildEnemyForest(engine::World& world, const glm::vec3& position, i
     forest->nestRoot = nest->transform();
     const Color mound(0.3f, 0.22f, 0.15f, 1.f);
     const Color pine(0.1f, 0.3f, 0.15f, 1.f);
-    Part(world, "Mound", nest->transform(), PrimitiveType::Cylinder, mound, {0.f, 0.2f, 6.f},
+    engine::CreatePrimitivePart(world, "Mound", nest->transform(), PrimitiveType::Cylinder, mound, {0.f, 0.2f, 6.f},
          {6.f, 0.2f, 4.f});
-    Part(world, "Hole", nest->transform(), PrimitiveType::Cylinder, Color(0.05f, 0.04f, 0.03f, 1.f),
+    engine::CreatePrimitivePart(world, "Hole", nest->transform(), PrimitiveType::Cylinder, Color(0.05f, 0.04f, 0.03f, 1.f),
          {0.f, 0.42f, 6.f}, {2.5f, 0.02f, 1.6f});
     for (int i = 0; i < 7; ++i) {
         const float x = -halfWidth + (2.f * halfWidth) * static_cast<float>(i) / 6.f;
         const float h = 4.f + static_cast<float>((i * 37) % 3);
-        Part(world, "Pine", nest->transform(), PrimitiveType::Cone, pine,
+        engine::CreatePrimitivePart(world, "Pine", nest->transform(), PrimitiveType::Cone, pine,
              {x, h * 0.5f, 9.f + static_cast<float>(i % 2) * 2.f}, {2.2f, h, 2.2f});
     }
     for (int i = 0; i < pointCount; ++i) {

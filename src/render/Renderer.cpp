@@ -22,6 +22,7 @@
 #include "engine/visual/ParticleSystem.h"
 #include "engine/visual/ProceduralRig.h"
 #include "engine/visual/TrailRenderer.h"
+#include "render/GlShader.h"
 #include "engine/visual/VisualRegistry.h"
 #include "render/Meshes.h"
 #include "render/RigPoser.h"
@@ -155,26 +156,10 @@ void main() {
 }
 )";
 
-GLuint Compile(GLenum kind, const char* source, std::string& log) {
-    GLuint s = glCreateShader(kind);
-    glShaderSource(s, 1, &source, nullptr);
-    glCompileShader(s);
-    GLint ok = 0;
-    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char buf[2048];
-        glGetShaderInfoLog(s, sizeof buf, nullptr, buf);
-        log += buf;
-        glDeleteShader(s);
-        return 0;
-    }
-    return s;
-}
-
 GLuint Link(const char* vs, const char* fs, const char* name, std::string* error) {
     std::string log;
-    GLuint v = Compile(GL_VERTEX_SHADER, vs, log);
-    GLuint f = Compile(GL_FRAGMENT_SHADER, fs, log);
+    GLuint v = CompileShader(GL_VERTEX_SHADER, vs, log);
+    GLuint f = CompileShader(GL_FRAGMENT_SHADER, fs, log);
     GLuint p = 0;
     if (v && f) {
         p = glCreateProgram();

@@ -12,6 +12,7 @@
 #include <glm/ext/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "render/GlShader.h"
 #include "engine/core/Log.h"
 #include "engine/input/Screen.h"
 #include "engine/scene/Transform.h"
@@ -155,22 +156,6 @@ float ShapeCodeFor(SpriteShape s) {
         case SpriteShape::Coin: return kCoin;
     }
     return kRect;
-}
-
-GLuint CompileUi(GLenum kind, const char* src, std::string& log) {
-    GLuint s = glCreateShader(kind);
-    glShaderSource(s, 1, &src, nullptr);
-    glCompileShader(s);
-    GLint ok = 0;
-    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char buf[2048];
-        glGetShaderInfoLog(s, sizeof buf, nullptr, buf);
-        log += buf;
-        glDeleteShader(s);
-        return 0;
-    }
-    return s;
 }
 
 // One piece of laid-out text: a glyph or an inline sprite, in pixels.
@@ -395,8 +380,8 @@ bool UiRenderer::Init(std::string* error) {
     }
     auto impl = std::make_unique<Impl>();
     std::string log;
-    GLuint v = CompileUi(GL_VERTEX_SHADER, kUiVertex, log);
-    GLuint f = CompileUi(GL_FRAGMENT_SHADER, kUiFragment, log);
+    GLuint v = CompileShader(GL_VERTEX_SHADER, kUiVertex, log);
+    GLuint f = CompileShader(GL_FRAGMENT_SHADER, kUiFragment, log);
     if (v && f) {
         impl->program = glCreateProgram();
         glAttachShader(impl->program, v);

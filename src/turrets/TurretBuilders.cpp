@@ -7,6 +7,7 @@
 #include "engine/scene/World.h"
 #include "engine/visual/LineRenderer.h"
 #include "engine/visual/MeshRenderer.h"
+#include "engine/visual/PrimitivePart.h"
 #include "engine/visual/ParticleSystem.h"
 #include "engine/visual/TrailRenderer.h"
 #include "toolkit/pool/ObjectPooler.h"
@@ -24,17 +25,7 @@ using engine::PrimitiveType;
 
 namespace {
 
-GameObject* Part(engine::World& world, const char* name, engine::Transform* parent,
-                 PrimitiveType shape, const Color& color, const glm::vec3& pos,
-                 const glm::vec3& scale) {
-    GameObject* go = world.CreateGameObject(name, parent);
-    go->transform()->SetLocalPosition(pos);
-    go->transform()->SetLocalScale(scale);
-    auto* mr = go->AddComponent<engine::MeshRenderer>();
-    mr->shape = shape;
-    mr->color = color;
-    return go;
-}
+
 
 engine::Transform* Point(engine::World& world, const char* name, engine::Transform* parent,
                          const glm::vec3& pos) {
@@ -78,23 +69,23 @@ engine::Transform* BuildGun(engine::World& world, TurretKind kind, engine::Trans
         case TurretKind::Arrow: {
             // A crossbow: a wooden stock, a bow across it and a loaded bolt.
             const Color wood(0.55f, 0.36f, 0.18f);
-            Part(world, "Stock", recoil, PrimitiveType::Cube, wood, {0.f, 0.f, 0.3f},
+            engine::CreatePrimitivePart(world, "Stock", recoil, PrimitiveType::Cube, wood, {0.f, 0.f, 0.3f},
                  {0.22f, 0.18f, 1.4f});
-            Part(world, "BowLeft", recoil, PrimitiveType::Cube, wood, {-0.45f, 0.f, 0.85f},
+            engine::CreatePrimitivePart(world, "BowLeft", recoil, PrimitiveType::Cube, wood, {-0.45f, 0.f, 0.85f},
                  {0.8f, 0.1f, 0.1f})
                 ->transform()->SetLocalEulerAngles({0.f, -25.f, 0.f});
-            Part(world, "BowRight", recoil, PrimitiveType::Cube, wood, {0.45f, 0.f, 0.85f},
+            engine::CreatePrimitivePart(world, "BowRight", recoil, PrimitiveType::Cube, wood, {0.45f, 0.f, 0.85f},
                  {0.8f, 0.1f, 0.1f})
                 ->transform()->SetLocalEulerAngles({0.f, 25.f, 0.f});
-            Part(world, "Bolt", recoil, PrimitiveType::Cube, Color(0.85f, 0.85f, 0.8f),
+            engine::CreatePrimitivePart(world, "Bolt", recoil, PrimitiveType::Cube, Color(0.85f, 0.85f, 0.8f),
                  {0.f, 0.12f, 0.5f}, {0.05f, 0.05f, 1.1f});
             return Point(world, "ShootPoint", recoil, {0.f, 0.12f, 1.1f});
         }
         case TurretKind::Bullet: {
             // A long barrel on a breech block.
-            Part(world, "Breech", recoil, PrimitiveType::Cube, metal, {0.f, 0.f, 0.f},
+            engine::CreatePrimitivePart(world, "Breech", recoil, PrimitiveType::Cube, metal, {0.f, 0.f, 0.f},
                  {0.5f, 0.45f, 0.7f});
-            GameObject* barrel = Part(world, "Barrel", recoil, PrimitiveType::Cylinder,
+            GameObject* barrel = engine::CreatePrimitivePart(world, "Barrel", recoil, PrimitiveType::Cylinder,
                                       Color(0.18f, 0.18f, 0.2f), {0.f, 0.05f, 0.9f},
                                       {0.16f, 0.6f, 0.16f});
             barrel->transform()->SetLocalEulerAngles({90.f, 0.f, 0.f});
@@ -127,14 +118,14 @@ engine::Transform* BuildGun(engine::World& world, TurretKind kind, engine::Trans
         }
         case TurretKind::Laser: {
             // A squat housing with a glowing lens and two fins.
-            Part(world, "Housing", recoil, PrimitiveType::Cube, Color(0.9f, 0.9f, 0.95f),
+            engine::CreatePrimitivePart(world, "Housing", recoil, PrimitiveType::Cube, Color(0.9f, 0.9f, 0.95f),
                  {0.f, 0.f, 0.1f}, {0.6f, 0.5f, 0.8f});
-            Part(world, "Emitter", recoil, PrimitiveType::Sphere, Color(0.2f, 1.f, 0.9f),
+            engine::CreatePrimitivePart(world, "Emitter", recoil, PrimitiveType::Sphere, Color(0.2f, 1.f, 0.9f),
                  {0.f, 0.f, 0.6f}, glm::vec3(0.35f))
                 ->GetComponent<engine::MeshRenderer>()->castShadows = false;
-            Part(world, "FinLeft", recoil, PrimitiveType::Cube, Color(0.2f, 0.8f, 0.75f),
+            engine::CreatePrimitivePart(world, "FinLeft", recoil, PrimitiveType::Cube, Color(0.2f, 0.8f, 0.75f),
                  {-0.38f, 0.f, 0.2f}, {0.08f, 0.4f, 0.6f});
-            Part(world, "FinRight", recoil, PrimitiveType::Cube, Color(0.2f, 0.8f, 0.75f),
+            engine::CreatePrimitivePart(world, "FinRight", recoil, PrimitiveType::Cube, Color(0.2f, 0.8f, 0.75f),
                  {0.38f, 0.f, 0.2f}, {0.08f, 0.4f, 0.6f});
             return Point(world, "ShootPoint", recoil, {0.f, 0.f, 0.8f});
         }
@@ -145,11 +136,11 @@ engine::Transform* BuildGun(engine::World& world, TurretKind kind, engine::Trans
 void BuildIndicator(engine::World& world, BaseTurret* turret, engine::Transform* root) {
     GameObject* sign = world.CreateGameObject("InsufficientAmmo", root);
     sign->transform()->SetLocalPosition({0.f, 3.2f, 0.f});
-    Part(world, "Plate", sign->transform(), PrimitiveType::Cube, Color(0.95f, 0.2f, 0.15f),
+    engine::CreatePrimitivePart(world, "Plate", sign->transform(), PrimitiveType::Cube, Color(0.95f, 0.2f, 0.15f),
          {0.f, 0.f, 0.f}, {0.7f, 0.7f, 0.08f});
-    Part(world, "Mark", sign->transform(), PrimitiveType::Cube, Color::white(),
+    engine::CreatePrimitivePart(world, "Mark", sign->transform(), PrimitiveType::Cube, Color::white(),
          {0.f, 0.08f, -0.06f}, {0.12f, 0.38f, 0.04f});
-    Part(world, "Dot", sign->transform(), PrimitiveType::Cube, Color::white(),
+    engine::CreatePrimitivePart(world, "Dot", sign->transform(), PrimitiveType::Cube, Color::white(),
          {0.f, -0.22f, -0.06f}, {0.12f, 0.1f, 0.04f});
     turret->InsufficientAmmoParent = sign->transform();
 }
@@ -175,15 +166,15 @@ BaseTurret* BuildTurret(engine::World& world, TurretKind kind, engine::Transform
     trigger->SetSize({2.2f, 2.f, 2.2f});
 
     engine::Transform* rt = root->transform();
-    Part(world, "Platform", rt, PrimitiveType::Cylinder, Color(0.45f, 0.45f, 0.42f),
+    engine::CreatePrimitivePart(world, "Platform", rt, PrimitiveType::Cylinder, Color(0.45f, 0.45f, 0.42f),
          {0.f, 0.2f, 0.f}, {1.8f, 0.2f, 1.8f});
-    Part(world, "Pillar", rt, PrimitiveType::Cylinder, Color(0.3f, 0.3f, 0.3f),
+    engine::CreatePrimitivePart(world, "Pillar", rt, PrimitiveType::Cylinder, Color(0.3f, 0.3f, 0.3f),
          {0.f, 0.55f, 0.f}, {0.35f, 0.3f, 0.35f});
 
     GameObject* shaft = world.CreateGameObject("Shaft", rt);
     // Low enough that the muzzle sits at a zombie's chest (about 1.2 above the ground).
     shaft->transform()->SetLocalPosition({0.f, 0.85f, 0.f});
-    Part(world, "Seat", shaft->transform(), PrimitiveType::Cube, Color(0.25f, 0.25f, 0.28f),
+    engine::CreatePrimitivePart(world, "Seat", shaft->transform(), PrimitiveType::Cube, Color(0.25f, 0.25f, 0.28f),
          {0.f, 0.f, -0.5f}, {0.7f, 0.15f, 0.6f});
     GameObject* recoil = world.CreateGameObject("Recoil", shaft->transform());
     recoil->transform()->SetLocalPosition({0.f, 0.3f, 0.2f});
@@ -248,16 +239,16 @@ void BuildProjectileTemplates(engine::World& world, ObjectPooler& pool) {
 
     GameObject* bulletGo = world.CreateGameObject("BulletController", parent);
     auto* bullet = bulletGo->AddComponent<BulletController>();
-    Part(world, "Slug", bulletGo->transform(), PrimitiveType::Capsule, Color(1.f, 0.85f, 0.3f),
+    engine::CreatePrimitivePart(world, "Slug", bulletGo->transform(), PrimitiveType::Capsule, Color(1.f, 0.85f, 0.3f),
          {0.f, 0.f, 0.f}, {0.08f, 0.08f, 0.08f})
         ->transform()->SetLocalEulerAngles({90.f, 0.f, 0.f});
     travelling("BulletController", bullet, bulletGo, 40.f, 30.f, Color(1.f, 0.8f, 0.3f, 0.8f));
 
     GameObject* arrowGo = world.CreateGameObject("ArrowController", parent);
     auto* arrow = arrowGo->AddComponent<ArrowController>();
-    Part(world, "Shaft", arrowGo->transform(), PrimitiveType::Cube, Color(0.6f, 0.42f, 0.2f),
+    engine::CreatePrimitivePart(world, "Shaft", arrowGo->transform(), PrimitiveType::Cube, Color(0.6f, 0.42f, 0.2f),
          {0.f, 0.f, -0.3f}, {0.04f, 0.04f, 0.7f});
-    Part(world, "Head", arrowGo->transform(), PrimitiveType::Cone, Color(0.75f, 0.75f, 0.8f),
+    engine::CreatePrimitivePart(world, "Head", arrowGo->transform(), PrimitiveType::Cone, Color(0.75f, 0.75f, 0.8f),
          {0.f, 0.f, 0.08f}, {0.1f, 0.16f, 0.1f})
         ->transform()->SetLocalEulerAngles({90.f, 0.f, 0.f});
     travelling("ArrowController", arrow, arrowGo, 30.f, 30.f, Color(0.9f, 0.9f, 0.9f, 0.6f));
