@@ -10,6 +10,8 @@ inline constexpr int kLayerEnemySensor = 10;
 inline constexpr int kLayerCoinSensor = 11;
 inline constexpr int kLayerWall = 12;
 inline constexpr int kLayerCoin = 13;
+// Keeps the player in its yard; nothing else meets it.
+inline constexpr int kLayerFence = 14;
 
 void RegisterLayers();
 
