@@ -1,0 +1,191 @@
+// Battles in the real levels, end to end through the headless runner: the scenes as the game
+// builds them from data/, scripted taps and keys, and the pilot's joystick touches.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "app/GameHooks.h"
+#include "app/HeadlessRunner.h"
+#include "bases/BaseController.h"
+#include "bases/BuildingStatus.h"
+#include "bases/WallController.h"
+#include "characters/CharacterHandler.h"
+#include "enemies/EnemyController.h"
+#include "enemies/EnemyForest.h"
+#include "enemies/EnemyManager.h"
+#include "engine/core/Time.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/scene/World.h"
+#include "game/session/GameManager.h"
+#include "game/session/Level.h"
+#include "game/session/LevelManager.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+double Now() { return engine::Time::frameCount() / 60.0; }
+
+struct LevelE2E : ::testing::Test {
+    fs::path dir;
+
+    void SetUp() override {
+        dir = fs::temp_directory_path() /
+              (std::string("lastwall-level-") +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override {
+        engine::Prefs::UseMemoryBackend();
+        fs::remove_all(dir);
+    }
+    app::RunOptions Options(double seconds, const std::string& script) {
+        app::RunOptions o;
+        o.headless = true;
+        o.seconds = seconds;
+        o.dataDir = dir.string();
+        std::ofstream(dir / "script.json") << script;
+        o.scriptPath = (dir / "script.json").string();
+        return o;
+    }
+};
+
+// The session's copy of the level, once made.
+Level* LoadedLevel() {
+    if (!LevelManager::HasInstance()) return nullptr;
+    return LevelManager::Instance()->loadedLevel();
+}
+
+BaseController* BaseOf(Level* level, BaseType type) {
+    if (!level) return nullptr;
+    for (BaseController* b : level->gameObject()->GetComponentsInChildren<BaseController>(true)) {
+        if (b->baseType == type) return b;
+    }
+    return nullptr;
+}
+
+int AliveZombies() {
+    if (!EnemyManager::HasInstance()) return 0;
+    int n = 0;
+    for (const auto& e : EnemyManager::Instance()->aliveEnemies) n += e ? 1 : 0;
+    return n;
+}
+
+CharacterHandler* Player() {
+    return GameManager::HasInstance() ? GameManager::Instance()->Player.get() : nullptr;
+}
+
+}  // namespace
+
+// A player who never moves: the first wave beats Base1's wall down; the base is lost, its
+// buildings collapse from the forest side back, the zombies die a second after the fall, the
+// nest moves up to the fallen wall and the player runs back into Base2. Played again, the
+// level starts in Base2 with Base1 in ruins.
+TEST_F(LevelE2E, AnIdlePlayerLosesBase1AndTheReplayStartsInBase2) {
+    struct Collapse {
+        float z;
+        double at;
+    };
+    std::map<const BuildingStatus*, Collapse> collapsed;
+    double wallFellAt = -1, zombiesGoneAt = -1, inBase2At = -1;
+    int zombiesAtFall = 0, buildings = 0;
+    glm::vec3 nestAfter{0.f}, fallenWall{0.f};
+    bool restartChecked = false, restartInBase2 = false, restartBase1Broken = false;
+    bool restartBase1BuildingsBroken = true;
+    float restartDistanceToStart = 1e9f;
+    uint64_t firstLevel = 0;
+
+    app::RunnerHooks hooks = app::GameHooks();
+    hooks.afterFrame = [&](engine::World&) {
+        Level* level = LoadedLevel();
+        if (!level) return true;
+        if (firstLevel == 0) firstLevel = level->GetInstanceID();
+        if (level->GetInstanceID() != firstLevel) {
+            // The replay: wait for the session to settle in its first frames.
+            BaseController* b1 = BaseOf(level, BaseType::Base1);
+            BaseController* b2 = BaseOf(level, BaseType::Base2);
+            CharacterHandler* p = Player();
+            if (!restartChecked && b1 && b2 && p && GameManager::CurrentState() == GameStates::MainMenu) {
+                restartChecked = true;
+                restartInBase2 = p->CurrentBase() == b2;
+                restartBase1Broken = b1->IsDestroyed();
+                for (const auto& b : b1->allBuildings) {
+                    if (b && (!b->IsDestroyed() || !b->brokenVisual->activeSelf())) {
+                        restartBase1BuildingsBroken = false;
+                    }
+                }
+                restartDistanceToStart = glm::distance(p->transform()->position(),
+                                                       b2->PlayerStartPoint()->position());
+            }
+            return true;
+        }
+        BaseController* b1 = BaseOf(level, BaseType::Base1);
+        BaseController* b2 = BaseOf(level, BaseType::Base2);
+        if (!b1 || !b2) return true;
+        buildings = static_cast<int>(b1->allBuildings.size());
+        if (wallFellAt < 0 && b1->IsDestroyed()) {
+            wallFellAt = Now();
+            zombiesAtFall = AliveZombies();
+            fallenWall = b1->Wall()->transform()->position();
+        }
+        if (wallFellAt < 0) return true;
+        for (const auto& b : b1->allBuildings) {
+            if (b && b->brokenVisual->activeSelf() && !collapsed.count(b.get())) {
+                collapsed[b.get()] = {b->transform()->position().z, Now()};
+            }
+        }
+        if (zombiesGoneAt < 0 && AliveZombies() == 0) zombiesGoneAt = Now();
+        if (Now() > wallFellAt + 3.0) {
+            EnemyForest* forest = level->gameObject()->GetComponentInChildren<EnemyForest>(true);
+            if (forest) nestAfter = forest->nestRoot->position();
+        }
+        CharacterHandler* p = Player();
+        if (inBase2At < 0 && p && p->CurrentBase() == b2 &&
+            p->RunningState() != CharacterHandler::States::RunAway) {
+            inBase2At = Now();
+        }
+        return true;
+    };
+    // Start, call the first wave, then stand still. Once back in Base2 the game is ended with
+    // the developers' key and continued, which plays the level again.
+    app::RunOptions o = Options(75.0, R"([{"at": 4.5, "tap": "StartButton"},
+                                          {"at": 5.5, "tap": "WaveButton"},
+                                          {"at": 60.0, "key": "O"},
+                                          {"at": 61.0, "tap": "TapToContinue"}])");
+    o.prefs.push_back({"IsTutorialFinished", "1"});
+    std::ostringstream out, err;
+    ASSERT_EQ(app::RunHeadless(o, hooks, out, err), 0) << err.str();
+
+    ASSERT_GT(wallFellAt, 5.5) << "Base1's wall never fell";
+    EXPECT_GT(zombiesAtFall, 0);
+    // Every zombie on the field dies a second after the fall.
+    ASSERT_GT(zombiesGoneAt, 0.0);
+    EXPECT_NEAR(zombiesGoneAt - wallFellAt, 1.0, 0.1);
+    // Every building collapses, the ones nearer the forest first.
+    EXPECT_GE(buildings, 3);
+    ASSERT_EQ(static_cast<int>(collapsed.size()), buildings);
+    std::vector<Collapse> order;
+    for (const auto& [b, c] : collapsed) order.push_back(c);
+    std::sort(order.begin(), order.end(), [](const Collapse& a, const Collapse& b) { return a.at < b.at; });
+    for (size_t i = 1; i < order.size(); ++i) {
+        EXPECT_GE(order[i - 1].z, order[i].z - 1e-3f) << "collapse " << i << " out of z order";
+    }
+    EXPECT_GT(order.front().z, order.back().z) << "the buildings should stand at different depths";
+    // The nest stands at the fallen wall.
+    EXPECT_NEAR(nestAfter.z, fallenWall.z, 1e-3f);
+    EXPECT_NEAR(nestAfter.x, fallenWall.x, 1e-3f);
+    // The player ran back into Base2.
+    ASSERT_GT(inBase2At, wallFellAt) << "the player never reached Base2";
+    EXPECT_LT(inBase2At, 60.0);
+    // Played again: the session starts in Base2, Base1 stays lost.
+    ASSERT_TRUE(restartChecked) << "the level was not played again";
+    EXPECT_TRUE(restartInBase2);
+    EXPECT_TRUE(restartBase1Broken);
+    EXPECT_TRUE(restartBase1BuildingsBroken);
+    EXPECT_LT(restartDistanceToStart, 0.5f);
+}
