@@ -173,6 +173,7 @@ TEST_F(LevelTemplateTest, EveryLevelTemplateHoldsWhatABattleNeeds) {
                 ASSERT_NE(ammo, StackType::None);
                 needed.insert(ammo);
                 turretKinds.insert(ammo);
+                EXPECT_EQ(t->gameObject()->tag(), "Turret") << "boxes are handed over at that tag";
                 ASSERT_TRUE(t->status);
                 EXPECT_TRUE(t->status->regularVisual);
                 EXPECT_TRUE(t->status->brokenVisual);

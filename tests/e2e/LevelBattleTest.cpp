@@ -6,14 +6,22 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 
 #include "app/GameHooks.h"
 #include "app/HeadlessRunner.h"
+#include "bases/AmmoFactory.h"
 #include "bases/BaseController.h"
 #include "bases/BuildingStatus.h"
 #include "bases/WallController.h"
 #include "characters/CharacterHandler.h"
+#include "characters/CharacterPilot.h"
+#include "drones/CoinHandler.h"
+#include "drones/CoinManager.h"
+#include "economy/PermaUpgradeManager.h"
+#include "turrets/ArrowTurretController.h"
+#include "turrets/BaseTurret.h"
 #include "enemies/EnemyController.h"
 #include "enemies/EnemyForest.h"
 #include "enemies/EnemyManager.h"
@@ -74,6 +82,33 @@ int AliveZombies() {
     int n = 0;
     for (const auto& e : EnemyManager::Instance()->aliveEnemies) n += e ? 1 : 0;
     return n;
+}
+
+EnemyController* NearestZombie(const glm::vec3& from) {
+    EnemyController* best = nullptr;
+    float bestD = 1e9f;
+    if (!EnemyManager::HasInstance()) return nullptr;
+    for (const auto& e : EnemyManager::Instance()->aliveEnemies) {
+        if (!e) continue;
+        const float d = glm::distance(e->transform()->position(), from);
+        if (d < bestD) {
+            bestD = d;
+            best = e.get();
+        }
+    }
+    return best;
+}
+
+// Degrees the shaft must turn (positive towards +x) to face the point.
+float YawTo(engine::Transform* shaft, const glm::vec3& point) {
+    const glm::vec3 d = point - shaft->position();
+    const float want = glm::degrees(std::atan2(d.x, d.z));
+    float have = shaft->eulerAngles().y;
+    if (have >= 180.f) have -= 360.f;
+    float err = want - have;
+    while (err > 180.f) err -= 360.f;
+    while (err < -180.f) err += 360.f;
+    return err;
 }
 
 CharacterHandler* Player() {
@@ -188,4 +223,127 @@ TEST_F(LevelE2E, AnIdlePlayerLosesBase1AndTheReplayStartsInBase2) {
     EXPECT_TRUE(restartBase1Broken);
     EXPECT_TRUE(restartBase1BuildingsBroken);
     EXPECT_LT(restartDistanceToStart, 0.5f);
+}
+
+// A player who feeds the arrow turret: walks to the arrow factory, fills the pile up to the
+// capacity upgrade's power, carries it to the turret, hands it over and boards; then calls the
+// first wave, which the manned turret clears. Zombies drop coins, the wave-cleared banner
+// shows and the next wave's index is saved.
+TEST_F(LevelE2E, AFedArrowTurretClearsTheFirstWave) {
+    enum class Step { WaitForPlay, ToFactory, Filling, ToTurret, Handing, Battle, Done };
+    Step step = Step::WaitForPlay;
+    CharacterPilot* pilot = nullptr;
+    engine::Ref<BaseTurret> turret;
+    int capacity = -1, pileAtFactory = -1, ammoAfterHandOver = -1;
+    bool boarded = false, waveTapped = false, bannerShown = false;
+    int kills = 0, coinsDropped = 0, maxAliveInBattle = 0;
+    double clearedAt = -1;
+    bool wallStood = true;
+    (void)clearedAt;
+    std::set<uint64_t> zombiesSeen;
+    int aimCooldown = 0, drags = 0;
+
+    app::RunnerHooks hooks = app::GameHooks();
+    hooks.afterFrame = [&](engine::World& world) {
+        Level* level = LoadedLevel();
+        CharacterHandler* player = Player();
+        if (!level || !player) return true;
+        BaseController* b1 = BaseOf(level, BaseType::Base1);
+        if (!b1) return true;
+        switch (step) {
+            case Step::WaitForPlay:
+                if (GameManager::CurrentState() != GameStates::Gameplay) break;
+                for (BaseTurret* t : b1->gameObject()->GetComponentsInChildren<BaseTurret>()) {
+                    if (t->GetComponent<ArrowTurretController>()) turret = t;
+                }
+                for (AmmoFactory* f : b1->gameObject()->GetComponentsInChildren<AmmoFactory>()) {
+                    if (f->StackType() == StackType::Arrow) {
+                        pilot = CharacterPilot::Attach(world, player);
+                        pilot->WalkTo(f->CarrierAIStopPoint->position());
+                    }
+                }
+                capacity = static_cast<int>(PermaUpgradeManager::GetPower(UpgradeType::PlayerCapacity));
+                step = Step::ToFactory;
+                break;
+            case Step::ToFactory:
+                if (pilot->HasArrived()) {
+                    pilot->Stop();
+                    step = Step::Filling;
+                }
+                break;
+            case Step::Filling:
+                if (player->GetStackCount() >= capacity) {
+                    pileAtFactory = player->GetStackCount();
+                    pilot->WalkTo(turret->transform()->position());
+                    step = Step::ToTurret;
+                }
+                break;
+            case Step::ToTurret:
+                if (player->CurrentState() == CharacterHandler::States::UseGun) {
+                    pilot->Stop();
+                    boarded = turret->BoardedCharacter.get() == player;
+                    step = Step::Handing;
+                } else if (pilot->HasArrived()) {
+                    pilot->Stop();
+                }
+                break;
+            case Step::Handing:
+                if (player->GetStackCount() == 0 && turret->AmmoCount > 0) {
+                    ammoAfterHandOver = turret->AmmoCount;
+                    waveTapped = app::EngineScriptInput(world).tap("WaveButton");
+                    step = Step::Battle;
+                }
+                break;
+            case Step::Battle: {
+                maxAliveInBattle = std::max(maxAliveInBattle, AliveZombies());
+                for (const auto& e : EnemyManager::Instance()->aliveEnemies) {
+                    if (e) zombiesSeen.insert(e->GetInstanceID());
+                }
+                if (CoinManager::HasInstance()) {
+                    coinsDropped = std::max(coinsDropped,
+                                            static_cast<int>(CoinManager::Instance()->coins.size()));
+                }
+                if (b1->IsDestroyed()) wallStood = false;
+                // Aim as a thumb would: a short drag towards the nearest zombie now and then.
+                if (--aimCooldown <= 0) {
+                    if (EnemyController* z = NearestZombie(turret->transform()->position())) {
+                        const float err = YawTo(turret->Shaft.get(), z->transform()->position());
+                        if (std::abs(err) > 1.5f) {
+                            const float cm = std::clamp(err / turret->RotateSpeed, -1.5f, 1.5f);
+                            pilot->Swipe({cm, 0.f}, 4);
+                            aimCooldown = 6;
+                            ++drags;
+                        }
+                    }
+                }
+                engine::GameObject* banner = world.Find("WaveCleared");
+                if (banner && banner->activeInHierarchy()) {
+                    bannerShown = true;
+                    kills = static_cast<int>(zombiesSeen.size()) - AliveZombies();
+                    clearedAt = Now();
+                    step = Step::Done;
+                }
+                break;
+            }
+            case Step::Done:
+                break;
+        }
+        return true;
+    };
+    app::RunOptions o = Options(120.0, R"([{"at": 4.5, "tap": "StartButton"}])");
+    std::ostringstream out, err;
+    ASSERT_EQ(app::RunHeadless(o, hooks, out, err), 0) << err.str();
+
+    EXPECT_GT(capacity, 0);
+    EXPECT_EQ(pileAtFactory, capacity) << "the pile fills up to the capacity upgrade's power";
+    EXPECT_TRUE(boarded);
+    EXPECT_GT(ammoAfterHandOver, 0);
+    EXPECT_TRUE(waveTapped);
+    EXPECT_GT(maxAliveInBattle, 0);
+    EXPECT_TRUE(bannerShown) << "the wave was not cleared; step " << static_cast<int>(step);
+    EXPECT_TRUE(wallStood);
+    EXPECT_GT(drags, 0) << "the turret was aimed by drags";
+    EXPECT_GE(kills, 6);
+    EXPECT_GT(coinsDropped, 0);
+    EXPECT_EQ(engine::Prefs::GetInt("EnemyWaveIndex", -1), 1);
 }
