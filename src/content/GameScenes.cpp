@@ -151,6 +151,17 @@ Level* BuildLevelTemplate(engine::World& world, engine::Transform* parent,
         const float wallZ = BaseCentreZ(i) + kWallOffsetZ;
         BuildDoorTemplate(root->transform(), {0.f, 0.f, wallZ + kDoorInFront}, kGateWidth);
     }
+    // The ground under the whole level, for what falls: dropped coins.
+    {
+        engine::ActivationBatch batch;
+        const float back = BaseCentreZ(count - 1) - kYardDepth * 0.5f - 5.f;
+        const float front = layout.nest.z + 10.f;
+        engine::GameObject* ground = world.CreateGameObject("Ground", root->transform());
+        ground->transform()->SetLocalPosition({0.f, -0.5f, (front + back) * 0.5f});
+        ground->SetLayer(kLayerGround);
+        ground->AddComponent<engine::Rigidbody>()->SetIsKinematic(true);
+        ground->AddComponent<engine::BoxCollider>()->SetSize({80.f, 1.f, front - back});
+    }
     BuildEnemyForest(world, {0.f, 0.f, layout.nest.z}, layout.nest.spawnPoints,
                      layout.nest.halfWidth, root->transform());
     return level;

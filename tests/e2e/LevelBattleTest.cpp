@@ -19,7 +19,9 @@
 #include "characters/CharacterPilot.h"
 #include "drones/CoinHandler.h"
 #include "drones/CoinManager.h"
+#include "economy/CurrencyManager.h"
 #include "economy/PermaUpgradeManager.h"
+#include "enemies/EnemyLinks.h"
 #include "turrets/ArrowTurretController.h"
 #include "turrets/BaseTurret.h"
 #include "enemies/EnemyController.h"
@@ -346,4 +348,71 @@ TEST_F(LevelE2E, AFedArrowTurretClearsTheFirstWave) {
     EXPECT_GE(kills, 6);
     EXPECT_GT(coinsDropped, 0);
     EXPECT_EQ(engine::Prefs::GetInt("EnemyWaveIndex", -1), 1);
+}
+
+// Coins a zombie drops inside the yard: the player walks over one, it flies to the coin
+// counter and the coins are booked when the flight lands, not before.
+TEST_F(LevelE2E, ADroppedCoinIsPickedUpAndBookedWhenItsFlightLands) {
+    enum class Step { WaitForPlay, Walking, Flying, Done };
+    Step step = Step::WaitForPlay;
+    CharacterPilot* pilot = nullptr;
+    glm::vec3 coinAt{0.f};
+    double before = -1, atPickup = -1, after = -1;
+    int coinsOnGroundAfterDrop = 0, coinsOnGroundAfterPickup = -1;
+    float coinRestY = -100.f;
+    double pickedAt = -1, bookedAt = -1;
+
+    app::RunnerHooks hooks = app::GameHooks();
+    hooks.afterFrame = [&](engine::World& world) {
+        CharacterHandler* player = Player();
+        if (!player || !CoinManager::HasInstance()) return true;
+        const int onGround = static_cast<int>(CoinManager::Instance()->coins.size());
+        const double amount = CurrencyManager::GetAmount(CurrencyType::Coin);
+        switch (step) {
+            case Step::WaitForPlay:
+                if (GameManager::CurrentState() != GameStates::Gameplay) break;
+                before = amount;
+                coinAt = player->transform()->position() + glm::vec3(3.f, 0.f, 4.f);
+                EnemyLinks::DropCoinObject(coinAt + glm::vec3(0.f, 1.f, 0.f));
+                coinsOnGroundAfterDrop = static_cast<int>(CoinManager::Instance()->coins.size());
+                pilot = CharacterPilot::Attach(world, player);
+                step = Step::Walking;
+                break;
+            case Step::Walking:
+                // Let it land first, then walk over it.
+                if (Now() > 6.5 && !pilot->IsWalking() && onGround > 0) {
+                    coinRestY = CoinManager::Instance()->coins.front()->transform()->position().y;
+                    pilot->WalkTo(CoinManager::Instance()->coins.front()->transform()->position());
+                }
+                if (onGround == 0) {
+                    pilot->Stop();
+                    pickedAt = Now();
+                    atPickup = amount;
+                    coinsOnGroundAfterPickup = onGround;
+                    step = Step::Flying;
+                }
+                break;
+            case Step::Flying:
+                if (amount > atPickup) {
+                    bookedAt = Now();
+                    after = amount;
+                    step = Step::Done;
+                }
+                break;
+            case Step::Done:
+                break;
+        }
+        return true;
+    };
+    app::RunOptions o = Options(14.0, R"([{"at": 4.5, "tap": "StartButton"}])");
+    std::ostringstream out, err;
+    ASSERT_EQ(app::RunHeadless(o, hooks, out, err), 0) << err.str();
+
+    EXPECT_EQ(coinsOnGroundAfterDrop, 1);
+    EXPECT_NEAR(coinRestY, 0.15f, 0.2f) << "the coin lies on the ground";
+    ASSERT_GT(pickedAt, 0.0) << "the coin was never picked up";
+    EXPECT_EQ(coinsOnGroundAfterPickup, 0);
+    EXPECT_DOUBLE_EQ(atPickup, before) << "nothing is booked before the flight lands";
+    ASSERT_GT(bookedAt, pickedAt) << "the flight never landed";
+    EXPECT_GT(after, before);
 }
