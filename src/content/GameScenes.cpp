@@ -87,20 +87,11 @@ void BuildBase(engine::World& world, engine::Transform* levelRoot, const BaseLay
     wall.position = {0.f, 0.f, kWallOffsetZ};
     wall.width = kYardWidth;
     WallController* wallController = BuildWallTemplate(nullptr, wall, base);
-    // The wall stops zombies; the player is kept in by the fence, which has a gate in the
-    // walls of the bases behind the first.
+    // The wall stops zombies but not the player, who may go out into the field for coins;
+    // fences keep the player from wandering off the yard's sides.
     if (wallController->bound) wallController->bound->gameObject()->SetLayer(kLayerWall);
 
     engine::ActivationBatch batch;
-    const float fenceZ = kWallOffsetZ;
-    if (index == 0) {
-        FencePiece(world, yard, "YardFenceFront", {0.f, 1.5f, fenceZ}, {kYardWidth, 3.f, 1.f});
-    } else {
-        const float side = (kYardWidth - kGateWidth) * 0.5f;
-        const float offset = (kGateWidth + side) * 0.5f;
-        FencePiece(world, yard, "YardFenceLeft", {-offset, 1.5f, fenceZ}, {side, 3.f, 1.f});
-        FencePiece(world, yard, "YardFenceRight", {offset, 1.5f, fenceZ}, {side, 3.f, 1.f});
-    }
     FencePiece(world, yard, "YardFenceWest", {-kYardWidth * 0.5f - 0.5f, 1.5f, 0.f},
                {1.f, 3.f, kYardDepth});
     FencePiece(world, yard, "YardFenceEast", {kYardWidth * 0.5f + 0.5f, 1.5f, 0.f},

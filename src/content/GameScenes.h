@@ -25,12 +25,12 @@ void RegisterGameScenes(engine::World& world);
 // Registers the scenes and loads the logo scene at once: the start of a run of the game.
 void BootGame(engine::World& world);
 
-// Width of the gate in the wall of a base behind another, where its door stands.
+// Width of the door in the wall of a base behind another.
 inline constexpr float kGateWidth = 6.f;
 
 // Turns a level layout into a level template under `parent`: the bases one behind the other
 // (Base1 nearest the forest), each with its wall, turrets, factories and the yard fence that
-// keeps the player inside, the doors in the gates between the bases, and the nest.
+// keeps the player off its sides, the doors between the bases, the ground and the nest.
 Level* BuildLevelTemplate(engine::World& world, engine::Transform* parent,
                           const LevelLayout& layout);
 

@@ -229,10 +229,11 @@ TEST_F(LevelE2E, AnIdlePlayerLosesBase1AndTheReplayStartsInBase2) {
 
 // A player who feeds the arrow turret: walks to the arrow factory, fills the pile up to the
 // capacity upgrade's power, carries it to the turret, hands it over and boards; then calls the
-// first wave, which the manned turret clears. Zombies drop coins, the wave-cleared banner
-// shows and the next wave's index is saved.
+// first wave, which the manned turret clears, aimed by drags. Zombies drop coins, the
+// wave-cleared banner shows and the next wave's index is saved; a drag down leaves the turret,
+// and out in the field the coins are picked up, fly to the counter and are booked.
 TEST_F(LevelE2E, AFedArrowTurretClearsTheFirstWave) {
-    enum class Step { WaitForPlay, ToFactory, Filling, ToTurret, Handing, Battle, Done };
+    enum class Step { WaitForPlay, ToFactory, Filling, ToTurret, Handing, Battle, Dismount, Collect, Done };
     Step step = Step::WaitForPlay;
     CharacterPilot* pilot = nullptr;
     engine::Ref<BaseTurret> turret;
@@ -244,6 +245,10 @@ TEST_F(LevelE2E, AFedArrowTurretClearsTheFirstWave) {
     (void)clearedAt;
     std::set<uint64_t> zombiesSeen;
     int aimCooldown = 0, drags = 0;
+    bool dismounted = false;
+    int picked = 0, lastOnGround = -1;
+    double coinsBefore = -1, coinsNow = -1;
+    glm::vec3 walkTarget{0.f};
 
     app::RunnerHooks hooks = app::GameHooks();
     hooks.afterFrame = [&](engine::World& world) {
@@ -323,11 +328,62 @@ TEST_F(LevelE2E, AFedArrowTurretClearsTheFirstWave) {
                     bannerShown = true;
                     kills = static_cast<int>(zombiesSeen.size()) - AliveZombies();
                     clearedAt = Now();
+                    coinsBefore = CurrencyManager::GetAmount(CurrencyType::Coin);
+                    pilot->Swipe({0.f, -2.f}, 10);  // a drag down leaves the turret
+                    step = Step::Dismount;
+                }
+                break;
+            }
+            case Step::Dismount:
+                if (player->CurrentState() != CharacterHandler::States::UseGun &&
+                    !player->isPlayerMountAnimation) {
+                    dismounted = true;
+                    step = Step::Collect;
+                }
+                break;
+            case Step::Collect: {
+                // Out through the wall into the field, from one coin to the nearest next.
+                const auto& coins = CoinManager::Instance()->coins;
+                const int onGround = static_cast<int>(coins.size());
+                if (lastOnGround >= 0 && onGround < lastOnGround) picked += lastOnGround - onGround;
+                lastOnGround = onGround;
+                coinsNow = CurrencyManager::GetAmount(CurrencyType::Coin);
+                if (picked >= 3 || onGround == 0) {
+                    pilot->Stop();
                     step = Step::Done;
+                    break;
+                }
+                const glm::vec3 at = player->transform()->position();
+                const CoinHandler* nearest = nullptr;
+                for (const auto& c : coins) {
+                    if (c && (!nearest || glm::distance(c->transform()->position(), at) <
+                                              glm::distance(nearest->transform()->position(), at))) {
+                        nearest = c.get();
+                    }
+                }
+                // Around the turret, not over it, or the player boards it again.
+                const glm::vec3 t = turret->transform()->position();
+                if (at.z < t.z + 2.f && std::abs(at.x - t.x) < 3.f) {
+                    const glm::vec3 side = t + glm::vec3(3.5f, 0.f, at.z < t.z ? -1.5f : 3.f);
+                    if (glm::distance(side, walkTarget) > 0.2f || !pilot->IsWalking()) {
+                        walkTarget = side;
+                        pilot->WalkTo(side);
+                    }
+                    if (pilot->HasArrived() && at.z < t.z) {
+                        walkTarget = t + glm::vec3(3.5f, 0.f, 3.f);
+                        pilot->WalkTo(walkTarget);
+                    }
+                    break;
+                }
+                if (nearest && (!pilot->IsWalking() ||
+                                glm::distance(nearest->transform()->position(), walkTarget) > 0.2f)) {
+                    walkTarget = nearest->transform()->position();
+                    pilot->WalkTo(walkTarget);
                 }
                 break;
             }
             case Step::Done:
+                coinsNow = CurrencyManager::GetAmount(CurrencyType::Coin);
                 break;
         }
         return true;
@@ -348,6 +404,11 @@ TEST_F(LevelE2E, AFedArrowTurretClearsTheFirstWave) {
     EXPECT_GE(kills, 6);
     EXPECT_GT(coinsDropped, 0);
     EXPECT_EQ(engine::Prefs::GetInt("EnemyWaveIndex", -1), 1);
+    // Off the turret and out into the field: the coins are picked up, fly to the counter and
+    // are booked.
+    EXPECT_TRUE(dismounted);
+    EXPECT_GE(picked, 3);
+    EXPECT_GT(coinsNow, coinsBefore);
 }
 
 // Coins a zombie drops inside the yard: the player walks over one, it flies to the coin
