@@ -229,16 +229,20 @@ TEST_F(LevelE2E, AnIdlePlayerLosesBase1AndTheReplayStartsInBase2) {
 
 // A player who feeds the arrow turret: walks to the arrow factory, fills the pile up to the
 // capacity upgrade's power, carries it to the turret, hands it over and boards; then calls the
-// first wave, which the manned turret clears, aimed by drags. Zombies drop coins, the
+// wave, which the manned turret clears, aimed by drags. Twice. Zombies drop coins, the
 // wave-cleared banner shows and the next wave's index is saved; a drag down leaves the turret,
 // and out in the field the coins are picked up, fly to the counter and are booked.
-TEST_F(LevelE2E, AFedArrowTurretClearsTheFirstWave) {
+TEST_F(LevelE2E, AFedArrowTurretClearsTheFirstTwoWaves) {
     enum class Step { WaitForPlay, ToFactory, Filling, ToTurret, Handing, Battle, Dismount, Collect, Done };
     Step step = Step::WaitForPlay;
     CharacterPilot* pilot = nullptr;
     engine::Ref<BaseTurret> turret;
     int capacity = -1, pileAtFactory = -1, ammoAfterHandOver = -1;
-    bool boarded = false, waveTapped = false, bannerShown = false;
+    bool boarded = false, banner0 = false;
+    int wavesTapped = 0, bannersShown = 0, round = 0;
+    constexpr int kRounds = 2;
+    std::vector<int> savedWaveIndex;
+    glm::vec3 factoryStop{0.f};
     int kills = 0, coinsDropped = 0, maxAliveInBattle = 0;
     double clearedAt = -1;
     bool wallStood = true;
@@ -265,8 +269,9 @@ TEST_F(LevelE2E, AFedArrowTurretClearsTheFirstWave) {
                 }
                 for (AmmoFactory* f : b1->gameObject()->GetComponentsInChildren<AmmoFactory>()) {
                     if (f->StackType() == StackType::Arrow) {
+                        factoryStop = f->CarrierAIStopPoint->position();
                         pilot = CharacterPilot::Attach(world, player);
-                        pilot->WalkTo(f->CarrierAIStopPoint->position());
+                        pilot->WalkTo(factoryStop);
                     }
                 }
                 capacity = static_cast<int>(PermaUpgradeManager::GetPower(UpgradeType::PlayerCapacity));
@@ -280,7 +285,7 @@ TEST_F(LevelE2E, AFedArrowTurretClearsTheFirstWave) {
                 break;
             case Step::Filling:
                 if (player->GetStackCount() >= capacity) {
-                    pileAtFactory = player->GetStackCount();
+                    if (round == 0) pileAtFactory = player->GetStackCount();
                     pilot->WalkTo(turret->transform()->position());
                     step = Step::ToTurret;
                 }
@@ -288,7 +293,7 @@ TEST_F(LevelE2E, AFedArrowTurretClearsTheFirstWave) {
             case Step::ToTurret:
                 if (player->CurrentState() == CharacterHandler::States::UseGun) {
                     pilot->Stop();
-                    boarded = turret->BoardedCharacter.get() == player;
+                    if (round == 0) boarded = turret->BoardedCharacter.get() == player;
                     step = Step::Handing;
                 } else if (pilot->HasArrived()) {
                     pilot->Stop();
@@ -296,8 +301,9 @@ TEST_F(LevelE2E, AFedArrowTurretClearsTheFirstWave) {
                 break;
             case Step::Handing:
                 if (player->GetStackCount() == 0 && turret->AmmoCount > 0) {
-                    ammoAfterHandOver = turret->AmmoCount;
-                    waveTapped = app::EngineScriptInput(world).tap("WaveButton");
+                    if (round == 0) ammoAfterHandOver = turret->AmmoCount;
+                    wavesTapped += app::EngineScriptInput(world).tap("WaveButton") ? 1 : 0;
+                    banner0 = world.Find("WaveCleared") && world.Find("WaveCleared")->activeInHierarchy();
                     step = Step::Battle;
                 }
                 break;
@@ -324,8 +330,11 @@ TEST_F(LevelE2E, AFedArrowTurretClearsTheFirstWave) {
                     }
                 }
                 engine::GameObject* banner = world.Find("WaveCleared");
-                if (banner && banner->activeInHierarchy()) {
-                    bannerShown = true;
+                const bool shown = banner && banner->activeInHierarchy();
+                if (!shown) banner0 = false;
+                if (shown && !banner0 && AliveZombies() == 0) {
+                    ++bannersShown;
+                    savedWaveIndex.push_back(engine::Prefs::GetInt("EnemyWaveIndex", -1));
                     kills = static_cast<int>(zombiesSeen.size()) - AliveZombies();
                     clearedAt = Now();
                     coinsBefore = CurrencyManager::GetAmount(CurrencyType::Coin);
@@ -338,6 +347,7 @@ TEST_F(LevelE2E, AFedArrowTurretClearsTheFirstWave) {
                 if (player->CurrentState() != CharacterHandler::States::UseGun &&
                     !player->isPlayerMountAnimation) {
                     dismounted = true;
+                    lastOnGround = -1;
                     step = Step::Collect;
                 }
                 break;
@@ -348,9 +358,15 @@ TEST_F(LevelE2E, AFedArrowTurretClearsTheFirstWave) {
                 if (lastOnGround >= 0 && onGround < lastOnGround) picked += lastOnGround - onGround;
                 lastOnGround = onGround;
                 coinsNow = CurrencyManager::GetAmount(CurrencyType::Coin);
-                if (picked >= 3 || onGround == 0) {
-                    pilot->Stop();
-                    step = Step::Done;
+                if (picked >= 3 * (round + 1) || onGround == 0) {
+                    if (++round < kRounds) {
+                        // Back for more boxes, and the next wave.
+                        pilot->WalkTo(factoryStop);
+                        step = Step::ToFactory;
+                    } else {
+                        pilot->Stop();
+                        step = Step::Done;
+                    }
                     break;
                 }
                 const glm::vec3 at = player->transform()->position();
@@ -388,7 +404,7 @@ TEST_F(LevelE2E, AFedArrowTurretClearsTheFirstWave) {
         }
         return true;
     };
-    app::RunOptions o = Options(120.0, R"([{"at": 4.5, "tap": "StartButton"}])");
+    app::RunOptions o = Options(200.0, R"([{"at": 4.5, "tap": "StartButton"}])");
     std::ostringstream out, err;
     ASSERT_EQ(app::RunHeadless(o, hooks, out, err), 0) << err.str();
 
@@ -396,18 +412,18 @@ TEST_F(LevelE2E, AFedArrowTurretClearsTheFirstWave) {
     EXPECT_EQ(pileAtFactory, capacity) << "the pile fills up to the capacity upgrade's power";
     EXPECT_TRUE(boarded);
     EXPECT_GT(ammoAfterHandOver, 0);
-    EXPECT_TRUE(waveTapped);
+    EXPECT_EQ(wavesTapped, kRounds);
     EXPECT_GT(maxAliveInBattle, 0);
-    EXPECT_TRUE(bannerShown) << "the wave was not cleared; step " << static_cast<int>(step);
+    EXPECT_EQ(bannersShown, kRounds) << "a wave was not cleared; step " << static_cast<int>(step);
+    EXPECT_EQ(savedWaveIndex, (std::vector<int>{1, 2})) << "the next wave's index is saved";
     EXPECT_TRUE(wallStood);
     EXPECT_GT(drags, 0) << "the turret was aimed by drags";
-    EXPECT_GE(kills, 6);
+    EXPECT_GE(kills, 6 + 10) << "both waves' zombies died";
     EXPECT_GT(coinsDropped, 0);
-    EXPECT_EQ(engine::Prefs::GetInt("EnemyWaveIndex", -1), 1);
     // Off the turret and out into the field: the coins are picked up, fly to the counter and
     // are booked.
     EXPECT_TRUE(dismounted);
-    EXPECT_GE(picked, 3);
+    EXPECT_GE(picked, 3 * kRounds);
     EXPECT_GT(coinsNow, coinsBefore);
 }
 
