@@ -4,15 +4,69 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "game/SharedTypes.h"
+#include "turrets/TurretBuilders.h"
 #include "economy/EconomyData.h"
 #include "game/session/GameSettings.h"
 
 namespace content {
 
+// --- level layouts (data/levels/*.json) ---------------------------------------------------
+// Which bases a level has, which turrets and factories stand in each, and the nest. The
+// catalogue data/levels/levels.json lists the files in play order and the template the game
+// cycles back to after the last one.
+
+struct TurretLayout {
+    TurretKind kind = TurretKind::Arrow;
+    float x = 0.f;  // across the yard
+};
+
+struct BaseLayout {
+    std::vector<TurretLayout> turrets;  // the first is the base's main turret
+    std::vector<StackType> factories;   // one per ammunition kind in use
+};
+
+struct NestLayout {
+    float z = 60.f;
+    int spawnPoints = 8;
+    float halfWidth = 12.f;
+};
+
+struct LevelLayout {
+    std::string name;  // the template's object name, "Level_01"
+    std::vector<BaseLayout> bases;  // Base1 (nearest the forest) first; at most three
+    NestLayout nest;
+};
+
+struct LevelCatalogue {
+    std::vector<LevelLayout> levels;
+    int repeatIndex = 0;
+};
+
+// Where the yard of base i (0 = Base1) is centred, and where its wall stands relative to it.
+constexpr float kBase1CentreZ = 6.f;
+constexpr float kBaseSpacing = 30.f;
+constexpr float kWallOffsetZ = 14.f;
+float BaseCentreZ(int index);
+
+TurretKind TurretKindForAmmo(StackType type);
+StackType AmmoForTurretKind(TurretKind kind);
+
+// Reads one layout from JSON text; `source` names it in errors.
+std::optional<std::string> ParseLevelLayout(const std::string& text, const std::string& source,
+                                            LevelLayout& out);
+// Reads `folder`/levels.json and every file it lists.
+std::optional<std::string> LoadLevelCatalogue(const std::string& folder, LevelCatalogue& out);
+
+
+// --- all data files --------------------------------------------------------------------------
+
 struct GameData {
     GameSettings gameSettings;
     EconomyData economy;  // currencies and permanent upgrades
+    LevelCatalogue levels;  // the level templates' layouts (data/levels); empty until loaded
 };
 
 // The folder the data files are read from (the repository's data/ unless LASTWALL_DATA is set).

@@ -1,7 +1,25 @@
 #include "content/GameScenes.h"
 
 #include "characters/input/ControlsBuilder.h"
+#include <string>
+#include "bases/AmmoFactory.h"
+#include "bases/BaseController.h"
+#include "bases/BuildingStatus.h"
+#include "bases/WallController.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Rigidbody.h"
+#include "turrets/BaseTurret.h"
+#include "bases/BasesBuilder.h"
+#include "characters/CharacterBuilders.h"
+#include "characters/CharacterHandler.h"
 #include "content/GameData.h"
+#include "enemies/EnemyBuilder.h"
+#include "enemies/EnemyManager.h"
+#include "engine/ui/Button.h"
+#include "game/session/Level.h"
+#include "hud/BattleHudBuilder.h"
+#include "hud/UIEnemyWaveHandler.h"
+#include "turrets/TurretBuilders.h"
 #include "content/Layers.h"
 #include "content/LogoTitle.h"
 #include "content/SceneWiring.h"
@@ -26,6 +44,121 @@
 #include "toolkit/pool/ObjectPooler.h"
 
 namespace content {
+
+// --- level templates ------------------------------------------------------------------------
+namespace {
+
+constexpr float kYardWidth = 24.f;
+constexpr float kYardDepth = 28.f;
+constexpr float kTurretLocalZ = 10.f;   // behind the wall, which stands at +14
+constexpr float kFactoryLocalZ = 0.f;
+constexpr float kDoorInFront = 0.7f;    // the leaf stands just before the wall's face
+
+engine::Color TurretPlinthColor(TurretKind kind) {
+    switch (kind) {
+        case TurretKind::Bullet: return {0.55f, 0.5f, 0.2f, 1.f};
+        case TurretKind::Laser: return {0.2f, 0.5f, 0.6f, 1.f};
+        default: return {0.6f, 0.38f, 0.2f, 1.f};
+    }
+}
+
+// A solid box that stops the player only (the layer "Fence").
+void FencePiece(engine::World& world, engine::Transform* parent, const std::string& name,
+                const glm::vec3& localCentre, const glm::vec3& size) {
+    engine::GameObject* go = world.CreateGameObject(name, parent);
+    go->transform()->SetLocalPosition(localCentre);
+    go->SetLayer(kLayerFence);
+    go->AddComponent<engine::Rigidbody>()->SetIsKinematic(true);
+    go->AddComponent<engine::BoxCollider>()->SetSize(size);
+}
+
+void BuildBase(engine::World& world, engine::Transform* levelRoot, const BaseLayout& layout,
+               int index, bool isLast) {
+    BaseSettings settings;
+    settings.baseType = static_cast<BaseType>(index + 1);
+    settings.isLastBase = isLast;
+    settings.position = {0.f, 0.f, BaseCentreZ(index)};
+    settings.yardSize = {kYardWidth, 4.f, kYardDepth};
+    BaseController* base = BuildBaseTemplate(levelRoot, settings);
+    engine::Transform* yard = base->transform();
+
+    WallSettings wall;
+    wall.baseType = settings.baseType;
+    wall.position = {0.f, 0.f, kWallOffsetZ};
+    wall.width = kYardWidth;
+    WallController* wallController = BuildWallTemplate(nullptr, wall, base);
+    // The wall stops zombies but not the player, who may go out into the field for coins;
+    // fences keep the player from wandering off the yard's sides.
+    if (wallController->bound) wallController->bound->gameObject()->SetLayer(kLayerWall);
+
+    engine::ActivationBatch batch;
+    FencePiece(world, yard, "YardFenceWest", {-kYardWidth * 0.5f - 0.5f, 1.5f, 0.f},
+               {1.f, 3.f, kYardDepth});
+    FencePiece(world, yard, "YardFenceEast", {kYardWidth * 0.5f + 0.5f, 1.5f, 0.f},
+               {1.f, 3.f, kYardDepth});
+    if (isLast) {
+        FencePiece(world, yard, "YardFenceBack", {0.f, 1.5f, -kYardDepth * 0.5f - 0.5f},
+                   {kYardWidth, 3.f, 1.f});
+    }
+
+    for (size_t i = 0; i < layout.turrets.size(); ++i) {
+        const TurretLayout& t = layout.turrets[i];
+        BaseTurret* turret = BuildTurret(world, t.kind, yard, {t.x, 0.f, kTurretLocalZ});
+        turret->status = AddBuildingStatus(turret->gameObject(), TurretPlinthColor(t.kind),
+                                           {2.4f, 0.3f, 2.4f}, base);
+        if (i == 0) base->baseTurret = turret;
+    }
+    // Each factory stands behind the turret that uses its ammunition, else spread across.
+    for (size_t i = 0; i < layout.factories.size(); ++i) {
+        const StackType type = layout.factories[i];
+        float x = -7.f + 7.f * static_cast<float>(i);
+        for (const TurretLayout& t : layout.turrets) {
+            if (AmmoForTurretKind(t.kind) == type) {
+                x = t.x;
+                break;
+            }
+        }
+        const glm::vec3 at = yard->position() + glm::vec3(x, 0.f, kFactoryLocalZ);
+        AmmoFactory* factory = BuildAmmoFactory(world, type, at, yard);
+        engine::Color plinth = AmmoBoxColor(type) * 0.6f;
+        plinth.a = 1.f;
+        factory->status = AddBuildingStatus(factory->gameObject(), plinth, {3.f, 0.3f, 3.f}, base);
+    }
+}
+
+}  // namespace
+
+Level* BuildLevelTemplate(engine::World& world, engine::Transform* parent,
+                          const LevelLayout& layout) {
+    engine::GameObject* root = world.CreateGameObject(layout.name, parent);
+    Level* level = root->AddComponent<Level>();
+    const int count = static_cast<int>(layout.bases.size());
+    for (int i = 0; i < count; ++i) {
+        BuildBase(world, root->transform(), layout.bases[i], i, i == count - 1);
+    }
+    // A door in the gate of every base behind another: it opens for the player retreating
+    // from the lost base in front.
+    for (int i = 1; i < count; ++i) {
+        const float wallZ = BaseCentreZ(i) + kWallOffsetZ;
+        BuildDoorTemplate(root->transform(), {0.f, 0.f, wallZ + kDoorInFront}, kGateWidth);
+    }
+    // The ground under the whole level, for what falls: dropped coins.
+    {
+        engine::ActivationBatch batch;
+        const float back = BaseCentreZ(count - 1) - kYardDepth * 0.5f - 5.f;
+        const float front = layout.nest.z + 10.f;
+        engine::GameObject* ground = world.CreateGameObject("Ground", root->transform());
+        ground->transform()->SetLocalPosition({0.f, -0.5f, (front + back) * 0.5f});
+        ground->SetLayer(kLayerGround);
+        ground->AddComponent<engine::Rigidbody>()->SetIsKinematic(true);
+        ground->AddComponent<engine::BoxCollider>()->SetSize({80.f, 1.f, front - back});
+    }
+    BuildEnemyForest(world, {0.f, 0.f, layout.nest.z}, layout.nest.spawnPoints,
+                     layout.nest.halfWidth, root->transform());
+    return level;
+}
+
+
 namespace {
 
 using engine::Color;
@@ -95,6 +228,48 @@ void BuildLogo(engine::Scene& scene) {
     logo->videoTexture = videoTexture;
 }
 
+// The wave button at the right edge of the battle read-outs, the label of the wave in
+// progress at the top and the wave-cleared banner in the middle.
+void BuildWaveButton(engine::World& world, engine::Transform* hudArea) {
+    GameObject* root = UiObject(world, "WaveHud", hudArea);
+    Fill(root);
+    auto* handler = root->AddComponent<UIEnemyWaveHandler>();
+
+    GameObject* button = UiObject(world, UIEnemyWaveHandler::WaveButtonName, root->transform());
+    auto* rt = button->GetComponent<engine::RectTransform>();
+    rt->SetAnchors({1.f, 0.f}, {1.f, 0.f});
+    rt->SetSizeDelta({260.f, 120.f});
+    rt->SetAnchoredPosition({-150.f, 420.f});
+    button->AddComponent<engine::Image>()->SetColor(Color(0.85f, 0.22f, 0.18f, 1.f));
+    handler->startButton = button->AddComponent<engine::Button>();
+    handler->buttonVisual = rt;
+    handler->buttonCg = button->AddComponent<engine::CanvasGroup>();
+    GameObject* caption = UiObject(world, "WaveButtonText", button->transform());
+    Fill(caption);
+    auto* captionLabel = caption->AddComponent<engine::Label>();
+    captionLabel->SetText("FIGHT");
+    captionLabel->SetFontSize(56.f);
+
+    GameObject* index = UiObject(world, "WaveIndex", root->transform());
+    auto* indexRt = index->GetComponent<engine::RectTransform>();
+    indexRt->SetAnchors({0.5f, 1.f}, {0.5f, 1.f});
+    indexRt->SetSizeDelta({600.f, 80.f});
+    indexRt->SetAnchoredPosition({0.f, -220.f});
+    auto* indexLabel = index->AddComponent<engine::Label>();
+    indexLabel->SetFontSize(48.f);
+    handler->waveIndexText = indexLabel;
+    index->SetActive(false);
+
+    GameObject* banner = UiObject(world, "WaveCleared", root->transform());
+    banner->GetComponent<engine::RectTransform>()->SetSizeDelta({800.f, 160.f});
+    auto* bannerLabel = banner->AddComponent<engine::Label>();
+    bannerLabel->SetText("WAVE CLEARED");
+    bannerLabel->SetFontSize(96.f);
+    bannerLabel->SetColor(Color(0.95f, 0.78f, 0.25f, 1.f));
+    handler->waveClearedTextVisual = banner->transform();
+    banner->SetActive(false);
+}
+
 void BuildBootstrap(engine::Scene& scene) {
     GameObject* go = scene.world()->CreateGameObject("LoadingManager", &scene);
     auto* lm = go->AddComponent<LoadingManager>();
@@ -105,9 +280,17 @@ void BuildBootstrap(engine::Scene& scene) {
 void BuildPermanent(engine::Scene& scene) {
     GameObject* go = scene.world()->CreateGameObject("ObjectPooler", &scene);
     auto* pool = go->AddComponent<ObjectPooler>();
-    AddCurrencyFlightTemplates(*scene.world(), *pool, CurrentGameData().economy.currencies);
+    engine::World& world = *scene.world();
+    // Everything that comes and goes in battle: dropped coins and currency flights,
+    // projectiles, hit effects, ammunition boxes by kind and payment coins.
+    AddCurrencyFlightTemplates(world, *pool, CurrentGameData().economy.currencies);
+    BuildProjectileTemplates(world, *pool);
+    for (GameObject* tpl : BuildHitParticleTemplates(world, go->transform())) {
+        if (auto* p = tpl->GetComponent<PoolableObject>()) pool->ItemsToPool.emplace_back(p);
+    }
+    BuildStackItemPool(world, pool);
     // Sound and music players, and the analytics, live for the whole run.
-    BuildPermanentServices(*scene.world(), scene, *pool);
+    BuildPermanentServices(world, scene, *pool);
 }
 
 void BuildGameScene(engine::Scene& scene) {
@@ -117,9 +300,19 @@ void BuildGameScene(engine::Scene& scene) {
     templates->SetActive(false);
     GameObject* levelManagerGo = world.CreateGameObject("LevelManager", &scene);
     auto* levels = levelManagerGo->AddComponent<LevelManager>();
-    levels->repeatIndex = 0;
-    GameObject* level = world.CreateGameObject("Level_01", templates->transform());
-    levels->allLevels.push_back(level->AddComponent<Level>());
+    const LevelCatalogue& catalogue = CurrentGameData().levels;
+    levels->repeatIndex = catalogue.repeatIndex;
+    for (const LevelLayout& layout : catalogue.levels) {
+        levels->allLevels.push_back(BuildLevelTemplate(world, templates->transform(), layout));
+    }
+    if (catalogue.levels.empty()) {
+        // No layouts were loaded (a tool booting without the data): an empty level.
+        GameObject* level = world.CreateGameObject("Level_01", templates->transform());
+        levels->allLevels.push_back(level->AddComponent<Level>());
+    }
+    world.CreateGameObject("EnemyManager", &scene)->AddComponent<EnemyManager>();
+    BuildBaseManager(nullptr, BaseType::Base1);
+    BuildWallManager(nullptr);
 
     world.CreateGameObject("ScoreManager", &scene)->AddComponent<ScoreManager>();
     world.CreateGameObject("TimeManager", &scene)->AddComponent<TimeManager>();
@@ -134,9 +327,15 @@ void BuildGameScene(engine::Scene& scene) {
     ScreenObjects screens = BuildScreens(world, scene);
     BuildCurrencyCounter(world, screens.hudArea ? screens.hudArea->transform() : nullptr,
                          CurrencyCounterSettings{});
+    if (screens.hudArea) {
+        BuildBattleHud(screens.hudArea->transform());
+        BuildWaveButton(world, screens.hudArea->transform());
+    }
+    CharacterHandler* player = BuildPlayerTemplate(world, nullptr);
     world.CreateGameObject("SceneWiring", &scene)->AddComponent<SceneWiring>();
     // Last: its creation raises OnGameSceneLoad and makes the level, so the rest is in place.
-    world.CreateGameObject("GameManager", &scene)->AddComponent<GameManager>();
+    auto* gameManager = world.CreateGameObject("GameManager", &scene)->AddComponent<GameManager>();
+    gameManager->Player = player;
 }
 
 }  // namespace

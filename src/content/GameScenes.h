@@ -5,9 +5,13 @@
 //   3 "GameScene"  one play session: GameManager, LevelManager and the level, the screens
 #pragma once
 
+#include "content/GameData.h"
+
 namespace engine {
+class Transform;
 class World;
-}
+}  // namespace engine
+class Level;
 
 namespace content {
 
@@ -20,5 +24,14 @@ inline constexpr const char* kGameScene = "GameScene";
 void RegisterGameScenes(engine::World& world);
 // Registers the scenes and loads the logo scene at once: the start of a run of the game.
 void BootGame(engine::World& world);
+
+// Width of the door in the wall of a base behind another.
+inline constexpr float kGateWidth = 6.f;
+
+// Turns a level layout into a level template under `parent`: the bases one behind the other
+// (Base1 nearest the forest), each with its wall, turrets, factories and the yard fence that
+// keeps the player off its sides, the doors between the bases, the ground and the nest.
+Level* BuildLevelTemplate(engine::World& world, engine::Transform* parent,
+                          const LevelLayout& layout);
 
 }  // namespace content

@@ -10,6 +10,10 @@ inline constexpr int kLayerEnemySensor = 10;
 inline constexpr int kLayerCoinSensor = 11;
 inline constexpr int kLayerWall = 12;
 inline constexpr int kLayerCoin = 13;
+// Keeps the player in its yard; nothing else meets it.
+inline constexpr int kLayerFence = 14;
+// The ground dropped coins land on; nothing else meets it (characters walk on the plane).
+inline constexpr int kLayerGround = 15;
 
 void RegisterLayers();
 

@@ -79,11 +79,16 @@ void AddCoinObject(engine::World& world, ObjectPooler& pooler, const std::string
     body->SetDrag(0.5f);
     auto* solid = go->AddComponent<engine::SphereCollider>();
     solid->SetRadius(0.15f);  // lands on the ground
+    // On the layer "Coin", which neither the characters nor the zombies push against.
+    if (const int coinLayer = engine::LayerMask::NameToLayer("Coin"); coinLayer >= 0) {
+        go->SetLayer(coinLayer);
+    }
 
     engine::GameObject* sensor = world.CreateGameObject("Sensor", go->transform());
     auto* sensorCollider = sensor->AddComponent<engine::SphereCollider>();
     sensorCollider->SetRadius(0.5f);
     sensorCollider->SetIsTrigger(true);
+    sensor->SetTag("Coin");  // what the player picks up on contact
     const int layer = engine::LayerMask::NameToLayer("CoinSensor");
     if (layer >= 0) {
         sensor->SetLayer(layer);

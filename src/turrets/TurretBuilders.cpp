@@ -159,7 +159,9 @@ BaseTurret* BuildTurret(engine::World& world, TurretKind kind, engine::Transform
     turret->StackType = KindStack(kind);
     turret->RotateSpeed = settings.isAITurret ? 5.f : 12.f;
 
-    // The boarding trigger around the platform.
+    // The boarding trigger around the platform; its tag is what a carrying character hands
+    // its boxes over at.
+    root->SetTag("Turret");
     auto* trigger = root->AddComponent<engine::BoxCollider>();
     trigger->SetIsTrigger(true);
     trigger->SetCenter({0.f, 1.f, 0.f});
