@@ -155,7 +155,7 @@ TEST_F(BattleShot, MainMenuShowsItsStartControlOverTheYard) {
     EXPECT_TRUE(checked);
 }
 
-TEST_F(BattleShot, DISABLED_ABattleShowsTheHudTheWallAndTheZombies) {
+TEST_F(BattleShot, ABattleShowsTheHudTheWallAndTheZombies) {
     render::ScreenshotPlan plan;
     plan.width = kW;
     plan.height = kH;
