@@ -18,6 +18,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/visual/MeshRenderer.h"
 #include "engine/visual/PrimitivePart.h"
+#include "engine/visual/ProceduralRig.h"
 #include "engine/visual/ParticleSystem.h"
 #include "enemies/BloodParticle.h"
 #include "enemies/EnemyAnimationController.h"
@@ -229,15 +230,19 @@ EnemyController* BuildZombieTemplate(engine::World& world, const ZombieSettings&
     GameObject* visual = world.CreateGameObject("Visual", rotation->transform());
     visual->transform()->SetLocalScale(glm::vec3(s.scale));
     engine::Transform* v = visual->transform();
-    engine::CreatePrimitivePart(world, "Body", v, PrimitiveType::Capsule, s.bodyColor, {0.f, 0.85f, 0.f},
-         {0.6f, 0.45f, 0.45f});
-    engine::CreatePrimitivePart(world, "Head", v, PrimitiveType::Sphere, s.headColor, {0.f, 1.55f, 0.05f},
-         glm::vec3(0.42f));
+    GameObject* bodyPart = engine::CreatePrimitivePart(
+        world, "Body", v, PrimitiveType::Capsule, s.bodyColor, {0.f, 0.95f, 0.f}, {0.6f, 0.4f, 0.45f});
+    GameObject* headPart = engine::CreatePrimitivePart(
+        world, "Head", v, PrimitiveType::Sphere, s.headColor, {0.f, 1.55f, 0.05f}, glm::vec3(0.42f));
     // Arms held out in front, the way these things walk.
-    engine::CreatePrimitivePart(world, "ArmL", v, PrimitiveType::Cube, s.headColor, {-0.3f, 1.15f, 0.3f},
-         {0.14f, 0.14f, 0.6f});
-    engine::CreatePrimitivePart(world, "ArmR", v, PrimitiveType::Cube, s.headColor, {0.3f, 1.15f, 0.3f},
-         {0.14f, 0.14f, 0.6f});
+    GameObject* armL = engine::CreatePrimitivePart(
+        world, "ArmL", v, PrimitiveType::Cube, s.headColor, {-0.3f, 1.15f, 0.3f}, {0.14f, 0.14f, 0.6f});
+    GameObject* armR = engine::CreatePrimitivePart(
+        world, "ArmR", v, PrimitiveType::Cube, s.headColor, {0.3f, 1.15f, 0.3f}, {0.14f, 0.14f, 0.6f});
+    GameObject* legL = engine::CreatePrimitivePart(
+        world, "LegL", v, PrimitiveType::Cube, s.bodyColor * 0.7f, {-0.14f, 0.3f, 0.f}, {0.16f, 0.6f, 0.18f});
+    GameObject* legR = engine::CreatePrimitivePart(
+        world, "LegR", v, PrimitiveType::Cube, s.bodyColor * 0.7f, {0.14f, 0.3f, 0.f}, {0.16f, 0.6f, 0.18f});
     GameObject* hand = world.CreateGameObject("Hand", v);
     hand->transform()->SetLocalPosition({0.3f, 1.15f, 0.65f});
     GameObject* shootTarget = world.CreateGameObject("ShootTarget", v);
@@ -260,6 +265,16 @@ EnemyController* BuildZombieTemplate(engine::World& world, const ZombieSettings&
     fillImage->SetType(engine::Image::Type::Filled);
 
     auto* animator = visual->AddComponent<engine::Animator>();
+    // The renderer poses the parts from the animator: a shamble scaled by the run speed, the
+    // swing of a blow, the fall, the dance.
+    auto* rig = visual->AddComponent<engine::ProceduralRig>();
+    rig->SetAnimator(animator);
+    rig->AddPart(engine::RigRole::Body, bodyPart->transform());
+    rig->AddPart(engine::RigRole::Head, headPart->transform());
+    rig->AddPart(engine::RigRole::LeftArm, armL->transform());
+    rig->AddPart(engine::RigRole::RightArm, armR->transform());
+    rig->AddPart(engine::RigRole::LeftLeg, legL->transform());
+    rig->AddPart(engine::RigRole::RightLeg, legR->transform());
     animator->SetController(EnemyAnimationController::ZombieController());
     auto* anim = visual->AddComponent<EnemyAnimationController>();
     anim->visualRoot = v;
