@@ -127,6 +127,7 @@ void PhysicsWorld::Register(Collider* c) {
 
 void PhysicsWorld::Unregister(Collider* c, bool sendExits) {
     if (c->proxy_ < 0) return;
+    ++removals_;
     std::size_t i = static_cast<std::size_t>(c->proxy_);
     if (i + 1 != proxies_.size()) {
         proxies_[i] = proxies_.back();
@@ -174,6 +175,7 @@ void PhysicsWorld::Register(Rigidbody* rb) {
 
 void PhysicsWorld::Unregister(Rigidbody* rb) {
     if (rb->index_ < 0) return;
+    ++removals_;
     std::size_t i = static_cast<std::size_t>(rb->index_);
     if (i + 1 != bodies_.size()) {
         bodies_[i] = bodies_.back();
@@ -709,9 +711,9 @@ void PhysicsWorld::UpdateTriggerContacts() {
         }
         uint64_t ka = IdOf(pa.collider), kb = IdOf(pb.collider);
         if (ka < kb) {
-            nextContacts_.push_back(Contact{ka, kb, Ref<Collider>(pa.collider), Ref<Collider>(pb.collider)});
+            nextContacts_.emplace_back(ka, kb, pa.collider, pb.collider);
         } else {
-            nextContacts_.push_back(Contact{kb, ka, Ref<Collider>(pb.collider), Ref<Collider>(pa.collider)});
+            nextContacts_.emplace_back(kb, ka, pb.collider, pa.collider);
         }
     }
     auto less = [](const Contact& x, const Contact& y) {
@@ -732,19 +734,22 @@ void PhysicsWorld::UpdateTriggerContacts() {
                        (q < nextContacts_.size() && less(nextContacts_[q], contacts_[p]));
         if (takeOld) {
             const Contact& k = contacts_[p++];
-            if (k.enteredA || k.enteredB) events_.push_back(Event{Message::Exit, -1, k.a, k.b});
+            if (k.enteredA || k.enteredB) {
+                events_.push_back(Event{Message::Exit, -1, k.ka, k.kb, k.a, k.b});
+            }
         } else if (takeNew) {
             Contact& k = nextContacts_[q];
             k.enteredA = k.enteredB = false;
-            events_.push_back(Event{Message::Enter, static_cast<int>(q), k.a, k.b});
+            events_.push_back(
+                Event{Message::Enter, static_cast<int>(q), k.ka, k.kb, k.a, k.b});
             ++q;
         } else {  // in both
             const Contact& old = contacts_[p];
             Contact& k = nextContacts_[q];
             bool staying = old.enteredA && old.enteredB;
             k.enteredA = k.enteredB = staying;
-            events_.push_back(
-                Event{staying ? Message::Stay : Message::Enter, static_cast<int>(q), k.a, k.b});
+            events_.push_back(Event{staying ? Message::Stay : Message::Enter,
+                                    static_cast<int>(q), k.ka, k.kb, k.a, k.b});
             ++p;
             ++q;
         }
@@ -754,19 +759,37 @@ void PhysicsWorld::UpdateTriggerContacts() {
     KeepRoom(events_, events_.size());
 }
 
+Collider* PhysicsWorld::Live(uint64_t id, Collider* c) {
+    Object* o = detail::ObjectRegistry::Get(static_cast<uint32_t>(id), static_cast<uint32_t>(id >> 32));
+    return o == c ? c : nullptr;
+}
+
 void PhysicsWorld::DispatchEvents() {
     dispatching_ = true;
+    // Every collider named by an event is registered now. Until a callback unregisters some
+    // collider or body (removals_ moves) they all still live; after that each is looked up.
+    const uint32_t removals = removals_;
     // Exits first, then enters, then stays; within each kind in key order.
     for (Message pass : {Message::Exit, Message::Enter, Message::Stay}) {
         for (std::size_t e = 0; e < events_.size(); ++e) {
             const Event& ev = events_[e];
             if (ev.kind != pass) continue;
-            Collider* a = ev.a.get();
-            Collider* b = ev.b.get();
-            if (!a || !b) continue;
+            auto live = [&](Collider*& a, Collider*& b) {
+                if (removals_ == removals) {
+                    a = ev.a;
+                    b = ev.b;
+                    return true;
+                }
+                a = Live(ev.ka, ev.a);
+                b = Live(ev.kb, ev.b);
+                return a && b;
+            };
+            Collider* a;
+            Collider* b;
+            if (!live(a, b)) continue;
             if (pass == Message::Exit) {
                 Send(*a, *b, pass);
-                if ((a = ev.a.get()) && (b = ev.b.get())) Send(*b, *a, pass);
+                if (live(a, b)) Send(*b, *a, pass);
                 continue;
             }
             // contacts_ is only marked, never resized, while messages go out.
@@ -775,7 +798,7 @@ void PhysicsWorld::DispatchEvents() {
             if (pass == Message::Enter) k->enteredA = true;
             Send(*a, *b, pass);
             k = &contacts_[static_cast<std::size_t>(ev.contact)];
-            if (!k->alive || !(a = ev.a.get()) || !(b = ev.b.get())) continue;
+            if (!k->alive || !live(a, b)) continue;
             if (pass == Message::Enter) k->enteredB = true;
             Send(*b, *a, pass);
         }
@@ -851,8 +874,18 @@ void PhysicsWorld::SendTo(GameObject* go, Collider& other, Message kind, int pro
             case Message::Exit: c->OnTriggerExit(other); break;
         }
     };
+    // While no collider or body leaves, `go` and `other` live on when both hang on registered
+    // parts: `other` itself, and the collider of `proxy` (on `go`, or on a child of the body
+    // on `go`). Then no handle needs asking after each call.
+    const uint32_t removals = removals_;
+    const bool guarded = proxy >= 0 && other.proxy_ >= 0;
     Ref<GameObject> goRef(go);
     Ref<Collider> otherRef(&other);
+    auto alive = [&]() -> GameObject* {
+        if (guarded && removals_ == removals) return go;
+        GameObject* g = goRef.get();
+        return g && otherRef ? g : nullptr;
+    };
     std::size_t next = 0;  // where a walk of the live list goes on
     if (const Listeners* l = ListenersOf(go, proxy, bodySide)) {
         const uint32_t layout = layoutVersion_;
@@ -862,16 +895,16 @@ void PhysicsWorld::SendTo(GameObject* go, Collider& other, Message kind, int pro
         for (int n = 0; n < count && !changed; ++n) {
             next = static_cast<std::size_t>(l->index[static_cast<std::size_t>(n)]) + 1;
             deliver(l->component[static_cast<std::size_t>(n)]);
-            GameObject* g = goRef.get();
-            if (!g || !otherRef) return;
+            GameObject* g = alive();
+            if (!g) return;
             // The callback changed what the list was made from; it may even be gone.
             changed = layoutVersion_ != layout || g->componentsVersion() != version;
         }
         if (!changed) return;  // the rest are engine parts
     }
     for (std::size_t i = next;; ++i) {
-        GameObject* g = goRef.get();
-        if (!g || !otherRef || i >= g->components().size()) return;
+        GameObject* g = alive();
+        if (!g || i >= g->components().size()) return;
         deliver(g->components()[i].get());
     }
 }

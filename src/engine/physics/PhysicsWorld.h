@@ -146,7 +146,9 @@ private:
     };
     struct Contact {
         uint64_t ka, kb;  // the instance ids, ka < kb
-        Ref<Collider> a, b;
+        // Registered while the contact is alive: Unregister ends every contact of a collider.
+        Collider* a;
+        Collider* b;
         bool alive = true;
         bool enteredA = true, enteredB = true;  // each side has had its Enter
     };
@@ -170,7 +172,9 @@ private:
     struct Event {
         Message kind;
         int contact;  // index in contacts_ (Enter/Stay), -1 for Exit
-        Ref<Collider> a, b;
+        uint64_t ka, kb;  // instance ids of a and b, to tell whether they still live
+        Collider* a;      // registered when the event is made
+        Collider* b;
     };
 
     void IntegrateBodies(float dt);
@@ -185,6 +189,8 @@ private:
     void SolveContacts();
     void UpdateTriggerContacts();
     void DispatchEvents();
+    // `c` if the object with instance id `id` (which `c` was) still lives, else null.
+    static Collider* Live(uint64_t id, Collider* c);
     void Send(Collider& self, Collider& other, Message kind);
     void SendTo(GameObject* go, Collider& other, Message kind, int proxy, bool bodySide);
     const Listeners* ListenersOf(GameObject* go, int proxy, bool bodySide);
@@ -220,6 +226,11 @@ private:
     // Changes whenever proxies_ or targets_ change shape (a collider comes or goes, a list of
     // listeners is refilled): a message walk that sees it change stops trusting its list.
     uint32_t layoutVersion_ = 0;
+    // Counts colliders and bodies leaving this world. A registered collider (or body) cannot
+    // be destroyed without passing through Unregister, so while this stands still, objects
+    // seen alive with a registered collider are still alive: message walks check it once per
+    // call instead of asking the registry for every handle.
+    uint32_t removals_ = 0;
     uint32_t stamp_ = 0;
     std::vector<Rigidbody*> bodies_;
     std::vector<BodyState> bodyStates_;
