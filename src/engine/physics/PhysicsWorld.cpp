@@ -118,6 +118,7 @@ void PhysicsWorld::Register(Collider* c) {
     c->proxy_ = static_cast<int>(proxies_.size());
     c->physics_ = this;
     proxies_.push_back(p);
+    boxes_.emplace_back();
     stamps_.push_back(0);
     targets_.emplace_back();
     ++layoutVersion_;
@@ -133,8 +134,10 @@ void PhysicsWorld::Unregister(Collider* c, bool sendExits) {
         proxies_[i] = proxies_.back();
         proxies_[i].collider->proxy_ = static_cast<int>(i);
         targets_[i] = targets_.back();
+        boxes_[i] = boxes_.back();
     }
     proxies_.pop_back();
+    boxes_.pop_back();
     stamps_.pop_back();
     targets_.pop_back();
     ++layoutVersion_;
@@ -209,6 +212,7 @@ void PhysicsWorld::SetTrigger(Collider* c, bool trigger) {
     Proxy& p = proxies_[static_cast<std::size_t>(c->proxy_)];
     if (p.trigger != trigger) neighboursValid_ = false;  // the pair changes list
     p.trigger = trigger;
+    SetBox(static_cast<std::size_t>(c->proxy_));
 }
 
 Rigidbody* PhysicsWorld::AttachedBodyOf(const Collider* c) {
@@ -249,6 +253,7 @@ void PhysicsWorld::RefreshProxy(Proxy& p) {
         p.shapeValid = true;
         CheckLoose(p);
     }
+    SetBox(static_cast<std::size_t>(&p - proxies_.data()));
 }
 
 // The grid and the neighbour list hold while every box, grown by the pair margin, stays in
@@ -570,12 +575,14 @@ void PhysicsWorld::FindPairs() {
     // This step's solid pairs: neighbours whose boxes (one grown by the margin) meet, whose
     // layers collide and of which at least one is pushed.
     for (const Neighbours& n : solidNeighbours_) {
+        const QueryBox& qa = boxes_[static_cast<std::size_t>(n.a)];
+        const QueryBox& qb = boxes_[static_cast<std::size_t>(n.b)];
+        if (!LayersCollide(qa.layer, qb.layer)) continue;
+        Bounds box = qa.aabb;
+        box.extents += glm::vec3(kPairMargin);
+        if (!box.Intersects(qb.aabb)) continue;
         const Proxy& pa = proxies_[static_cast<std::size_t>(n.a)];
         const Proxy& pb = proxies_[static_cast<std::size_t>(n.b)];
-        if (!LayersCollide(pa.layer, pb.layer)) continue;
-        Bounds box = pa.aabb;
-        box.extents += glm::vec3(kPairMargin);
-        if (!box.Intersects(pb.aabb)) continue;
         bool dynA = !pa.body->isKinematic_;
         bool dynB = pb.body && !pb.body->isKinematic_;
         if (dynA || dynB) solidPairs_.push_back(SolidPair{n.a, n.b});
@@ -673,12 +680,14 @@ void PhysicsWorld::SolveContacts() {
         Transform* t = bodies_[i]->transform();
         t->SetPosition(t->position() + st.delta);
     }
-    for (Proxy& p : proxies_) {
+    for (std::size_t i = 0; i < proxies_.size(); ++i) {
+        Proxy& p = proxies_[i];
         if (!p.body) continue;
         const BodyState& st = bodyStates_[static_cast<std::size_t>(p.body->index_)];
         if (st.delta == glm::vec3(0.f)) continue;
         p.shape.Translate(st.delta);
         p.aabb.center += st.delta;
+        boxes_[i].aabb.center = p.aabb.center;
         p.version = p.transform->version();
         CheckLoose(p);
     }
@@ -703,12 +712,12 @@ void PhysicsWorld::UpdateTriggerContacts() {
     nextContacts_.clear();
     // In key order already: the neighbour list is sorted by it.
     for (const Neighbours& n : triggerNeighbours_) {
+        const QueryBox& qa = boxes_[static_cast<std::size_t>(n.a)];
+        const QueryBox& qb = boxes_[static_cast<std::size_t>(n.b)];
+        if (!LayersCollide(qa.layer, qb.layer) || !qa.aabb.Intersects(qb.aabb)) continue;
         const Proxy& pa = proxies_[static_cast<std::size_t>(n.a)];
         const Proxy& pb = proxies_[static_cast<std::size_t>(n.b)];
-        if (!LayersCollide(pa.layer, pb.layer) || !pa.aabb.Intersects(pb.aabb) ||
-            !geometry::Overlap(pa.shape, pb.shape)) {
-            continue;
-        }
+        if (!geometry::Overlap(pa.shape, pb.shape)) continue;
         uint64_t ka = IdOf(pa.collider), kb = IdOf(pb.collider);
         if (ka < kb) {
             nextContacts_.emplace_back(ka, kb, pa.collider, pb.collider);
@@ -912,8 +921,9 @@ void PhysicsWorld::SendTo(GameObject* go, Collider& other, Message kind, int pro
 // ---------------------------------------------------------------------------------------
 // Queries
 
-bool PhysicsWorld::Accepts(const Proxy& p, int layerMask, QueryTriggerInteraction triggers) const {
-    if (!((static_cast<uint32_t>(layerMask) >> p.layer) & 1u)) return false;
+bool PhysicsWorld::Accepts(const QueryBox& p, int layerMask,
+                           QueryTriggerInteraction triggers) const {
+    if (!(static_cast<uint32_t>(layerMask) & p.layerBit)) return false;
     if (p.trigger) {
         if (triggers == QueryTriggerInteraction::Ignore) return false;
         if (triggers == QueryTriggerInteraction::UseGlobal && !queriesHitTriggers) return false;
@@ -977,9 +987,10 @@ bool PhysicsWorld::CastNearest(const Ray& ray, float radius, RaycastHit& hit, fl
     const RayBoxFilter filter(ray.origin, ray.direction);
     WalkRay(ray.origin, ray.direction, best, radius, [&](int i, float tEnter) {
         if (bestProxy >= 0 && tEnter > best) return false;
+        const QueryBox& q = boxes_[static_cast<std::size_t>(i)];
+        if (!Accepts(q, layerMask, triggers)) return true;
+        if (!filter.Meets(q.aabb, radius, best)) return true;
         const Proxy& p = proxies_[static_cast<std::size_t>(i)];
-        if (!Accepts(p, layerMask, triggers)) return true;
-        if (!filter.Meets(p.aabb, radius, best)) return true;
         if (skip && p.body == skip) return true;
         if (solidOnly && (p.trigger || !LayersCollide(layer, p.layer))) return true;
         geometry::CastHit h;
@@ -1013,9 +1024,10 @@ int PhysicsWorld::CastNonAlloc(const Ray& ray, float radius, std::span<RaycastHi
     const RayBoxFilter filter(ray.origin, ray.direction);
     WalkRay(ray.origin, ray.direction, limit, radius, [&](int i, float tEnter) {
         if (count == results.size() && tEnter > results[count - 1].distance) return false;
+        const QueryBox& q = boxes_[static_cast<std::size_t>(i)];
+        if (!Accepts(q, layerMask, triggers)) return true;
+        if (!filter.Meets(q.aabb, radius, limit)) return true;
         const Proxy& p = proxies_[static_cast<std::size_t>(i)];
-        if (!Accepts(p, layerMask, triggers)) return true;
-        if (!filter.Meets(p.aabb, radius, limit)) return true;
         geometry::CastHit h;
         bool got = radius > 0.f
                        ? geometry::SphereCast(p.shape, ray.origin, radius, ray.direction, limit, h)
@@ -1077,8 +1089,8 @@ int PhysicsWorld::OverlapNonAlloc(const geometry::Shape& shape, std::span<Collid
     std::size_t count = 0;
     ForEachInBounds(shape.Aabb(), [&](int i) {
         if (count == results.size()) return;
+        if (!Accepts(boxes_[static_cast<std::size_t>(i)], layerMask, triggers)) return;
         const Proxy& p = proxies_[static_cast<std::size_t>(i)];
-        if (!Accepts(p, layerMask, triggers)) return;
         if (geometry::Overlap(p.shape, shape)) results[count++] = p.collider;
     });
     return static_cast<int>(count);

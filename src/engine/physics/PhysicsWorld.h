@@ -129,6 +129,15 @@ private:
         Bounds aabb;
         Bounds loose;  // what the grid and the neighbour list were built with
     };
+    // What the ray walks and the pair tests read of a proxy, packed two to a cache line
+    // (a proxy spans several): its box, its layer as a mask bit, whether it is a trigger.
+    // Kept in step with proxies_ by SetBox wherever those change.
+    struct QueryBox {
+        Bounds aabb;
+        uint32_t layerBit = 1;
+        bool trigger = false;
+        uint8_t layer = 0;
+    };
     struct BodyState {
         glm::vec3 delta{0.f};  // push-out gathered this step
         uint32_t pushes = 0;   // changes to delta this step
@@ -202,7 +211,11 @@ private:
     template <class Fn>
     void WalkRay(const glm::vec3& origin, const glm::vec3& dir, float maxDistance, float pad,
                  Fn&& fn);
-    bool Accepts(const Proxy& p, int layerMask, QueryTriggerInteraction triggers) const;
+    bool Accepts(const QueryBox& q, int layerMask, QueryTriggerInteraction triggers) const;
+    void SetBox(std::size_t i) {
+        const Proxy& p = proxies_[i];
+        boxes_[i] = QueryBox{p.aabb, 1u << p.layer, p.trigger, static_cast<uint8_t>(p.layer)};
+    }
     int CastNonAlloc(const Ray& ray, float radius, std::span<RaycastHit> results,
                      float maxDistance, int layerMask, QueryTriggerInteraction triggers);
     bool CastNearest(const Ray& ray, float radius, RaycastHit& hit, float maxDistance,
@@ -221,6 +234,7 @@ private:
     uint32_t collisionMask_[32];
 
     std::vector<Proxy> proxies_;
+    std::vector<QueryBox> boxes_;  // per proxy
     std::vector<uint32_t> stamps_;  // per proxy: the query that last saw it
     std::vector<MessageTargets> targets_;  // per proxy
     // Changes whenever proxies_ or targets_ change shape (a collider comes or goes, a list of
