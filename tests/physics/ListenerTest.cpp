@@ -90,25 +90,33 @@ TEST_F(Listeners, ManyListenersAllHearInTheirOrder) {
 TEST_F(Listeners, ChangesInsideAMessageApplyToTheRestOfTheWalk) {
     struct Case {
         const char* what;
-        std::function<void(GameObject*, Ear&)> change;
+        std::function<void(GameObject*, Ear&, GameObject* area)> change;
         V heard;  // in the step of the change
         V after;  // the step after
     };
     const std::vector<Case> cases = {
         {"adds a listener: it hears this walk too",
-         [this](GameObject* go, Ear&) { AddEar(go, "new"); },
+         [this](GameObject* go, Ear&, GameObject*) { AddEar(go, "new"); },
          {"first.Stay", "second.Stay", "new.Stay"},
          {"first.Stay", "second.Stay", "new.Stay"}},
         {"destroys the next listener at once: it hears nothing more",
-         [](GameObject* go, Ear&) { go->world()->DestroyImmediate(go->GetComponents<Ear>()[1]); },
+         [](GameObject* go, Ear&, GameObject*) { go->world()->DestroyImmediate(go->GetComponents<Ear>()[1]); },
          {"first.Stay"},
          {"first.Stay"}},
         {"destroys itself at once: the next moves into its place",
-         [](GameObject* go, Ear& self) { go->world()->DestroyImmediate(&self); },
+         [](GameObject* go, Ear& self, GameObject*) { go->world()->DestroyImmediate(&self); },
          {"first.Stay"},
          {"second.Stay"}},
+        {"destroys the area at once: its exit is heard, then nothing more from it",
+         [](GameObject* go, Ear&, GameObject* area) { go->world()->DestroyImmediate(area); },
+         {"first.Stay", "first.Exit", "second.Exit"},
+         {}},
+        {"destroys its own object at once: the next listener hears nothing",
+         [](GameObject* go, Ear&, GameObject*) { go->world()->DestroyImmediate(go); },
+         {"first.Stay"},
+         {}},
         {"adds a collider elsewhere: the rest of the walk goes on",
-         [this](GameObject*, Ear&) {
+         [this](GameObject*, Ear&, GameObject*) {
              Sphere("Far", {500, 0, 0}, 1.f, true);
          },
          {"first.Stay", "second.Stay"},
@@ -125,16 +133,17 @@ TEST_F(Listeners, ChangesInsideAMessageApplyToTheRestOfTheWalk) {
         EXPECT_EQ(StepAndTake(), (V{"first.Enter", "second.Enter"}));
         EXPECT_EQ(StepAndTake(), (V{"first.Stay", "second.Stay"}));
         bool done = false;
-        first->onStay = [&, body](Ear& self) {
+        Ref<GameObject> bodyRef(body), areaRef(area);
+        first->onStay = [&, body, area](Ear& self) {
             if (done) return;
             done = true;
-            c.change(body, self);
+            c.change(body, self, area);
         };
         EXPECT_EQ(StepAndTake(), c.heard);
         EXPECT_TRUE(done);
         EXPECT_EQ(StepAndTake(), c.after);
-        world.DestroyImmediate(body);
-        world.DestroyImmediate(area);
+        if (bodyRef) world.DestroyImmediate(bodyRef.get());
+        if (areaRef) world.DestroyImmediate(areaRef.get());
         EXPECT_EQ(StepAndTake(), V{});
     }
 }

@@ -183,3 +183,39 @@ TEST_F(Queries, SphereCastAndBadInput) {
     EXPECT_EQ(Physics::OverlapSphereNonAlloc({0, 1, 10}, std::nanf(""), std::span<Collider*>()), 0);
     EXPECT_GE(log.Count(LogLevel::Warning), 4);
 }
+
+TEST_F(Queries, RaysSeeCollidersWhereTheStepLeftThem) {
+    // Two bodies spawned on one spot are pushed apart in the step, and a trigger is turned
+    // into a solid between steps: rays right after see the pushed places and the new flag.
+    GameObject* a = CapsuleBody("A", {0, 0, 0});
+    GameObject* b = CapsuleBody("B", {0.2f, 0, 0});
+    for (GameObject* go : {a, b}) go->GetComponent<Rigidbody>()->SetUseGravity(false);
+    GameObject* coin = Sphere("Coin", {0, 1, 20}, 0.5f, true);
+    Step();
+    const float ax = a->transform()->position().x, bx = b->transform()->position().x;
+    ASSERT_LT(ax, -0.05f);  // pushed a good way out of where they were
+    ASSERT_GT(bx, 0.25f);
+    struct Case {
+        const char* what;
+        float x;
+        GameObject* hit;
+    };
+    const Case cases[] = {
+        // Near the far sides: outside the boxes the colliders had before the push.
+        {"A's far side", ax - 0.45f, a},
+        {"B's far side", bx + 0.45f, b},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast(Ray({c.x, 1, -10}, {0, 0, 1}), hit, 20.f));
+        EXPECT_EQ(hit.collider()->gameObject(), c.hit);
+    }
+    RaycastHit hit;
+    EXPECT_FALSE(Physics::Raycast(Ray({0, 1, 10}, {0, 0, 1}), hit, 20.f, Physics::AllLayers,
+                                  QueryTriggerInteraction::Ignore));
+    coin->GetComponent<SphereCollider>()->SetIsTrigger(false);
+    ASSERT_TRUE(Physics::Raycast(Ray({0, 1, 10}, {0, 0, 1}), hit, 20.f, Physics::AllLayers,
+                                 QueryTriggerInteraction::Ignore));
+    EXPECT_EQ(hit.collider()->gameObject(), coin);
+}

@@ -374,6 +374,25 @@ bool PenetrateMoved(const Shape& s, const glm::vec3& ds, const Shape& o, const g
     return Penetrate(ms, mo, out);
 }
 
+bool Overlap(const Shape& s, const Shape& o) {
+    // Two upright round shapes sharing some height (a trigger sphere on a zombie's capsule):
+    // circles on the ground plane, as UprightRounds decides it, with no square root.
+    if (IsUprightRound(s) && IsUprightRound(o)) {
+        float s0 = std::min(s.a.y, s.b.y), s1 = std::max(s.a.y, s.b.y);
+        float o0 = std::min(o.a.y, o.b.y), o1 = std::max(o.a.y, o.b.y);
+        if (!(s0 > o1 || o0 > s1)) {
+            float dx = s.a.x - o.a.x, dz = s.a.z - o.a.z;
+            float d2 = dx * dx + dz * dz;
+            if (d2 >= kEps * kEps) {
+                float r = s.radius + o.radius;
+                return d2 < r * r;
+            }
+        }
+    }
+    Penetration p;
+    return Penetrate(s, o, p);
+}
+
 bool Penetrate(const Shape& s, const Shape& o, Penetration& out) {
     using T = ShapeType;
     if (IsUprightRound(s) && IsUprightRound(o)) {

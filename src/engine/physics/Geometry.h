@@ -45,10 +45,8 @@ bool Penetrate(const Shape& s, const Shape& other, Penetration& out);
 // The same with `s` moved by `ds` and `other` by `dOther` (the solver's pushes so far).
 bool PenetrateMoved(const Shape& s, const glm::vec3& ds, const Shape& other,
                     const glm::vec3& dOther, Penetration& out);
-inline bool Overlap(const Shape& s, const Shape& other) {
-    Penetration p;
-    return Penetrate(s, other, p);
-}
+// Whether they overlap: the same answer as Penetrate, without working out by how much.
+bool Overlap(const Shape& s, const Shape& other);
 
 // The first point where a ray from `origin` along the unit `dir` meets the shape within
 // `maxDistance`. A ray that starts inside the shape does not hit it.

@@ -118,6 +118,7 @@ void PhysicsWorld::Register(Collider* c) {
     c->proxy_ = static_cast<int>(proxies_.size());
     c->physics_ = this;
     proxies_.push_back(p);
+    boxes_.emplace_back();
     stamps_.push_back(0);
     targets_.emplace_back();
     ++layoutVersion_;
@@ -127,13 +128,16 @@ void PhysicsWorld::Register(Collider* c) {
 
 void PhysicsWorld::Unregister(Collider* c, bool sendExits) {
     if (c->proxy_ < 0) return;
+    ++removals_;
     std::size_t i = static_cast<std::size_t>(c->proxy_);
     if (i + 1 != proxies_.size()) {
         proxies_[i] = proxies_.back();
         proxies_[i].collider->proxy_ = static_cast<int>(i);
         targets_[i] = targets_.back();
+        boxes_[i] = boxes_.back();
     }
     proxies_.pop_back();
+    boxes_.pop_back();
     stamps_.pop_back();
     targets_.pop_back();
     ++layoutVersion_;
@@ -174,6 +178,7 @@ void PhysicsWorld::Register(Rigidbody* rb) {
 
 void PhysicsWorld::Unregister(Rigidbody* rb) {
     if (rb->index_ < 0) return;
+    ++removals_;
     std::size_t i = static_cast<std::size_t>(rb->index_);
     if (i + 1 != bodies_.size()) {
         bodies_[i] = bodies_.back();
@@ -207,6 +212,7 @@ void PhysicsWorld::SetTrigger(Collider* c, bool trigger) {
     Proxy& p = proxies_[static_cast<std::size_t>(c->proxy_)];
     if (p.trigger != trigger) neighboursValid_ = false;  // the pair changes list
     p.trigger = trigger;
+    SetBox(static_cast<std::size_t>(c->proxy_));
 }
 
 Rigidbody* PhysicsWorld::AttachedBodyOf(const Collider* c) {
@@ -247,6 +253,7 @@ void PhysicsWorld::RefreshProxy(Proxy& p) {
         p.shapeValid = true;
         CheckLoose(p);
     }
+    SetBox(static_cast<std::size_t>(&p - proxies_.data()));
 }
 
 // The grid and the neighbour list hold while every box, grown by the pair margin, stays in
@@ -568,12 +575,14 @@ void PhysicsWorld::FindPairs() {
     // This step's solid pairs: neighbours whose boxes (one grown by the margin) meet, whose
     // layers collide and of which at least one is pushed.
     for (const Neighbours& n : solidNeighbours_) {
+        const QueryBox& qa = boxes_[static_cast<std::size_t>(n.a)];
+        const QueryBox& qb = boxes_[static_cast<std::size_t>(n.b)];
+        if (!LayersCollide(qa.layer, qb.layer)) continue;
+        Bounds box = qa.aabb;
+        box.extents += glm::vec3(kPairMargin);
+        if (!box.Intersects(qb.aabb)) continue;
         const Proxy& pa = proxies_[static_cast<std::size_t>(n.a)];
         const Proxy& pb = proxies_[static_cast<std::size_t>(n.b)];
-        if (!LayersCollide(pa.layer, pb.layer)) continue;
-        Bounds box = pa.aabb;
-        box.extents += glm::vec3(kPairMargin);
-        if (!box.Intersects(pb.aabb)) continue;
         bool dynA = !pa.body->isKinematic_;
         bool dynB = pb.body && !pb.body->isKinematic_;
         if (dynA || dynB) solidPairs_.push_back(SolidPair{n.a, n.b});
@@ -671,12 +680,14 @@ void PhysicsWorld::SolveContacts() {
         Transform* t = bodies_[i]->transform();
         t->SetPosition(t->position() + st.delta);
     }
-    for (Proxy& p : proxies_) {
+    for (std::size_t i = 0; i < proxies_.size(); ++i) {
+        Proxy& p = proxies_[i];
         if (!p.body) continue;
         const BodyState& st = bodyStates_[static_cast<std::size_t>(p.body->index_)];
         if (st.delta == glm::vec3(0.f)) continue;
         p.shape.Translate(st.delta);
         p.aabb.center += st.delta;
+        boxes_[i].aabb.center = p.aabb.center;
         p.version = p.transform->version();
         CheckLoose(p);
     }
@@ -701,17 +712,17 @@ void PhysicsWorld::UpdateTriggerContacts() {
     nextContacts_.clear();
     // In key order already: the neighbour list is sorted by it.
     for (const Neighbours& n : triggerNeighbours_) {
+        const QueryBox& qa = boxes_[static_cast<std::size_t>(n.a)];
+        const QueryBox& qb = boxes_[static_cast<std::size_t>(n.b)];
+        if (!LayersCollide(qa.layer, qb.layer) || !qa.aabb.Intersects(qb.aabb)) continue;
         const Proxy& pa = proxies_[static_cast<std::size_t>(n.a)];
         const Proxy& pb = proxies_[static_cast<std::size_t>(n.b)];
-        if (!LayersCollide(pa.layer, pb.layer) || !pa.aabb.Intersects(pb.aabb) ||
-            !geometry::Overlap(pa.shape, pb.shape)) {
-            continue;
-        }
+        if (!geometry::Overlap(pa.shape, pb.shape)) continue;
         uint64_t ka = IdOf(pa.collider), kb = IdOf(pb.collider);
         if (ka < kb) {
-            nextContacts_.push_back(Contact{ka, kb, Ref<Collider>(pa.collider), Ref<Collider>(pb.collider)});
+            nextContacts_.emplace_back(ka, kb, pa.collider, pb.collider);
         } else {
-            nextContacts_.push_back(Contact{kb, ka, Ref<Collider>(pb.collider), Ref<Collider>(pa.collider)});
+            nextContacts_.emplace_back(kb, ka, pb.collider, pa.collider);
         }
     }
     auto less = [](const Contact& x, const Contact& y) {
@@ -732,19 +743,22 @@ void PhysicsWorld::UpdateTriggerContacts() {
                        (q < nextContacts_.size() && less(nextContacts_[q], contacts_[p]));
         if (takeOld) {
             const Contact& k = contacts_[p++];
-            if (k.enteredA || k.enteredB) events_.push_back(Event{Message::Exit, -1, k.a, k.b});
+            if (k.enteredA || k.enteredB) {
+                events_.push_back(Event{Message::Exit, -1, k.ka, k.kb, k.a, k.b});
+            }
         } else if (takeNew) {
             Contact& k = nextContacts_[q];
             k.enteredA = k.enteredB = false;
-            events_.push_back(Event{Message::Enter, static_cast<int>(q), k.a, k.b});
+            events_.push_back(
+                Event{Message::Enter, static_cast<int>(q), k.ka, k.kb, k.a, k.b});
             ++q;
         } else {  // in both
             const Contact& old = contacts_[p];
             Contact& k = nextContacts_[q];
             bool staying = old.enteredA && old.enteredB;
             k.enteredA = k.enteredB = staying;
-            events_.push_back(
-                Event{staying ? Message::Stay : Message::Enter, static_cast<int>(q), k.a, k.b});
+            events_.push_back(Event{staying ? Message::Stay : Message::Enter,
+                                    static_cast<int>(q), k.ka, k.kb, k.a, k.b});
             ++p;
             ++q;
         }
@@ -754,19 +768,37 @@ void PhysicsWorld::UpdateTriggerContacts() {
     KeepRoom(events_, events_.size());
 }
 
+Collider* PhysicsWorld::Live(uint64_t id, Collider* c) {
+    Object* o = detail::ObjectRegistry::Get(static_cast<uint32_t>(id), static_cast<uint32_t>(id >> 32));
+    return o == c ? c : nullptr;
+}
+
 void PhysicsWorld::DispatchEvents() {
     dispatching_ = true;
+    // Every collider named by an event is registered now. Until a callback unregisters some
+    // collider or body (removals_ moves) they all still live; after that each is looked up.
+    const uint32_t removals = removals_;
     // Exits first, then enters, then stays; within each kind in key order.
     for (Message pass : {Message::Exit, Message::Enter, Message::Stay}) {
         for (std::size_t e = 0; e < events_.size(); ++e) {
             const Event& ev = events_[e];
             if (ev.kind != pass) continue;
-            Collider* a = ev.a.get();
-            Collider* b = ev.b.get();
-            if (!a || !b) continue;
+            auto live = [&](Collider*& a, Collider*& b) {
+                if (removals_ == removals) {
+                    a = ev.a;
+                    b = ev.b;
+                    return true;
+                }
+                a = Live(ev.ka, ev.a);
+                b = Live(ev.kb, ev.b);
+                return a && b;
+            };
+            Collider* a;
+            Collider* b;
+            if (!live(a, b)) continue;
             if (pass == Message::Exit) {
                 Send(*a, *b, pass);
-                if ((a = ev.a.get()) && (b = ev.b.get())) Send(*b, *a, pass);
+                if (live(a, b)) Send(*b, *a, pass);
                 continue;
             }
             // contacts_ is only marked, never resized, while messages go out.
@@ -775,7 +807,7 @@ void PhysicsWorld::DispatchEvents() {
             if (pass == Message::Enter) k->enteredA = true;
             Send(*a, *b, pass);
             k = &contacts_[static_cast<std::size_t>(ev.contact)];
-            if (!k->alive || !(a = ev.a.get()) || !(b = ev.b.get())) continue;
+            if (!k->alive || !live(a, b)) continue;
             if (pass == Message::Enter) k->enteredB = true;
             Send(*b, *a, pass);
         }
@@ -851,8 +883,18 @@ void PhysicsWorld::SendTo(GameObject* go, Collider& other, Message kind, int pro
             case Message::Exit: c->OnTriggerExit(other); break;
         }
     };
+    // While no collider or body leaves, `go` and `other` live on when both hang on registered
+    // parts: `other` itself, and the collider of `proxy` (on `go`, or on a child of the body
+    // on `go`). Then no handle needs asking after each call.
+    const uint32_t removals = removals_;
+    const bool guarded = proxy >= 0 && other.proxy_ >= 0;
     Ref<GameObject> goRef(go);
     Ref<Collider> otherRef(&other);
+    auto alive = [&]() -> GameObject* {
+        if (guarded && removals_ == removals) return go;
+        GameObject* g = goRef.get();
+        return g && otherRef ? g : nullptr;
+    };
     std::size_t next = 0;  // where a walk of the live list goes on
     if (const Listeners* l = ListenersOf(go, proxy, bodySide)) {
         const uint32_t layout = layoutVersion_;
@@ -862,16 +904,16 @@ void PhysicsWorld::SendTo(GameObject* go, Collider& other, Message kind, int pro
         for (int n = 0; n < count && !changed; ++n) {
             next = static_cast<std::size_t>(l->index[static_cast<std::size_t>(n)]) + 1;
             deliver(l->component[static_cast<std::size_t>(n)]);
-            GameObject* g = goRef.get();
-            if (!g || !otherRef) return;
+            GameObject* g = alive();
+            if (!g) return;
             // The callback changed what the list was made from; it may even be gone.
             changed = layoutVersion_ != layout || g->componentsVersion() != version;
         }
         if (!changed) return;  // the rest are engine parts
     }
     for (std::size_t i = next;; ++i) {
-        GameObject* g = goRef.get();
-        if (!g || !otherRef || i >= g->components().size()) return;
+        GameObject* g = alive();
+        if (!g || i >= g->components().size()) return;
         deliver(g->components()[i].get());
     }
 }
@@ -879,8 +921,9 @@ void PhysicsWorld::SendTo(GameObject* go, Collider& other, Message kind, int pro
 // ---------------------------------------------------------------------------------------
 // Queries
 
-bool PhysicsWorld::Accepts(const Proxy& p, int layerMask, QueryTriggerInteraction triggers) const {
-    if (!((static_cast<uint32_t>(layerMask) >> p.layer) & 1u)) return false;
+bool PhysicsWorld::Accepts(const QueryBox& p, int layerMask,
+                           QueryTriggerInteraction triggers) const {
+    if (!(static_cast<uint32_t>(layerMask) & p.layerBit)) return false;
     if (p.trigger) {
         if (triggers == QueryTriggerInteraction::Ignore) return false;
         if (triggers == QueryTriggerInteraction::UseGlobal && !queriesHitTriggers) return false;
@@ -944,9 +987,10 @@ bool PhysicsWorld::CastNearest(const Ray& ray, float radius, RaycastHit& hit, fl
     const RayBoxFilter filter(ray.origin, ray.direction);
     WalkRay(ray.origin, ray.direction, best, radius, [&](int i, float tEnter) {
         if (bestProxy >= 0 && tEnter > best) return false;
+        const QueryBox& q = boxes_[static_cast<std::size_t>(i)];
+        if (!Accepts(q, layerMask, triggers)) return true;
+        if (!filter.Meets(q.aabb, radius, best)) return true;
         const Proxy& p = proxies_[static_cast<std::size_t>(i)];
-        if (!Accepts(p, layerMask, triggers)) return true;
-        if (!filter.Meets(p.aabb, radius, best)) return true;
         if (skip && p.body == skip) return true;
         if (solidOnly && (p.trigger || !LayersCollide(layer, p.layer))) return true;
         geometry::CastHit h;
@@ -980,9 +1024,10 @@ int PhysicsWorld::CastNonAlloc(const Ray& ray, float radius, std::span<RaycastHi
     const RayBoxFilter filter(ray.origin, ray.direction);
     WalkRay(ray.origin, ray.direction, limit, radius, [&](int i, float tEnter) {
         if (count == results.size() && tEnter > results[count - 1].distance) return false;
+        const QueryBox& q = boxes_[static_cast<std::size_t>(i)];
+        if (!Accepts(q, layerMask, triggers)) return true;
+        if (!filter.Meets(q.aabb, radius, limit)) return true;
         const Proxy& p = proxies_[static_cast<std::size_t>(i)];
-        if (!Accepts(p, layerMask, triggers)) return true;
-        if (!filter.Meets(p.aabb, radius, limit)) return true;
         geometry::CastHit h;
         bool got = radius > 0.f
                        ? geometry::SphereCast(p.shape, ray.origin, radius, ray.direction, limit, h)
@@ -1044,8 +1089,8 @@ int PhysicsWorld::OverlapNonAlloc(const geometry::Shape& shape, std::span<Collid
     std::size_t count = 0;
     ForEachInBounds(shape.Aabb(), [&](int i) {
         if (count == results.size()) return;
+        if (!Accepts(boxes_[static_cast<std::size_t>(i)], layerMask, triggers)) return;
         const Proxy& p = proxies_[static_cast<std::size_t>(i)];
-        if (!Accepts(p, layerMask, triggers)) return;
         if (geometry::Overlap(p.shape, shape)) results[count++] = p.collider;
     });
     return static_cast<int>(count);

@@ -129,6 +129,15 @@ private:
         Bounds aabb;
         Bounds loose;  // what the grid and the neighbour list were built with
     };
+    // What the ray walks and the pair tests read of a proxy, packed two to a cache line
+    // (a proxy spans several): its box, its layer as a mask bit, whether it is a trigger.
+    // Kept in step with proxies_ by SetBox wherever those change.
+    struct QueryBox {
+        Bounds aabb;
+        uint32_t layerBit = 1;
+        bool trigger = false;
+        uint8_t layer = 0;
+    };
     struct BodyState {
         glm::vec3 delta{0.f};  // push-out gathered this step
         uint32_t pushes = 0;   // changes to delta this step
@@ -146,7 +155,9 @@ private:
     };
     struct Contact {
         uint64_t ka, kb;  // the instance ids, ka < kb
-        Ref<Collider> a, b;
+        // Registered while the contact is alive: Unregister ends every contact of a collider.
+        Collider* a;
+        Collider* b;
         bool alive = true;
         bool enteredA = true, enteredB = true;  // each side has had its Enter
     };
@@ -170,7 +181,9 @@ private:
     struct Event {
         Message kind;
         int contact;  // index in contacts_ (Enter/Stay), -1 for Exit
-        Ref<Collider> a, b;
+        uint64_t ka, kb;  // instance ids of a and b, to tell whether they still live
+        Collider* a;      // registered when the event is made
+        Collider* b;
     };
 
     void IntegrateBodies(float dt);
@@ -185,6 +198,8 @@ private:
     void SolveContacts();
     void UpdateTriggerContacts();
     void DispatchEvents();
+    // `c` if the object with instance id `id` (which `c` was) still lives, else null.
+    static Collider* Live(uint64_t id, Collider* c);
     void Send(Collider& self, Collider& other, Message kind);
     void SendTo(GameObject* go, Collider& other, Message kind, int proxy, bool bodySide);
     const Listeners* ListenersOf(GameObject* go, int proxy, bool bodySide);
@@ -196,7 +211,11 @@ private:
     template <class Fn>
     void WalkRay(const glm::vec3& origin, const glm::vec3& dir, float maxDistance, float pad,
                  Fn&& fn);
-    bool Accepts(const Proxy& p, int layerMask, QueryTriggerInteraction triggers) const;
+    bool Accepts(const QueryBox& q, int layerMask, QueryTriggerInteraction triggers) const;
+    void SetBox(std::size_t i) {
+        const Proxy& p = proxies_[i];
+        boxes_[i] = QueryBox{p.aabb, 1u << p.layer, p.trigger, static_cast<uint8_t>(p.layer)};
+    }
     int CastNonAlloc(const Ray& ray, float radius, std::span<RaycastHit> results,
                      float maxDistance, int layerMask, QueryTriggerInteraction triggers);
     bool CastNearest(const Ray& ray, float radius, RaycastHit& hit, float maxDistance,
@@ -215,11 +234,17 @@ private:
     uint32_t collisionMask_[32];
 
     std::vector<Proxy> proxies_;
+    std::vector<QueryBox> boxes_;  // per proxy
     std::vector<uint32_t> stamps_;  // per proxy: the query that last saw it
     std::vector<MessageTargets> targets_;  // per proxy
     // Changes whenever proxies_ or targets_ change shape (a collider comes or goes, a list of
     // listeners is refilled): a message walk that sees it change stops trusting its list.
     uint32_t layoutVersion_ = 0;
+    // Counts colliders and bodies leaving this world. A registered collider (or body) cannot
+    // be destroyed without passing through Unregister, so while this stands still, objects
+    // seen alive with a registered collider are still alive: message walks check it once per
+    // call instead of asking the registry for every handle.
+    uint32_t removals_ = 0;
     uint32_t stamp_ = 0;
     std::vector<Rigidbody*> bodies_;
     std::vector<BodyState> bodyStates_;
