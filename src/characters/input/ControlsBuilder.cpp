@@ -42,7 +42,7 @@ struct ViewSetup {
 };
 
 // Gameplay: behind (-z) and above the player, looking towards the forest (+z) and down 50
-// degrees. Turret: lower and closer, behind the gun. Nuke views: wide shots of the launcher,
+// degrees with a wide lens, so the top of a portrait screen shows the field beyond the wall. Turret: lower and closer, behind the gun. Nuke views: wide shots of the launcher,
 // the falling warhead and the impact.
 glm::vec3 Behind(float distance, float pitchDegrees) {
     const float pitch = glm::radians(pitchDegrees);
@@ -51,7 +51,7 @@ glm::vec3 Behind(float distance, float pitchDegrees) {
 
 const std::array<ViewSetup, kCameraTypeCount>& Views() {
     static const std::array<ViewSetup, kCameraTypeCount> views{{
-        {CameraType::Gameplay, "CM Gameplay", Behind(18.f, 50.f), 0.1f, 60.f},
+        {CameraType::Gameplay, "CM Gameplay", Behind(22.f, 50.f), 0.1f, 66.f},
         {CameraType::Turret, "CM Turret", Behind(9.f, 30.f), 0.1f, 60.f},
         {CameraType::NukeLaunch, "CM NukeLaunch", {-10.f, 6.f, -14.f}, 0.f, 60.f},
         {CameraType::NukeWarhead, "CM NukeWarhead", {0.f, 6.f, -10.f}, 0.f, 60.f},
