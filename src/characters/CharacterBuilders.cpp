@@ -13,6 +13,7 @@
 #include "characters/PaymentCoin.h"
 #include "characters/StackController.h"
 #include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorController.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/Rigidbody.h"
@@ -21,6 +22,7 @@
 #include "engine/scene/World.h"
 #include "engine/visual/MeshRenderer.h"
 #include "engine/visual/PrimitivePart.h"
+#include "engine/visual/ProceduralRig.h"
 #include "toolkit/pool/ObjectPooler.h"
 
 namespace {
@@ -29,6 +31,33 @@ engine::GameObject* Part(engine::World& world, const char* name, engine::Transfo
                          engine::PrimitiveType shape, glm::vec3 local, glm::vec3 scale,
                          engine::Color color) {
     return engine::CreatePrimitivePart(world, name, parent, shape, color, local, scale);
+}
+
+// The characters' animation states, shared by every character: idle, run (its pace from
+// "RunSpeed"), the fall and the dance. CharacterAnimationController drives the parameters.
+std::shared_ptr<const engine::AnimatorController> CharacterController() {
+    static const std::shared_ptr<const engine::AnimatorController> controller = [] {
+        using engine::AnimationClip;
+        using engine::AnimatorParameterType;
+        using engine::AnimatorState;
+        using engine::AnimatorTransition;
+        auto c = std::make_shared<engine::AnimatorController>("Character");
+        c->AddParameter("Run", AnimatorParameterType::Bool);
+        c->AddParameter("RunSpeed", AnimatorParameterType::Float, 1.f);
+        c->AddParameter("Dance", AnimatorParameterType::Trigger);
+        c->AddParameter("Die", AnimatorParameterType::Trigger);
+        c->AddState(AnimatorState("Idle", AnimationClip("CharacterIdle", 2.f, true)));
+        c->AddState(AnimatorState("Run", AnimationClip("CharacterRun", 0.7f, true)).SpeedBy("RunSpeed"));
+        c->AddState(AnimatorState("Die", AnimationClip("CharacterDie", 1.f, false)));
+        c->AddState(AnimatorState("Dance", AnimationClip("CharacterDance", 1.2f, true)));
+        c->SetEntryState("Idle");
+        c->AddAnyStateTransition(AnimatorTransition::To("Die").If("Die"));
+        c->AddAnyStateTransition(AnimatorTransition::To("Dance").If("Dance"));
+        c->AddTransition("Idle", AnimatorTransition::To("Run").If("Run").Blend(0.1f));
+        c->AddTransition("Run", AnimatorTransition::To("Idle").IfNot("Run").Blend(0.15f));
+        return c;
+    }();
+    return controller;
 }
 
 engine::Color BodyColor(CharacterType type) {
@@ -78,6 +107,16 @@ engine::GameObject* MakeCharacter(engine::World& world, CharacterType type,
     engine::GameObject* pack =
         Part(world, "Backpack", visual->transform(), engine::PrimitiveType::Cube,
              {0.f, 0.9f, -0.34f}, {0.5f, 0.6f, 0.2f}, {0.35f, 0.25f, 0.15f});
+    // Limbs for the procedural motion the renderer draws from the animator.
+    const engine::Color limb = colour * 0.75f;
+    engine::GameObject* armL = Part(world, "ArmL", visual->transform(), engine::PrimitiveType::Cube,
+                                    {-0.36f, 1.0f, 0.f}, {0.13f, 0.55f, 0.13f}, limb);
+    engine::GameObject* armR = Part(world, "ArmR", visual->transform(), engine::PrimitiveType::Cube,
+                                    {0.36f, 1.0f, 0.f}, {0.13f, 0.55f, 0.13f}, limb);
+    engine::GameObject* legL = Part(world, "LegL", visual->transform(), engine::PrimitiveType::Cube,
+                                    {-0.14f, 0.3f, 0.f}, {0.16f, 0.6f, 0.18f}, {0.2f, 0.22f, 0.3f});
+    engine::GameObject* legR = Part(world, "LegR", visual->transform(), engine::PrimitiveType::Cube,
+                                    {0.14f, 0.3f, 0.f}, {0.16f, 0.6f, 0.18f}, {0.2f, 0.22f, 0.3f});
     engine::GameObject* base = world.CreateGameObject("StackBasePoint", visual->transform());
     base->transform()->SetLocalPosition({0.f, 1.25f, -0.55f});
     (void)pack;
@@ -90,6 +129,13 @@ engine::GameObject* MakeCharacter(engine::World& world, CharacterType type,
     payFrom->transform()->SetLocalPosition({0.f, 1.2f, 0.f});
 
     auto* animator = visual->AddComponent<engine::Animator>();
+    animator->SetController(CharacterController());
+    auto* rig = visual->AddComponent<engine::ProceduralRig>();
+    rig->SetAnimator(animator);
+    for (auto [role, part] : {std::pair{engine::RigRole::LeftArm, armL}, {engine::RigRole::RightArm, armR},
+                              {engine::RigRole::LeftLeg, legL}, {engine::RigRole::RightLeg, legR}}) {
+        rig->AddPart(role, part->transform());
+    }
     auto* ik = visual->AddComponent<CharacterIKController>();
     ik->animator = animator;
     ik->Parts = CharacterIKController::IKParts::HandLeft | CharacterIKController::IKParts::HandRight;
