@@ -7,7 +7,16 @@
 #include <memory>
 #include <string>
 
+#include "content/GameData.h"
+#include "content/GameScenes.h"
 #include "engine/anim/Animator.h"
+#include "engine/camera/Camera.h"
+#include "enemies/EnemyBuilder.h"
+#include "enemies/EnemyController.h"
+#include "enemies/EnemyManager.h"
+#include "game/session/GameManager.h"
+#include "toolkit/wait/KorvelWait.h"
+#include "toolkit/wait/KorvelWaitDriver.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
@@ -155,6 +164,60 @@ void RunAnimated(benchmark::State& state, engine::World& world) {
     state.counters["rig_ms"] = rigMs / n;
     state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
+
+// The real first level in play: the game booted as a player starts it, then a horde of 1,000
+// zombies of the game's own template running at Base1's wall; drawn from the game's camera
+// with the HUD's 3D part (world-space bars) included. The world steps between frames (untimed).
+void BM_Frame_LevelBattle1000Zombies(benchmark::State& state) {
+    Gl& gl = Context();
+    if (!gl.ok) {
+        state.SkipWithError(("no GL context: " + gl.error).c_str());
+        return;
+    }
+    engine::Screen::SetResolution(kWidth, kHeight);
+    content::GameData data;
+    if (auto e = content::LoadGameData(content::DataFolder(), data)) {
+        state.SkipWithError(e->c_str());
+        return;
+    }
+    content::SetCurrentGameData(data);
+    KorvelWait::onFirstNeed = &KorvelWaitDriver::Create;
+    {
+        engine::World world;
+        content::BootGame(world);
+        world.StepSeconds(4.5f);
+        GameManager::GameStarted();
+        world.StepFrames(2);
+        EnemyController* tpl = BuildZombieTemplate(world, EnemyType::ZombieA);
+        for (int i = 0; i < 1000; ++i) {
+            engine::GameObject* z = world.Instantiate(tpl->gameObject());
+            z->transform()->SetPosition({-11.f + 0.7f * float(i % 32), 0.f, 26.f + 0.8f * float(i / 32)});
+            z->SetActive(true);
+            if (EnemyManager* m = EnemyManager::Instance()) m->AddEnemy(z->GetComponent<EnemyController>());
+        }
+        world.StepFrames(30);
+        double cpuMs = 0.0;
+        for (auto _ : state) {
+            state.PauseTiming();
+            world.StepFrames(1);
+            engine::Camera* cam = engine::Camera::main();
+            const glm::mat4 view = cam ? cam->worldToCameraMatrix() : glm::mat4(1.f);
+            const glm::mat4 proj = cam ? cam->projectionMatrix() : glm::mat4(1.f);
+            state.ResumeTiming();
+            gl.renderer.DrawWorld(world, view, proj, {0, 0, kWidth, kHeight});
+            gl.renderer.Finish();
+            cpuMs += gl.renderer.stats().cpuMilliseconds;
+        }
+        const render::RenderStats& s = gl.renderer.stats();
+        state.counters["draw_calls"] = s.drawCalls;
+        state.counters["instances"] = s.meshInstances;
+        state.counters["rigged_parts"] = s.riggedParts;
+        state.counters["cpu_ms"] = cpuMs / double(std::max<int64_t>(state.iterations(), 1));
+    }
+    KorvelWait::onFirstNeed = nullptr;
+    KorvelWait::ResetAll();
+}
+BENCHMARK(BM_Frame_LevelBattle1000Zombies)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
 
 void BM_Frame_1000RiggedZombiesRunning(benchmark::State& state) {
     engine::World world;
