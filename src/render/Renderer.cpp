@@ -217,6 +217,19 @@ void FloatAttribute(GLuint location, int count, std::size_t stride, std::size_t 
     glVertexAttribDivisor(location, perInstance ? 1 : 0);
 }
 
+// A batch of camera-facing quads (blob shadows, particles): the shared corners per vertex, and
+// per instance two vec4s at the start of each instance record.
+void QuadBatch(GLuint cornerBuffer, std::size_t instanceStride, GLuint& vao, GLuint& instances) {
+    glGenVertexArrays(1, &vao);
+    glGenBuffers(1, &instances);
+    glBindVertexArray(vao);
+    glBindBuffer(GL_ARRAY_BUFFER, cornerBuffer);
+    FloatAttribute(0, 2, sizeof(float) * 2, 0, false);
+    glBindBuffer(GL_ARRAY_BUFFER, instances);
+    FloatAttribute(1, 4, instanceStride, 0, true);
+    FloatAttribute(2, 4, instanceStride, sizeof(glm::vec4), true);
+}
+
 // Which screen winding faces the camera: a tiny triangle facing the camera (right-handed,
 // counter-clockwise seen from the camera) is projected and its signed area read.
 GLenum FrontFace(const glm::mat4& viewProj) {
@@ -332,23 +345,8 @@ bool Renderer::Impl::Build(const RendererOptions& options, std::string* error) {
     glBindBuffer(GL_ARRAY_BUFFER, cornerBuffer);
     glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
 
-    glGenVertexArrays(1, &shadowVao);
-    glGenBuffers(1, &shadowInstances);
-    glBindVertexArray(shadowVao);
-    glBindBuffer(GL_ARRAY_BUFFER, cornerBuffer);
-    FloatAttribute(0, 2, sizeof(float) * 2, 0, false);
-    glBindBuffer(GL_ARRAY_BUFFER, shadowInstances);
-    FloatAttribute(1, 4, sizeof(ShadowInstance), 0, true);
-    FloatAttribute(2, 4, sizeof(ShadowInstance), sizeof(glm::vec4), true);
-
-    glGenVertexArrays(1, &particleVao);
-    glGenBuffers(1, &particleInstances);
-    glBindVertexArray(particleVao);
-    glBindBuffer(GL_ARRAY_BUFFER, cornerBuffer);
-    FloatAttribute(0, 2, sizeof(float) * 2, 0, false);
-    glBindBuffer(GL_ARRAY_BUFFER, particleInstances);
-    FloatAttribute(1, 4, sizeof(ParticleInstance), 0, true);
-    FloatAttribute(2, 4, sizeof(ParticleInstance), sizeof(glm::vec4), true);
+    QuadBatch(cornerBuffer, sizeof(ShadowInstance), shadowVao, shadowInstances);
+    QuadBatch(cornerBuffer, sizeof(ParticleInstance), particleVao, particleInstances);
 
     glGenVertexArrays(1, &ribbonVao);
     glGenBuffers(1, &ribbonBuffer);

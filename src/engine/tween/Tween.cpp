@@ -129,11 +129,12 @@ TweenHandle Tween::LocalMoveZ(Transform* t, float to, float duration) {
     return StartOn(t, Binding::LocalPosition, Shape::To, Blend::Linear, Axis(2, to), duration, 0x4);
 }
 
-TweenHandle Tween::Jump(Transform* t, const glm::vec3& to, float power, int jumps, float duration) {
-    TweenManager* m = Manager();
+namespace {
+TweenHandle StartJump(TweenManager* m, Transform* t, Binding binding, const glm::vec3& to,
+                      float power, int jumps, float duration) {
     if (!m) return {};
     TweenManager::Setup setup;
-    setup.binding = Binding::Position;
+    setup.binding = binding;
     setup.shape = Shape::Jump;
     setup.end = glm::vec4(to, 0.f);
     setup.duration = duration;
@@ -141,18 +142,14 @@ TweenHandle Tween::Jump(Transform* t, const glm::vec3& to, float power, int jump
     setup.jumps = jumps;
     return m->Start(t, setup);
 }
+}  // namespace
+
+TweenHandle Tween::Jump(Transform* t, const glm::vec3& to, float power, int jumps, float duration) {
+    return StartJump(Manager(), t, Binding::Position, to, power, jumps, duration);
+}
 TweenHandle Tween::LocalJump(Transform* t, const glm::vec3& to, float power, int jumps,
                              float duration) {
-    TweenManager* m = Manager();
-    if (!m) return {};
-    TweenManager::Setup setup;
-    setup.binding = Binding::LocalPosition;
-    setup.shape = Shape::Jump;
-    setup.end = glm::vec4(to, 0.f);
-    setup.duration = duration;
-    setup.jumpPower = power;
-    setup.jumps = jumps;
-    return m->Start(t, setup);
+    return StartJump(Manager(), t, Binding::LocalPosition, to, power, jumps, duration);
 }
 
 TweenHandle Tween::Rotate(Transform* t, const glm::vec3& euler, float duration, RotateMode mode) {
