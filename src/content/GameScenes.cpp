@@ -10,6 +10,11 @@
 #include "engine/physics/Rigidbody.h"
 #include "turrets/BaseTurret.h"
 #include "bases/BasesBuilder.h"
+#include "bases/PayAreaBuilder.h"
+#include "drones/CoinDroneBuilder.h"
+#include "drones/WarDroneBuilder.h"
+#include "economy/UpgradeDeskBuilder.h"
+#include "enemies/NukeBuilder.h"
 #include "characters/CharacterBuilders.h"
 #include "characters/CharacterHandler.h"
 #include "content/GameData.h"
@@ -124,6 +129,17 @@ void BuildBase(engine::World& world, engine::Transform* levelRoot, const BaseLay
         plinth.a = 1.f;
         factory->status = AddBuildingStatus(factory->gameObject(), plinth, {3.f, 0.3f, 3.f}, base);
     }
+
+    // What the player buys in the yard.
+    BuildPayAreas(world, base, isLast);
+
+    BuildCoinDronePad(world, base, isLast);
+
+    BuildWarDronePad(world, base, isLast);
+
+    BuildUpgradeDesks(world, base, isLast);
+
+    BuildNukePad(world, base, isLast);
 }
 
 }  // namespace

@@ -16,7 +16,7 @@ struct LogState {
     bool toStderr = true;
 };
 
-LogState& State() {
+LogState& LogStore() {
     static LogState state;
     return state;
 }
@@ -33,7 +33,7 @@ const char* LogLevelName(LogLevel level) {
 }
 
 void LogMessage(LogLevel level, std::string_view text) {
-    LogState& s = State();
+    LogState& s = LogStore();
     LogEntry entry{level, std::string(text)};
     if (s.toStderr) {
         std::fprintf(stderr, "[%s] %.*s\n", LogLevelName(level), static_cast<int>(text.size()),
@@ -58,18 +58,18 @@ void Log(std::string_view text) { LogMessage(LogLevel::Info, text); }
 void LogWarning(std::string_view text) { LogMessage(LogLevel::Warning, text); }
 void LogError(std::string_view text) { LogMessage(LogLevel::Error, text); }
 
-void SetLogToStderr(bool enabled) { State().toStderr = enabled; }
-bool LogToStderr() { return State().toStderr; }
+void SetLogToStderr(bool enabled) { LogStore().toStderr = enabled; }
+bool LogToStderr() { return LogStore().toStderr; }
 
 int AddLogSink(LogSink sink) {
-    LogState& s = State();
+    LogState& s = LogStore();
     int id = s.nextId++;
     s.sinks.push_back({id, std::move(sink)});
     return id;
 }
 
 void RemoveLogSink(int id) {
-    auto& sinks = State().sinks;
+    auto& sinks = LogStore().sinks;
     for (auto it = sinks.begin(); it != sinks.end(); ++it) {
         if (it->id == id) {
             sinks.erase(it);

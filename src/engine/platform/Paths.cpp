@@ -19,7 +19,7 @@ struct PathsState {
     bool created = false;
 };
 
-PathsState& State() {
+PathsState& PathsStore() {
     static PathsState state;
     return state;
 }
@@ -59,7 +59,7 @@ fs::path Paths::DefaultDataDir() {
 }
 
 const fs::path& Paths::DataDir() {
-    PathsState& s = State();
+    PathsState& s = PathsStore();
     if (!s.chosen) {
         s.dataDir = MakeAbsolute(DefaultDataDir());
         s.chosen = true;
@@ -86,7 +86,7 @@ bool Paths::SetDataDir(const fs::path& path) {
         LogError("Paths: cannot use " + absolute.string() + " as the data folder: " + error);
         return false;
     }
-    PathsState& s = State();
+    PathsState& s = PathsStore();
     s.dataDir = absolute;
     s.chosen = true;
     s.created = true;

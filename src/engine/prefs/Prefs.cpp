@@ -31,13 +31,13 @@ struct PrefsState {
     Cache cache;
 };
 
-PrefsState& State() {
+PrefsState& PrefsStore() {
     static PrefsState state;
     return state;
 }
 
 const PrefValue* Find(std::string_view key) {
-    const Cache& cache = State().cache;
+    const Cache& cache = PrefsStore().cache;
     auto it = cache.find(key);
     return it == cache.end() ? nullptr : &it->second.value;
 }
@@ -52,7 +52,7 @@ bool SameValue(const PrefValue& a, const PrefValue& b) {
 }
 
 void Set(std::string_view key, PrefValue value) {
-    PrefsState& s = State();
+    PrefsState& s = PrefsStore();
     auto it = s.cache.find(key);
     if (it != s.cache.end() && it->second.stored && SameValue(it->second.value, value)) return;
     bool stored = s.backend->Write(key, value);
@@ -106,7 +106,7 @@ std::optional<PrefType> Prefs::KeyType(std::string_view key) {
 }
 
 void Prefs::DeleteKey(std::string_view key) {
-    PrefsState& s = State();
+    PrefsState& s = PrefsStore();
     auto it = s.cache.find(key);
     if (it == s.cache.end()) return;
     s.backend->Erase(key);
@@ -114,13 +114,13 @@ void Prefs::DeleteKey(std::string_view key) {
 }
 
 void Prefs::DeleteAll() {
-    PrefsState& s = State();
+    PrefsState& s = PrefsStore();
     s.backend->EraseAll();
     s.cache.clear();
 }
 
 void Prefs::Save() {
-    State().backend->Flush();
+    PrefsStore().backend->Flush();
 }
 
 void Prefs::UseMemoryBackend() {
@@ -129,7 +129,7 @@ void Prefs::UseMemoryBackend() {
 
 void Prefs::UseBackend(std::unique_ptr<PrefsBackend> backend) {
     if (!backend) backend = std::make_unique<MemoryPrefsBackend>();
-    PrefsState& s = State();
+    PrefsState& s = PrefsStore();
     // Close the old store before anything else can open its file again.
     s.backend.reset();
     s.cache.clear();
@@ -158,7 +158,7 @@ bool Prefs::OpenInDataDir(std::string_view fileName) {
 }
 
 const char* Prefs::BackendName() {
-    return State().backend->Name();
+    return PrefsStore().backend->Name();
 }
 
 }  // namespace engine

@@ -10,8 +10,8 @@ constexpr float kHalfPi = kPi * 0.5f;
 constexpr float kTwoPi = kPi * 2.f;
 
 // Back overshoot, and the larger one that each half of the in-out form uses.
-constexpr float kBack = 1.70158f;
-constexpr float kBackInOut = kBack * 1.525f;
+constexpr float kBackOvershoot = 1.70158f;
+constexpr float kBackOvershootInOut = kBackOvershoot * 1.525f;
 
 // Elastic: period 0.3, amplitude 1, phase a quarter period.
 constexpr float kElasticPeriod = 0.3f;
@@ -156,15 +156,15 @@ float EvaluateEase(Ease ease, float v) {
             return InOutElastic(v);
 
         case Ease::InBack:
-            return v * v * ((kBack + 1.f) * v - kBack);
+            return v * v * ((kBackOvershoot + 1.f) * v - kBackOvershoot);
         case Ease::OutBack:
             v -= 1.f;
-            return v * v * ((kBack + 1.f) * v + kBack) + 1.f;
+            return v * v * ((kBackOvershoot + 1.f) * v + kBackOvershoot) + 1.f;
         case Ease::InOutBack:
             v *= 2.f;
-            if (v < 1.f) return 0.5f * (v * v * ((kBackInOut + 1.f) * v - kBackInOut));
+            if (v < 1.f) return 0.5f * (v * v * ((kBackOvershootInOut + 1.f) * v - kBackOvershootInOut));
             v -= 2.f;
-            return 0.5f * (v * v * ((kBackInOut + 1.f) * v + kBackInOut) + 2.f);
+            return 0.5f * (v * v * ((kBackOvershootInOut + 1.f) * v + kBackOvershootInOut) + 2.f);
 
         case Ease::InBounce:
             return InBounce(v);

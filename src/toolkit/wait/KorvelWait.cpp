@@ -28,7 +28,7 @@ struct SchedulerState {
     std::vector<std::unique_ptr<WaitSequence>> sequenceStorage;
 };
 
-SchedulerState& State() {
+SchedulerState& WaitStore() {
     static SchedulerState state;
     return state;
 }
@@ -38,7 +38,7 @@ SchedulerState& State() {
 void (*KorvelWait::onFirstNeed)() = nullptr;
 
 void KorvelWait::EnsureScheduler() {
-    SchedulerState& s = State();
+    SchedulerState& s = WaitStore();
     if (s.exists) return;
     s.exists = true;  // first, so a hook that creates waits does not call itself again
     if (onFirstNeed) onFirstNeed();
@@ -46,7 +46,7 @@ void KorvelWait::EnsureScheduler() {
 
 Wait& KorvelWait::CreateWait(float duration, Wait::UpdateAction onUpdate) {
     EnsureScheduler();
-    SchedulerState& s = State();
+    SchedulerState& s = WaitStore();
     Wait* wait;
     if (!s.poolOfWaits.empty()) {
         wait = s.poolOfWaits.back();
@@ -66,7 +66,7 @@ Wait& KorvelWait::CreateWait(float duration, Wait::UpdateAction onUpdate) {
 
 ::WaitSequence& KorvelWait::WaitSequence() {
     EnsureScheduler();
-    SchedulerState& s = State();
+    SchedulerState& s = WaitStore();
     ::WaitSequence* sequence;
     if (!s.freeSequences.empty()) {
         sequence = s.freeSequences.back();
@@ -100,29 +100,29 @@ void KorvelWait::Kill(Wait* wait) {
 }
 
 void KorvelWait::KillAll() {
-    SchedulerState& s = State();
+    SchedulerState& s = WaitStore();
     if (!s.exists) return;
     for (std::size_t i = 0; i < s.activeWaits.size(); ++i) Kill(s.activeWaits[i]);
 }
 
 void KorvelWait::UseTimeScale(bool use) {
-    State().isUseTimeScale = use;
+    WaitStore().isUseTimeScale = use;
 }
 bool KorvelWait::IsUseTimeScale() {
-    return State().isUseTimeScale;
+    return WaitStore().isUseTimeScale;
 }
 
 bool KorvelWait::HoldsSingular(int id) {
-    const auto& ids = State().singularIds;
+    const auto& ids = WaitStore().singularIds;
     return std::find(ids.begin(), ids.end(), id) != ids.end();
 }
 
 void KorvelWait::AddSingular(int id) {
-    State().singularIds.push_back(id);
+    WaitStore().singularIds.push_back(id);
 }
 
 void KorvelWait::RemoveSingular(int id) {
-    auto& ids = State().singularIds;
+    auto& ids = WaitStore().singularIds;
     auto it = std::find(ids.begin(), ids.end(), id);
     if (it != ids.end()) ids.erase(it);
 }
@@ -130,12 +130,12 @@ void KorvelWait::RemoveSingular(int id) {
 void KorvelWait::Mark(Wait& wait) {
     if (wait.isMarked_) return;
     wait.isMarked_ = true;
-    SchedulerState& s = State();
+    SchedulerState& s = WaitStore();
     (s.inPass && s.passIsFixed ? s.deletedFixedWaits : s.deletedWaits).push_back(&wait);
 }
 
 void KorvelWait::RunPass(bool isFixed) {
-    SchedulerState& s = State();
+    SchedulerState& s = WaitStore();
     if (s.inPass) {
         engine::LogError("KorvelWait.RunPass: called from a wait callback during a pass; ignored");
         return;
@@ -174,7 +174,7 @@ void KorvelWait::StepSequence(::WaitSequence& sequence, float deltaTime) {
     if (!sequence.IsActive) return;
     // A copy of the group: parts that finish leave sequencedWaits while the group is walked,
     // and parts added by callbacks wait for the next tick.
-    std::vector<Wait*>& group = State().groupScratch;
+    std::vector<Wait*>& group = WaitStore().groupScratch;
     sequence.CurrentWaits(group);
     if (group.empty()) {
         if (sequence.currentID < sequence.lastID) {
@@ -252,7 +252,7 @@ void KorvelWait::StepWait(Wait& wait, ::WaitSequence* sequence, float deltaTime)
 
 void KorvelWait::RemoveMarked(std::vector<Wait*>& marked) {
     if (marked.empty()) return;
-    SchedulerState& s = State();
+    SchedulerState& s = WaitStore();
     // A removed sequence takes its unfinished parts with it (later groups, groups that were
     // never reached), so none of them is left behind in ActiveWaits.
     for (std::size_t i = 0; i < marked.size(); ++i) {
@@ -288,7 +288,7 @@ void KorvelWait::RemoveMarked(std::vector<Wait*>& marked) {
 }
 
 void KorvelWait::ResetAll() {
-    SchedulerState& s = State();
+    SchedulerState& s = WaitStore();
     if (s.inPass) {
         engine::LogError("KorvelWait.ResetAll: called during a pass; every wait is killed instead");
         KillAll();
@@ -303,26 +303,26 @@ void KorvelWait::ResetAll() {
 }
 
 bool KorvelWait::Exists() {
-    return State().exists;
+    return WaitStore().exists;
 }
 const std::vector<int>& KorvelWait::SingularIDS() {
-    return State().singularIds;
+    return WaitStore().singularIds;
 }
 const std::vector<Wait*>& KorvelWait::ActiveWaits() {
-    return State().activeWaits;
+    return WaitStore().activeWaits;
 }
 const std::vector<Wait*>& KorvelWait::DeletedWaits() {
-    return State().deletedWaits;
+    return WaitStore().deletedWaits;
 }
 const std::vector<Wait*>& KorvelWait::DeletedFixedWaits() {
-    return State().deletedFixedWaits;
+    return WaitStore().deletedFixedWaits;
 }
 const std::vector<Wait*>& KorvelWait::PoolOfWaits() {
-    return State().poolOfWaits;
+    return WaitStore().poolOfWaits;
 }
 int KorvelWait::activeWaitCount() {
-    return State().activeWaitCount;
+    return WaitStore().activeWaitCount;
 }
 int KorvelWait::pooledWaitCount() {
-    return State().pooledWaitCount;
+    return WaitStore().pooledWaitCount;
 }

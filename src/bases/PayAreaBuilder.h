@@ -1,0 +1,12 @@
+// The helper pay areas of a base: the carrier area and the helper-turret area.
+#pragma once
+
+namespace engine {
+class World;
+}  // namespace engine
+
+class BaseController;
+
+// Called by the level content for every base once its yard, wall, turrets and factories are
+// built; `isLastBase` is true for the base at the back of the level.
+void BuildPayAreas(engine::World& world, BaseController* base, bool isLastBase);

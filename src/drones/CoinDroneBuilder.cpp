@@ -1,0 +1,3 @@
+#include "drones/CoinDroneBuilder.h"
+
+void BuildCoinDronePad(engine::World& /*world*/, BaseController* /*base*/, bool /*isLastBase*/) {}

@@ -1,0 +1,3 @@
+#include "drones/WarDroneBuilder.h"
+
+void BuildWarDronePad(engine::World& /*world*/, BaseController* /*base*/, bool /*isLastBase*/) {}

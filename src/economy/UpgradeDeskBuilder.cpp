@@ -1,0 +1,3 @@
+#include "economy/UpgradeDeskBuilder.h"
+
+void BuildUpgradeDesks(engine::World& /*world*/, BaseController* /*base*/, bool /*isLastBase*/) {}

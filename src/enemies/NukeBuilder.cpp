@@ -1,0 +1,3 @@
+#include "enemies/NukeBuilder.h"
+
+void BuildNukePad(engine::World& /*world*/, BaseController* /*base*/, bool /*isLastBase*/) {}
