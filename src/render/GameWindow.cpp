@@ -22,6 +22,7 @@
 #include "engine/platform/Paths.h"
 #include "engine/scene/World.h"
 #include "render/AudioDevice.h"
+#include "render/InputBridge.h"
 #include "render/UiRenderer.h"
 
 namespace render {
@@ -51,32 +52,6 @@ void PressPause() {
     }
 }
 
-std::optional<engine::KeyCode> MapKey(SDL_Keycode k) {
-    using engine::KeyCode;
-    if (k >= SDLK_a && k <= SDLK_z) return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (k - SDLK_a));
-    if (k >= SDLK_0 && k <= SDLK_9) {
-        return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + (k - SDLK_0));
-    }
-    if (k >= SDLK_F1 && k <= SDLK_F12) return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + (k - SDLK_F1));
-    switch (k) {
-        case SDLK_UP: return KeyCode::UpArrow;
-        case SDLK_DOWN: return KeyCode::DownArrow;
-        case SDLK_LEFT: return KeyCode::LeftArrow;
-        case SDLK_RIGHT: return KeyCode::RightArrow;
-        case SDLK_SPACE: return KeyCode::Space;
-        case SDLK_ESCAPE: return KeyCode::Escape;
-        case SDLK_RETURN: return KeyCode::Return;
-        case SDLK_KP_ENTER: return KeyCode::Return;
-        case SDLK_BACKSPACE: return KeyCode::Backspace;
-        case SDLK_TAB: return KeyCode::Tab;
-        case SDLK_LSHIFT: return KeyCode::LeftShift;
-        case SDLK_RSHIFT: return KeyCode::RightShift;
-        case SDLK_LCTRL: return KeyCode::LeftControl;
-        case SDLK_RCTRL: return KeyCode::RightControl;
-        default: return std::nullopt;
-    }
-}
-
 void ApplyScreenSize(int width, int height, float dpi) {
     engine::Screen::SetResolution(width, height);
     engine::Screen::SetDpi(dpi);
@@ -91,85 +66,6 @@ std::string TimestampedName() {
     std::strftime(buf, sizeof buf, "lastwall-%Y%m%d-%H%M%S", &tm);
     return buf;
 }
-
-// The SDL events of one window, turned into the Input service's feed.
-class InputBridge {
-public:
-    InputBridge(Window& window, engine::Input& input) : window_(window), input_(input) {}
-
-    void Handle(const SDL_Event& e) {
-        switch (e.type) {
-            case SDL_FINGERDOWN:
-            case SDL_FINGERMOTION:
-            case SDL_FINGERUP: Finger(e.tfinger, e.type); break;
-            case SDL_MOUSEMOTION:
-                if (e.motion.which == SDL_TOUCH_MOUSEID) break;  // made up from a touch
-                input_.InjectMouseMove(MouseX(e.motion.x), MouseY(e.motion.y));
-                break;
-            case SDL_MOUSEBUTTONDOWN:
-            case SDL_MOUSEBUTTONUP: {
-                if (e.button.which == SDL_TOUCH_MOUSEID) break;
-                const int b = e.button.button == SDL_BUTTON_LEFT    ? 0
-                              : e.button.button == SDL_BUTTON_RIGHT ? 1
-                              : e.button.button == SDL_BUTTON_MIDDLE ? 2
-                                                                     : -1;
-                if (b < 0) break;
-                input_.InjectMouseMove(MouseX(e.button.x), MouseY(e.button.y));
-                input_.InjectMouseButton(b, e.type == SDL_MOUSEBUTTONDOWN);
-                break;
-            }
-            case SDL_KEYDOWN:
-            case SDL_KEYUP:
-                if (e.key.repeat) break;
-                if (auto code = MapKey(e.key.keysym.sym)) input_.InjectKey(*code, e.type == SDL_KEYDOWN);
-                break;
-            case SDL_WINDOWEVENT:
-                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-                    input_.ReleaseAll();
-                    fingers_.clear();
-                }
-                break;
-            default: break;
-        }
-    }
-
-private:
-    float MouseX(int x) const {
-        return static_cast<float>(x) * static_cast<float>(window_.drawableWidth()) /
-               static_cast<float>(std::max(window_.width(), 1));
-    }
-    float MouseY(int y) const {
-        const float h = static_cast<float>(window_.drawableHeight());
-        return h - static_cast<float>(y) * h / static_cast<float>(std::max(window_.height(), 1));
-    }
-    void Finger(const SDL_TouchFingerEvent& f, uint32_t type) {
-        // Small finger ids (0, 1, ...) like a phone's, reused once a finger lifts.
-        auto it = std::find(fingers_.begin(), fingers_.end(), f.fingerId);
-        int id;
-        if (it == fingers_.end()) {
-            if (type != SDL_FINGERDOWN) return;
-            auto free = std::find(fingers_.begin(), fingers_.end(), kFree);
-            if (free == fingers_.end()) free = fingers_.insert(fingers_.end(), kFree);
-            *free = f.fingerId;
-            id = static_cast<int>(free - fingers_.begin());
-        } else {
-            id = static_cast<int>(it - fingers_.begin());
-        }
-        input_.SetTouchSupported(true);
-        const float x = f.x * static_cast<float>(window_.drawableWidth());
-        const float y = (1.f - f.y) * static_cast<float>(window_.drawableHeight());
-        const engine::TouchPhase phase = type == SDL_FINGERDOWN   ? engine::TouchPhase::Began
-                                         : type == SDL_FINGERUP ? engine::TouchPhase::Ended
-                                                                : engine::TouchPhase::Moved;
-        input_.InjectTouch(id, phase, x, y);
-        if (type == SDL_FINGERUP) fingers_[static_cast<std::size_t>(id)] = kFree;
-    }
-
-    static constexpr SDL_FingerID kFree = -1;
-    Window& window_;
-    engine::Input& input_;
-    std::vector<SDL_FingerID> fingers_;
-};
 
 float DisplayDpi(const Window& window) {
     const float pixelsPerPoint = static_cast<float>(window.drawableWidth()) / static_cast<float>(std::max(window.width(), 1));
@@ -231,7 +127,8 @@ bool RunWindow(const GameSession& session, const WindowRunOptions& options, std:
         ApplyScreenSize(window.drawableWidth(), window.drawableHeight(), DisplayDpi(window));
         if (session.boot) session.boot(world);
         engine::Input& input = world.Service<engine::Input>();
-        InputBridge bridge(window, input);
+        InputBridge bridge(input);
+        bridge.SetSurface(window.width(), window.height(), window.drawableWidth(), window.drawableHeight());
 
         using Clock = std::chrono::steady_clock;
         auto last = Clock::now();
@@ -244,11 +141,12 @@ bool RunWindow(const GameSession& session, const WindowRunOptions& options, std:
         while (open) {
             const auto frameStart = Clock::now();
             open = window.PumpEvents([&](const SDL_Event& e) {
-                bridge.Handle(e);
-                if (e.type == SDL_KEYDOWN && !e.key.repeat) {
-                    if (e.key.keysym.sym == SDLK_ESCAPE) PressPause();
-                    if (e.key.keysym.sym == SDLK_F3) overlay = !overlay;
-                    if (e.key.keysym.sym == SDLK_F12) screenshotWanted = true;
+                bridge.SetSurface(window.width(), window.height(), window.drawableWidth(), window.drawableHeight());
+                switch (bridge.Handle(e)) {
+                    case WindowCommand::Pause: PressPause(); break;
+                    case WindowCommand::ToggleOverlay: overlay = !overlay; break;
+                    case WindowCommand::Screenshot: screenshotWanted = true; break;
+                    case WindowCommand::None: break;
                 }
             });
             if (window.drawableWidth() != engine::Screen::width() ||
