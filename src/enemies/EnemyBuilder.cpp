@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 
 #include "engine/anim/Animator.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/Rigidbody.h"
@@ -316,6 +317,12 @@ EnemyController* BuildZombieTemplate(engine::World& world, EnemyType type,
 
 // --- the nest ------------------------------------------------------------------------------
 
+namespace {
+// From 20 m before the spawn line to the trees behind it.
+constexpr float kForestEdgeDepth = 32.f;
+constexpr float kForestEdgeCentre = -4.f;
+}  // namespace
+
 EnemyForest* BuildEnemyForest(engine::World& world, const glm::vec3& position, int pointCount,
                               float halfWidth, engine::Transform* parent) {
     engine::ActivationBatch batch;
@@ -344,6 +351,17 @@ EnemyForest* BuildEnemyForest(engine::World& world, const glm::vec3& position, i
         p->transform()->SetLocalPosition({-halfWidth + 2.f * halfWidth * t, 0.f, 0.f});
         forest->spawnPoints.emplace_back(p->transform());
     }
+
+    // The forest's edge, tagged "ZombieForest": a player who walks this far out is off the
+    // base (its wall bar gives way to the nest's, war drones leave their park to follow). It
+    // moves with the nest, so after a fallen wall it covers the new, shorter field's far end.
+    GameObject* edge = world.CreateGameObject("ZombieForestEdge", nest->transform());
+    edge->SetTag("ZombieForest");
+    edge->transform()->SetLocalPosition({0.f, 1.f, kForestEdgeCentre});
+    edge->AddComponent<engine::Rigidbody>()->SetIsKinematic(true);
+    auto* edgeBox = edge->AddComponent<engine::BoxCollider>();
+    edgeBox->SetSize({2.f * halfWidth + 16.f, 2.f, kForestEdgeDepth});
+    edgeBox->SetIsTrigger(true);
 
     GameObject* templates = world.CreateGameObject("ZombieTemplates", root->transform());
     for (EnemyType t : {EnemyType::ZombieA, EnemyType::ZombieB, EnemyType::ZombieC}) {

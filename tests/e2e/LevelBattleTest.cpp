@@ -493,3 +493,51 @@ TEST_F(LevelE2E, ADroppedCoinIsPickedUpAndBookedWhenItsFlightLands) {
     ASSERT_GT(bookedAt, pickedAt) << "the flight never landed";
     EXPECT_GT(after, before);
 }
+
+TEST_F(LevelE2E, WalkingOutToTheForestEdgeLeavesTheBaseAndComingBackReentersIt) {
+    enum class Step { WaitForPlay, Out, Back, Done };
+    Step step = Step::WaitForPlay;
+    CharacterPilot* pilot = nullptr;
+    float leftAtZ = -1.f;
+    bool baseAtStart = false, baseAgain = false;
+
+    app::RunnerHooks hooks = app::GameHooks();
+    hooks.afterFrame = [&](engine::World& world) {
+        CharacterHandler* player = Player();
+        if (!player) return true;
+        switch (step) {
+            case Step::WaitForPlay:
+                if (GameManager::CurrentState() != GameStates::Gameplay) break;
+                baseAtStart = static_cast<bool>(player->currentBase);
+                pilot = CharacterPilot::Attach(world, player);
+                pilot->WalkTo({0.f, 0.f, 46.f});
+                step = Step::Out;
+                break;
+            case Step::Out:
+                if (!player->currentBase) {
+                    leftAtZ = player->transform()->position().z;
+                    pilot->WalkTo({0.f, 0.f, 6.f});
+                    step = Step::Back;
+                }
+                break;
+            case Step::Back:
+                if (player->currentBase) {
+                    baseAgain = player->currentBase->baseType == BaseType::Base1;
+                    pilot->Stop();
+                    step = Step::Done;
+                }
+                break;
+            case Step::Done: break;
+        }
+        return step != Step::Done;
+    };
+    app::RunOptions o = Options(40.0, R"([{"at": 4.5, "tap": "StartButton"}])");
+    std::ostringstream out, err;
+    ASSERT_EQ(app::RunHeadless(o, hooks, out, err), 0) << err.str();
+
+    EXPECT_TRUE(baseAtStart);
+    // Base1's wall stands at z = 20 and the nest at 60: the edge begins 20 m before the nest.
+    EXPECT_GT(leftAtZ, 38.f) << "the player left the base too early (or never)";
+    EXPECT_LT(leftAtZ, 44.f);
+    EXPECT_TRUE(baseAgain) << "walking back into the yard did not make Base1 the player's base again";
+}
