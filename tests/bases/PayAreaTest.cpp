@@ -184,6 +184,32 @@ TEST_F(PayAreaTest, LosingTheBaseKillsTheHelpersAndClearsWhatWasSaved) {
     EXPECT_FALSE(carrierArea->collider->enabled());
 }
 
+TEST_F(PayAreaTest, ARepairedBaseSellsHelpersAgain) {
+    BuildLevel();
+    world->StepSeconds(0.6f);
+    base->Wall()->TakeDamage(500.f);
+    ASSERT_TRUE(base->IsDestroyed());
+    world->StepSeconds(4.5f);
+    ASSERT_TRUE(turretArea->isDestroyed);
+    ASSERT_FALSE(turretArea->TakesPayments());
+
+    base->Repair();
+    world->StepSeconds(1.5f);
+    EXPECT_TRUE(carrierArea->collider->enabled());
+    EXPECT_TRUE(turretArea->collider->enabled());
+    EXPECT_TRUE(turretArea->canvas->enabled());
+    EXPECT_TRUE(turretArea->TakesPayments()) << "the loss kept the repaired area shut";
+
+    SetCoins(500.0);
+    PlacePlayer(TurretAreaPosition());
+    world->StepSeconds(2.5f);
+    ASSERT_EQ(Helpers(CharacterType::ShooterAI).size(), 1u);
+    EXPECT_FALSE(turretArea->currentTurret->IsDestroyed());
+    PlacePlayer(CarrierAreaPosition());
+    world->StepSeconds(2.5f);
+    EXPECT_EQ(Helpers(CharacterType::CarrierAI).size(), 1u);
+}
+
 TEST_F(PayAreaTest, BuyingTheHelperTurretMansItOnceAndForTheRestartToo) {
     BuildLevel();
     SetCoins(500.0);

@@ -5,7 +5,7 @@
 
 namespace {
 
-float Flat(const glm::vec3& a, const glm::vec3& b) {
+float CarrierFlat(const glm::vec3& a, const glm::vec3& b) {
     return glm::length(glm::vec2(a.x - b.x, a.z - b.z));
 }
 
@@ -41,7 +41,7 @@ TEST_F(CarrierTest, FirstTripGoesStraightToTheFactoryAndLaterTripsPassTheMidPoin
     float nearestMidBeforeLoading = 1e9f;
     const bool loaded = StepUntil(5.f, [&] {
         nearestMidBeforeLoading =
-            std::min(nearestMidBeforeLoading, Flat(ref->transform()->position(), Mid()));
+            std::min(nearestMidBeforeLoading, CarrierFlat(ref->transform()->position(), Mid()));
         return ref->GetStackCount() > 0;
     });
     ASSERT_TRUE(loaded) << "never loaded at the factory";
@@ -50,11 +50,11 @@ TEST_F(CarrierTest, FirstTripGoesStraightToTheFactoryAndLaterTripsPassTheMidPoin
     // Loaded at the stop point to its limit of three, then off to the turret with the least
     // ammunition.
     ASSERT_TRUE(StepUntil(4.f, [&] { return ref->GetStackCount() == 3; }));
-    EXPECT_LT(Flat(ref->transform()->position(), FactoryStop()), 0.5f);
+    EXPECT_LT(CarrierFlat(ref->transform()->position(), FactoryStop()), 0.5f);
     BaseTurret* target = turrets[0];
     float nearestMid = 1e9f;
     ASSERT_TRUE(StepUntil(12.f, [&] {
-        nearestMid = std::min(nearestMid, Flat(ref->transform()->position(), Mid()));
+        nearestMid = std::min(nearestMid, CarrierFlat(ref->transform()->position(), Mid()));
         return ref->GetStackCount() == 0;
     })) << "never unloaded; stands at " << ref->transform()->position().x << ", "
         << ref->transform()->position().z << " state " << static_cast<int>(ref->RunningState())
@@ -67,11 +67,11 @@ TEST_F(CarrierTest, FirstTripGoesStraightToTheFactoryAndLaterTripsPassTheMidPoin
     // Back to the factory through the mid point, and loading again.
     nearestMid = 1e9f;
     ASSERT_TRUE(StepUntil(10.f, [&] {
-        nearestMid = std::min(nearestMid, Flat(ref->transform()->position(), Mid()));
+        nearestMid = std::min(nearestMid, CarrierFlat(ref->transform()->position(), Mid()));
         return ref->GetStackCount() > 0;
     }));
     EXPECT_LE(nearestMid, CharacterHandler::kRunPointTolerance + 0.1f);
-    EXPECT_LT(Flat(ref->transform()->position(), FactoryStop()), 0.5f);
+    EXPECT_LT(CarrierFlat(ref->transform()->position(), FactoryStop()), 0.5f);
 }
 
 TEST_F(CarrierTest, GoesToTheFirstRegisteredOfTheTurretsWithTheLeastAmmunition) {
@@ -88,7 +88,7 @@ TEST_F(CarrierTest, GoesToTheFirstRegisteredOfTheTurretsWithTheLeastAmmunition) 
         << "the carrier never fed the second turret";
     EXPECT_EQ(turrets[0]->AmmoCount, 5);
     EXPECT_EQ(third->AmmoCount, 2);
-    EXPECT_LT(Flat(ref->transform()->position(), turrets[1]->CarrierAIStopPoint->position()),
+    EXPECT_LT(CarrierFlat(ref->transform()->position(), turrets[1]->CarrierAIStopPoint->position()),
               0.5f);
 }
 
@@ -102,9 +102,9 @@ TEST_F(CarrierTest, AFullTurretMakesTheCarrierDropItsBoxesAndGoBack) {
     EXPECT_EQ(turrets[0]->AmmoCount, 0);
     // At once on its way back: it leaves the turret.
     const glm::vec3 atTurret = ref->transform()->position();
-    EXPECT_LT(Flat(atTurret, turrets[0]->CarrierAIStopPoint->position()), 0.5f);
+    EXPECT_LT(CarrierFlat(atTurret, turrets[0]->CarrierAIStopPoint->position()), 0.5f);
     world->StepSeconds(1.f);
-    EXPECT_GT(Flat(ref->transform()->position(), atTurret), 1.f);
+    EXPECT_GT(CarrierFlat(ref->transform()->position(), atTurret), 1.f);
     ASSERT_TRUE(StepUntil(10.f, [&] { return ref->GetStackCount() > 0; }))
         << "never came back to load";
 }
@@ -131,7 +131,7 @@ TEST_F(CarrierTest, ADeadCarrierStopsWalkingAndDropsItsPile) {
     EXPECT_EQ(ref->GetStackCount(), 0);
     const glm::vec3 at = ref->transform()->position();
     world->StepSeconds(1.f);
-    EXPECT_LT(Flat(ref->transform()->position(), at), 0.01f);
+    EXPECT_LT(CarrierFlat(ref->transform()->position(), at), 0.01f);
     EXPECT_EQ(ref->RunningState(), CharacterHandler::States::Die);
 }
 
