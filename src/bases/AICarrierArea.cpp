@@ -38,7 +38,9 @@ int CarrierAreaSavedCount(int id) {
 
 }  // namespace
 
-void AICarrierArea::Start() { StartCoroutine(StartRoutine()); }
+void AICarrierArea::Start() {
+    StartCoroutine(StartRoutine());
+}
 
 engine::Routine AICarrierArea::StartRoutine() {
     // The base has read its saved loss by then.
@@ -64,8 +66,8 @@ void AICarrierArea::StartSteps() {
             isStatusRegistered = true;
         }
     }
-    paidAmount = HelperPayment::LoadPaidAmount(SaveKeys::CarrierAreaPaidAmount(id), aiCost,
-                                               payAmount);
+    paidAmount =
+        HelperPayment::LoadPaidAmount(SaveKeys::CarrierAreaPaidAmount(id), aiCost, payAmount);
     HelperPayment::ShowProgress(fillImage.get(), remainingCoinText.get(), paidAmount, aiCost);
 
     const BaseController* base = baseController.get();

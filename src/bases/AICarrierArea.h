@@ -29,9 +29,9 @@ class AICarrierArea : public engine::Component {
     LW_COMPONENT(AICarrierArea)
 
     // --- settings ----------------------------------------------------------------------------
-    float aiCost = 0.f;        // coins for one carrier
-    float payInterval = 0.01f;  // seconds between two payment steps
-    int id = 0;                // names the saved keys; unique among carrier areas
+    float aiCost = 0.f;                        // coins for one carrier
+    float payInterval = 0.01f;                 // seconds between two payment steps
+    int id = 0;                                // names the saved keys; unique among carrier areas
     engine::Ref<CharacterHandler> aiTemplate;  // inactive carrier to copy
     engine::Ref<engine::Canvas> canvas;
     engine::Ref<engine::Image> fillImage;

@@ -29,9 +29,15 @@ constexpr float kTurretAreaTimerAllowance = 1e-4f;
 void AITurretArea::Start() {
     baseController = gameObject()->GetComponentInParent<BaseController>(true);
     switch (turretType) {
-        case StackType::Laser: currentTurret = laserTurret; break;
-        case StackType::Bullet: currentTurret = bulletTurret; break;
-        case StackType::Arrow: currentTurret = arrowTurret; break;
+        case StackType::Laser:
+            currentTurret = laserTurret;
+            break;
+        case StackType::Bullet:
+            currentTurret = bulletTurret;
+            break;
+        case StackType::Arrow:
+            currentTurret = arrowTurret;
+            break;
         default:
             engine::LogError("AITurretArea " + std::to_string(id) + ": turret type " +
                              ToString(turretType) + " has no turret; using the arrow turret");
@@ -63,8 +69,8 @@ void AITurretArea::StartSteps() {
     const bool baseLost = (base && base->IsDestroyed()) || (status && status->IsDestroyed());
     const bool opened = KorvelPrefs::GetBool(SaveKeys::IsTurretAreaOpened(id), false);
     if (!opened || baseLost) {
-        paidAmount = HelperPayment::LoadPaidAmount(SaveKeys::TurretAreaPaidAmount(id), aiCost,
-                                                   payAmount);
+        paidAmount =
+            HelperPayment::LoadPaidAmount(SaveKeys::TurretAreaPaidAmount(id), aiCost, payAmount);
         SetLabelVisible(true);
         HelperPayment::ShowProgress(fillImage.get(), remainingCoinText.get(), paidAmount, aiCost);
         // The base fell before this area listened (a loss read from the save at start).

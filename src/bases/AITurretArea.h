@@ -27,8 +27,8 @@ class AITurretArea : public engine::Component {
     // --- settings ----------------------------------------------------------------------------
     float aiCost = 0.f;
     float payInterval = 0.01f;
-    StackType turretType = StackType::Arrow;  // Arrow, Bullet or Laser
-    int id = 0;  // names the saved keys; unique among turret areas
+    StackType turretType = StackType::Arrow;   // Arrow, Bullet or Laser
+    int id = 0;                                // names the saved keys; unique among turret areas
     engine::Ref<CharacterHandler> aiTemplate;  // inactive shooter to copy
     engine::Ref<engine::Canvas> canvas;
     engine::Ref<engine::Image> fillImage;

@@ -59,8 +59,7 @@ std::string RemainingText(float remaining) {
     return std::to_string(whole) + " <sprite=0>";
 }
 
-void ShowProgress(engine::Image* fillImage, engine::Label* label, float paidAmount,
-                  float aiCost) {
+void ShowProgress(engine::Image* fillImage, engine::Label* label, float paidAmount, float aiCost) {
     if (fillImage) fillImage->SetFillAmount(aiCost > 0.f ? paidAmount / aiCost : 0.f);
     if (label) label->SetText(RemainingText(aiCost - paidAmount));
 }

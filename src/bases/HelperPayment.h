@@ -3,10 +3,9 @@
 // of a saved paid amount.
 #pragma once
 
+#include <glm/vec3.hpp>
 #include <string>
 #include <string_view>
-
-#include <glm/vec3.hpp>
 
 namespace engine {
 class Collider;
@@ -38,8 +37,7 @@ bool PayStep(float& paidAmount, float payAmount, float aiCost, std::string_view 
 // The coins still needed, rounded half away from zero, with the coin icon: "43 <sprite=0>".
 std::string RemainingText(float remaining);
 // Ring fill paidAmount / aiCost and the label text, each when present.
-void ShowProgress(engine::Image* fillImage, engine::Label* label, float paidAmount,
-                  float aiCost);
+void ShowProgress(engine::Image* fillImage, engine::Label* label, float paidAmount, float aiCost);
 
 // A saved paid amount: 0 for a missing key; a value that is not a number or is below 0 reads
 // as 0, and one at or above the price as one step short of it, each with a logged warning

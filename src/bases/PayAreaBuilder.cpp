@@ -34,7 +34,9 @@ constexpr float kPayAreaSize = 3.f;
 constexpr float kPayCanvasPixels = 300.f;  // the canvas is 3 m across at 0.01 m per unit
 
 // A darker shade of an opaque colour.
-Color PayAreaShade(const Color& c, float k) { return {c.r * k, c.g * k, c.b * k, 1.f}; }
+Color PayAreaShade(const Color& c, float k) {
+    return {c.r * k, c.g * k, c.b * k, 1.f};
+}
 
 engine::GameObject* PayAreaChild(engine::World& world, const char* name, engine::Transform* parent,
                                  const glm::vec3& local) {
@@ -97,8 +99,8 @@ PayAreaRing BuildPayAreaRing(engine::World& world, engine::Transform* parent, co
 
 // The intact pad (with the ring) and the rubble of a pay area, switched by its own status,
 // which joins the base's buildings so the area collapses with the base.
-BuildingStatus* BuildPayAreaPad(engine::World& world, engine::GameObject* area, BaseController* base,
-                                const Color& tint, PayAreaRing& ring) {
+BuildingStatus* BuildPayAreaPad(engine::World& world, engine::GameObject* area,
+                                BaseController* base, const Color& tint, PayAreaRing& ring) {
     engine::Transform* t = area->transform();
     auto* status = area->AddComponent<BuildingStatus>();
     engine::GameObject* pad = PayAreaChild(world, "Pad", t, {0.f, 0.f, 0.f});
@@ -143,8 +145,7 @@ BuildingStatus* BuildPayAreaPad(engine::World& world, engine::GameObject* area, 
 
 engine::GameObject* BuildPayAreaRoot(engine::World& world, const char* name, BaseController* base,
                                      const glm::vec3& localPosition) {
-    engine::GameObject* go =
-        world.CreateGameObject(name, base ? base->transform() : nullptr);
+    engine::GameObject* go = world.CreateGameObject(name, base ? base->transform() : nullptr);
     go->transform()->SetLocalPosition(localPosition);
     go->SetTag("PayArea");
     return go;
@@ -160,9 +161,12 @@ engine::BoxCollider* BuildPayAreaTrigger(engine::GameObject* area) {
 
 TurretKind PayAreaTurretKind(StackType type) {
     switch (type) {
-        case StackType::Bullet: return TurretKind::Bullet;
-        case StackType::Laser: return TurretKind::Laser;
-        default: return TurretKind::Arrow;
+        case StackType::Bullet:
+            return TurretKind::Bullet;
+        case StackType::Laser:
+            return TurretKind::Laser;
+        default:
+            return TurretKind::Arrow;
     }
 }
 
@@ -170,9 +174,12 @@ TurretKind PayAreaTurretKind(StackType type) {
 
 PayAreaPrices DefaultPayAreaPrices(BaseType baseType) {
     switch (baseType) {
-        case BaseType::Base2: return {250.f, 500.f};
-        case BaseType::Base3: return {400.f, 800.f};
-        default: return {150.f, 300.f};
+        case BaseType::Base2:
+            return {250.f, 500.f};
+        case BaseType::Base3:
+            return {400.f, 800.f};
+        default:
+            return {150.f, 300.f};
     }
 }
 
@@ -208,18 +215,18 @@ AICarrierArea* BuildCarrierArea(engine::World& world, BaseController* base, Ammo
     PayAreaPart(world, "Hat", display->transform(), PrimitiveType::Sphere, {0.5f, 1.05f, 0.f},
                 {0.46f, 0.24f, 0.46f}, {0.98f, 0.82f, 0.1f});
     area->regularVisual = display->transform();
-    area->brokenVisual = area->status->brokenVisual ? area->status->brokenVisual->transform()
-                                                    : nullptr;
+    area->brokenVisual =
+        area->status->brokenVisual ? area->status->brokenVisual->transform() : nullptr;
 
     // Carriers appear at the pad's edge towards the yard's back and walk from there.
-    area->aiSpawnPoint =
-        PayAreaChild(world, "CarrierSpawnPoint", go->transform(), {0.f, 0.f, -kPayAreaSize * 0.5f - 0.5f})
-            ->transform();
+    area->aiSpawnPoint = PayAreaChild(world, "CarrierSpawnPoint", go->transform(),
+                                      {0.f, 0.f, -kPayAreaSize * 0.5f - 0.5f})
+                             ->transform();
     // The waypoint between the factories and the turrets, in the middle of the yard.
     const glm::vec3 mid = base ? base->transform()->position() + glm::vec3(0.f, 0.f, 5.f)
                                : go->transform()->position() + glm::vec3(0.f, 0.f, 5.f);
-    engine::GameObject* midGo = world.CreateGameObject(
-        "CarrierMidPoint", base ? base->transform() : go->transform());
+    engine::GameObject* midGo =
+        world.CreateGameObject("CarrierMidPoint", base ? base->transform() : go->transform());
     midGo->transform()->SetPosition(mid);
     area->aiMidPoint = midGo->transform();
 
@@ -246,19 +253,19 @@ AITurretArea* BuildTurretArea(engine::World& world, BaseController* base, StackT
     area->canvas = ring.canvas;
     area->fillImage = ring.fill;
     area->remainingCoinText = ring.label;
-    area->regularVisual = area->status->regularVisual ? area->status->regularVisual->transform()
-                                                      : nullptr;
-    area->brokenVisual = area->status->brokenVisual ? area->status->brokenVisual->transform()
-                                                    : nullptr;
+    area->regularVisual =
+        area->status->regularVisual ? area->status->regularVisual->transform() : nullptr;
+    area->brokenVisual =
+        area->status->brokenVisual ? area->status->brokenVisual->transform() : nullptr;
 
     TurretBuildSettings settings;
     settings.isAITurret = true;
     for (StackType kind : {StackType::Arrow, StackType::Bullet, StackType::Laser}) {
-        BaseTurret* turret = BuildTurret(world, PayAreaTurretKind(kind), go->transform(),
-                                         glm::vec3(0.f), settings);
+        BaseTurret* turret =
+            BuildTurret(world, PayAreaTurretKind(kind), go->transform(), glm::vec3(0.f), settings);
         // The turret's own status (not one of the base's buildings: the area breaks it).
-        turret->status = AddBuildingStatus(turret->gameObject(), PayAreaShade(tint, 0.6f),
-                                           {2.4f, 0.3f, 2.4f});
+        turret->status =
+            AddBuildingStatus(turret->gameObject(), PayAreaShade(tint, 0.6f), {2.4f, 0.3f, 2.4f});
         turret->gameObject()->SetActive(false);
         if (kind == StackType::Arrow) area->arrowTurret = turret;
         if (kind == StackType::Bullet) area->bulletTurret = turret;

@@ -17,8 +17,8 @@
 #include "engine/input/Input.h"
 #include "engine/input/Screen.h"
 #include "engine/physics/Collider.h"
-#include "turrets/BaseTurret.h"
 #include "toolkit/pool/ObjectPooler.h"
+#include "turrets/BaseTurret.h"
 #include "turrets/TurretBuilders.h"
 
 class PayAreaTest : public BasesTest {
@@ -48,11 +48,12 @@ protected:
         base = MakeBase(BaseType::Base1, 0.f);
         {
             engine::ActivationBatch batch;
-            factory = BuildAmmoFactory(*world, StackType::Arrow, {-6.f, 0.f, 0.f}, base->transform());
+            factory =
+                BuildAmmoFactory(*world, StackType::Arrow, {-6.f, 0.f, 0.f}, base->transform());
             factory->status = AddBuilding(base, {-6.f, 0.f, 0.f});
             for (float x : {-6.f, 6.f}) {
-                BaseTurret* t = BuildTurret(*world, TurretKind::Arrow, base->transform(),
-                                            {x, 0.f, 10.f});
+                BaseTurret* t =
+                    BuildTurret(*world, TurretKind::Arrow, base->transform(), {x, 0.f, 10.f});
                 t->status = AddBuildingStatus(t->gameObject(), engine::Color(0.6f, 0.4f, 0.2f),
                                               {2.4f, 0.3f, 2.4f}, base);
                 turrets.push_back(t);

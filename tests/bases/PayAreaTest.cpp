@@ -1,8 +1,7 @@
-#include "bases/PayAreaFixture.h"
-
 #include <cmath>
 
 #include "bases/HelperPayment.h"
+#include "bases/PayAreaFixture.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
@@ -18,12 +17,12 @@ TEST(HelperPaymentStep, TakesAStepTheRemainderOrEveryCoinLeft) {
     };
     // A price of 150 is paid in steps of 1.5.
     const Case cases[] = {
-        {100.0, 0.f, 1.5},       // a full step
-        {100.0, 149.f, 1.0},     // only what is left of the price
-        {0.2, 10.5f, 0.2},       // fewer coins than a step: all of them
-        {0.0, 10.5f, 0.0},       // no coins: nothing
-        {-5.0, 10.5f, 0.0},      // a debt pays nothing
-        {100.0, 150.f, 0.0},     // nothing left to pay
+        {100.0, 0.f, 1.5},    // a full step
+        {100.0, 149.f, 1.0},  // only what is left of the price
+        {0.2, 10.5f, 0.2},    // fewer coins than a step: all of them
+        {0.0, 10.5f, 0.0},    // no coins: nothing
+        {-5.0, 10.5f, 0.0},   // a debt pays nothing
+        {100.0, 150.f, 0.0},  // nothing left to pay
         {std::nan(""), 0.f, 0.0},
     };
     for (const Case& c : cases) {
@@ -34,8 +33,8 @@ TEST(HelperPaymentStep, TakesAStepTheRemainderOrEveryCoinLeft) {
 
 TEST(HelperPaymentText, ShowsTheRoundedRemainderWithTheCoinIcon) {
     const std::pair<float, const char*> cases[] = {
-        {42.6f, "43 <sprite=0>"}, {42.5f, "43 <sprite=0>"}, {42.4f, "42 <sprite=0>"},
-        {150.f, "150 <sprite=0>"}, {0.2f, "0 <sprite=0>"},  {-0.2f, "0 <sprite=0>"},
+        {42.6f, "43 <sprite=0>"},  {42.5f, "43 <sprite=0>"}, {42.4f, "42 <sprite=0>"},
+        {150.f, "150 <sprite=0>"}, {0.2f, "0 <sprite=0>"},   {-0.2f, "0 <sprite=0>"},
     };
     for (const auto& [remaining, text] : cases) {
         EXPECT_EQ(HelperPayment::RemainingText(remaining), text) << remaining;
@@ -267,8 +266,8 @@ TEST_F(PayAreaTest, TheBaseAnswersWhetherThePlayerCanAffordEachArea) {
     BuildLevel();
     world->StepSeconds(0.6f);
     SetCoins(60.0);
-    EXPECT_TRUE(base->CanAffordAICarrier());   // 50 left to pay
-    EXPECT_FALSE(base->CanAffordAITurret());   // 300 left to pay
+    EXPECT_TRUE(base->CanAffordAICarrier());  // 50 left to pay
+    EXPECT_FALSE(base->CanAffordAITurret());  // 300 left to pay
     SetCoins(49.0);
     EXPECT_FALSE(base->CanAffordAICarrier());
 }

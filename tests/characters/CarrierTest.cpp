@@ -1,7 +1,7 @@
 // Carriers walking between the factory and the turrets of their base.
-#include "bases/PayAreaFixture.h"
-
 #include <glm/geometric.hpp>
+
+#include "bases/PayAreaFixture.h"
 
 namespace {
 
@@ -53,10 +53,13 @@ TEST_F(CarrierTest, FirstTripGoesStraightToTheFactoryAndLaterTripsPassTheMidPoin
     EXPECT_LT(CarrierFlat(ref->transform()->position(), FactoryStop()), 0.5f);
     BaseTurret* target = turrets[0];
     float nearestMid = 1e9f;
-    ASSERT_TRUE(StepUntil(12.f, [&] {
-        nearestMid = std::min(nearestMid, CarrierFlat(ref->transform()->position(), Mid()));
-        return ref->GetStackCount() == 0;
-    })) << "never unloaded; stands at " << ref->transform()->position().x << ", "
+    ASSERT_TRUE(StepUntil(12.f,
+                          [&] {
+                              nearestMid = std::min(
+                                  nearestMid, CarrierFlat(ref->transform()->position(), Mid()));
+                              return ref->GetStackCount() == 0;
+                          }))
+        << "never unloaded; stands at " << ref->transform()->position().x << ", "
         << ref->transform()->position().z << " state " << static_cast<int>(ref->RunningState())
         << " running " << ref->isAIRunning << " v " << ref->rigidbody->velocity().x << ","
         << ref->rigidbody->velocity().z << " kin " << ref->rigidbody->isKinematic();

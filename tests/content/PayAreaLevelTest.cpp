@@ -3,9 +3,8 @@
 // keep their saved keys apart.
 #include <gtest/gtest.h>
 
-#include <set>
-
 #include <glm/geometric.hpp>
+#include <set>
 
 #include "bases/AICarrierArea.h"
 #include "bases/AITurretArea.h"
@@ -43,7 +42,8 @@ TEST_F(PayAreaLevelTest, EveryBaseHasBothAreasAtItsTutorialPoints) {
         SCOPED_TRACE(layout.name);
         Level* level = content::BuildLevelTemplate(world, holder->transform(), layout);
         std::set<int> carrierIds, turretIds;
-        for (BaseController* base : level->gameObject()->GetComponentsInChildren<BaseController>(true)) {
+        for (BaseController* base :
+             level->gameObject()->GetComponentsInChildren<BaseController>(true)) {
             SCOPED_TRACE(ToString(base->baseType));
             AICarrierArea* carrier = base->aiCarrierArea.get();
             AITurretArea* turret = base->aiTurretArea.get();
@@ -51,15 +51,20 @@ TEST_F(PayAreaLevelTest, EveryBaseHasBothAreasAtItsTutorialPoints) {
             ASSERT_NE(turret, nullptr);
             carrierIds.insert(carrier->id);
             turretIds.insert(turret->id);
-            EXPECT_LT(glm::distance(carrier->transform()->position(), base->tpAmmoWorker->position()), 1e-3f);
-            EXPECT_LT(glm::distance(turret->transform()->position(), base->tpHelperTurret->position()), 1e-3f);
+            EXPECT_LT(
+                glm::distance(carrier->transform()->position(), base->tpAmmoWorker->position()),
+                1e-3f);
+            EXPECT_LT(
+                glm::distance(turret->transform()->position(), base->tpHelperTurret->position()),
+                1e-3f);
             EXPECT_GT(carrier->aiCost, 0.f);
             EXPECT_GT(turret->aiCost, carrier->aiCost);
 
             // The carriers load at the factory of the base's main turret.
             ASSERT_TRUE(carrier->ammoFactory);
             EXPECT_EQ(carrier->ammoFactory->StackType(), base->baseTurret->StackType);
-            EXPECT_TRUE(carrier->ammoFactory->gameObject()->transform()->IsChildOf(base->transform()));
+            EXPECT_TRUE(
+                carrier->ammoFactory->gameObject()->transform()->IsChildOf(base->transform()));
             EXPECT_EQ(carrier->baseController.get(), base);
             ASSERT_TRUE(carrier->aiTemplate);
             EXPECT_EQ(carrier->aiTemplate->characterType, CharacterType::CarrierAI);
@@ -70,7 +75,8 @@ TEST_F(PayAreaLevelTest, EveryBaseHasBothAreasAtItsTutorialPoints) {
             ASSERT_TRUE(turret->aiTemplate);
             EXPECT_EQ(turret->aiTemplate->characterType, CharacterType::ShooterAI);
             EXPECT_EQ(turret->turretType, base->baseTurret->StackType);
-            for (const auto* t : {&turret->arrowTurret, &turret->bulletTurret, &turret->laserTurret}) {
+            for (const auto* t :
+                 {&turret->arrowTurret, &turret->bulletTurret, &turret->laserTurret}) {
                 ASSERT_TRUE(*t);
                 EXPECT_TRUE((*t)->IsAITurret);
                 EXPECT_FALSE((*t)->gameObject()->activeSelf());

@@ -5,9 +5,8 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
-
 #include <glm/geometric.hpp>
+#include <sstream>
 
 #include "app/GameHooks.h"
 #include "app/HeadlessRunner.h"
@@ -100,7 +99,8 @@ TEST_F(HelperCarrierE2E, ACarrierBoughtWithCoinsFeedsATurret) {
                 if (!area->aiList.empty() && area->aiList.back()) {
                     carrier = area->aiList.back();
                     coinsAfterSale = CurrencyManager::GetAmount(CurrencyType::Coin);
-                    savedCarriers = engine::Prefs::GetInt(SaveKeys::CarrierAreaSpawnedAIAmount(area->id), -1);
+                    savedCarriers =
+                        engine::Prefs::GetInt(SaveKeys::CarrierAreaSpawnedAIAmount(area->id), -1);
                     step = Step::Watching;
                 }
                 break;
@@ -108,8 +108,9 @@ TEST_F(HelperCarrierE2E, ACarrierBoughtWithCoinsFeedsATurret) {
                 if (!carrier) break;
                 const int pile = carrier->GetStackCount();
                 if (pile > biggestPile && area->ammoFactory) {
-                    loadedAtFactory = HelperCarrierFlat(carrier->transform()->position(),
-                                                        area->ammoFactory->CarrierAIStopPoint->position());
+                    loadedAtFactory =
+                        HelperCarrierFlat(carrier->transform()->position(),
+                                          area->ammoFactory->CarrierAIStopPoint->position());
                 }
                 biggestPile = std::max(biggestPile, pile);
                 for (const auto& t : b1->turrets) {
