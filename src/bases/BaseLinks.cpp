@@ -1,8 +1,11 @@
 #include "bases/BaseLinks.h"
 
+#include "bases/AICarrierArea.h"
+#include "bases/AITurretArea.h"
 #include "bases/BaseController.h"
 #include "bases/BaseManager.h"
 #include "characters/CharacterHandler.h"
+#include "economy/CurrencyManager.h"
 #include "economy/PermaUpgradeManager.h"
 #include "enemies/EnemyForest.h"
 #include "enemies/EnemyManager.h"
@@ -54,12 +57,18 @@ void UpdatePlayerDronePositioning() {
     if (CharacterHandler* player = CharacterHandler::Player()) player->UpdateDronePositioning(false);
 }
 
-// The helper pay areas and the coin-drone pad have no classes in the game yet; until they
-// do, the tutorial reads "cannot afford" and "asleep".
-bool CanAffordAICarrier(const BaseController& /*base*/) { return false; }
+// A base without that area cannot afford it.
+bool CanAffordAICarrier(const BaseController& base) {
+    const AICarrierArea* area = base.aiCarrierArea.get();
+    return area && CurrencyManager::GetAmount(CurrencyType::Coin) >= area->RemainingAmount();
+}
 
-bool CanAffordAITurret(const BaseController& /*base*/) { return false; }
+bool CanAffordAITurret(const BaseController& base) {
+    const AITurretArea* area = base.aiTurretArea.get();
+    return area && CurrencyManager::GetAmount(CurrencyType::Coin) >= area->RemainingAmount();
+}
 
+// The coin-drone pad has no class in the game yet; until it does, the tutorial reads "asleep".
 bool IsCoinDroneAwake(const BaseController& /*base*/) { return false; }
 
 }  // namespace BaseLinks

@@ -78,6 +78,45 @@ const char* CharacterName(CharacterType type) {
     return "Character";
 }
 
+// What tells the helpers from the player (bare head, blue) and from each other at a glance:
+// a carrier wears a yellow hard hat and an orange safety vest and carries a wooden frame on
+// its back; a shooter wears a dark helmet with a red visor and an ammunition belt across the
+// chest.
+void AddHelperGear(engine::World& world, CharacterType type, engine::Transform* visual) {
+    using engine::PrimitiveType;
+    if (type == CharacterType::CarrierAI) {
+        const engine::Color hat(0.98f, 0.82f, 0.1f);
+        Part(world, "HardHat", visual, PrimitiveType::Sphere, {0.f, 1.68f, 0.f},
+             {0.46f, 0.24f, 0.46f}, hat);
+        Part(world, "HardHatBrim", visual, PrimitiveType::Cylinder, {0.f, 1.64f, 0.04f},
+             {0.56f, 0.03f, 0.56f}, hat);
+        const engine::Color vest(1.f, 0.45f, 0.05f);
+        Part(world, "Vest", visual, PrimitiveType::Cube, {0.f, 0.95f, 0.04f},
+             {0.64f, 0.42f, 0.52f}, vest);
+        Part(world, "VestStripe", visual, PrimitiveType::Cube, {0.f, 0.9f, 0.31f},
+             {0.62f, 0.07f, 0.02f}, {0.9f, 0.95f, 0.9f});
+        const engine::Color wood(0.6f, 0.42f, 0.22f);
+        Part(world, "CarryFrameLeft", visual, PrimitiveType::Cube, {-0.22f, 1.05f, -0.46f},
+             {0.06f, 0.9f, 0.06f}, wood);
+        Part(world, "CarryFrameRight", visual, PrimitiveType::Cube, {0.22f, 1.05f, -0.46f},
+             {0.06f, 0.9f, 0.06f}, wood);
+        Part(world, "CarryFrameShelf", visual, PrimitiveType::Cube, {0.f, 0.62f, -0.5f},
+             {0.5f, 0.05f, 0.2f}, wood);
+    } else if (type == CharacterType::ShooterAI) {
+        const engine::Color helmet(0.22f, 0.28f, 0.18f);
+        Part(world, "Helmet", visual, PrimitiveType::Sphere, {0.f, 1.62f, -0.02f},
+             {0.48f, 0.32f, 0.48f}, helmet);
+        Part(world, "Visor", visual, PrimitiveType::Cube, {0.f, 1.55f, 0.2f},
+             {0.34f, 0.08f, 0.06f}, {0.9f, 0.12f, 0.1f});
+        Part(world, "AmmoBelt", visual, PrimitiveType::Cube, {0.f, 1.f, 0.28f},
+             {0.12f, 0.6f, 0.04f}, {0.55f, 0.4f, 0.12f});
+        Part(world, "ShoulderPadLeft", visual, PrimitiveType::Cube, {-0.34f, 1.28f, 0.f},
+             {0.2f, 0.1f, 0.28f}, helmet);
+        Part(world, "ShoulderPadRight", visual, PrimitiveType::Cube, {0.34f, 1.28f, 0.f},
+             {0.2f, 0.1f, 0.28f}, helmet);
+    }
+}
+
 engine::GameObject* MakeCharacter(engine::World& world, CharacterType type,
                                   engine::Transform* parent) {
     engine::GameObject* root = world.CreateGameObject(CharacterName(type), parent);
@@ -120,6 +159,7 @@ engine::GameObject* MakeCharacter(engine::World& world, CharacterType type,
     engine::GameObject* base = world.CreateGameObject("StackBasePoint", visual->transform());
     base->transform()->SetLocalPosition({0.f, 1.25f, -0.55f});
     (void)pack;
+    AddHelperGear(world, type, visual->transform());
 
     auto* pile = visual->AddComponent<StackController>();
     pile->stackBasePoint = base->transform();

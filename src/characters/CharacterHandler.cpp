@@ -16,6 +16,7 @@
 #include "characters/PaymentCoin.h"
 #include "characters/StackController.h"
 #include "characters/input/InputManager.h"
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/math/MathUtil.h"
 #include "engine/physics/Collider.h"
@@ -178,7 +179,11 @@ void CharacterHandler::RunStart() {
 
 void CharacterHandler::RunLoop() {
     if (!isMovable) return;
-    if (!IsPlayer()) return;  // carriers: their routines steer them
+    if (IsCarrier()) {
+        CarrierDecision();
+        return;
+    }
+    if (!IsPlayer()) return;
     if (isPlayerTouchedEnemy) {
         characterSpeedDampingTimer += engine::Time::deltaTime();
         if (characterSpeedDampingTimer >= characterSpeedDampingDuration) {
@@ -483,6 +488,92 @@ void CharacterHandler::SetAITargets(engine::Transform* midPoint, AmmoFactory* am
     aiMidPoint = midPoint;
     carrierFactoryTarget = ammoFactory;
     baseController = links::MakeBaseRef(base);
+}
+
+// --- carriers --------------------------------------------------------------------------------------
+
+void CharacterHandler::CarrierDecision() {
+    if (isAIRunning) return;
+    const int count = GetStackCount();
+    if (count == 0) {
+        StartCoroutine(AIMoveToFactory());
+    } else if (count >= aiStackLimit) {
+        StartCoroutine(AIMoveToTurret());
+    }
+    // Otherwise still loading at the factory or unloading at a turret.
+}
+
+bool CharacterHandler::CarrierWalkGoesOn() const {
+    return currentState == States::Run && RunningState() == States::Run && isMovable;
+}
+
+void CharacterHandler::CarrierStop() {
+    if (engine::Rigidbody* rb = rigidbody.get()) rb->SetVelocity(glm::vec3(0.f));
+    if (CharacterAnimationController* a = animationController.get()) a->PlayIdle();
+}
+
+engine::Routine CharacterHandler::AIMoveToFactory() {
+    isAIRunning = true;
+    if (!isAIFirstSpawn) {
+        const engine::Ref<engine::Transform> mid = aiMidPoint;
+        while (mid && CarrierWalkGoesOn() &&
+               HorizontalDistance(transform()->position(), mid->position()) > kRunPointTolerance) {
+            RunToPoint(mid->position());
+            co_await engine::NextFrame();
+        }
+    }
+    AmmoFactory* factory = carrierFactoryTarget.get();
+    const engine::Ref<engine::Transform> stop(factory ? factory->CarrierAIStopPoint.get() : nullptr);
+    if (!stop && !aiMissingFactoryLogged_) {
+        aiMissingFactoryLogged_ = true;
+        engine::LogError("CharacterHandler: carrier " + gameObject()->name() +
+                         " has no factory stop point to walk to");
+    }
+    while (stop && CarrierWalkGoesOn() &&
+           HorizontalDistance(transform()->position(), stop->position()) > kRunPointTolerance) {
+        RunToPoint(stop->position());
+        co_await engine::NextFrame();
+    }
+    if (!CarrierWalkGoesOn()) {
+        isAIRunning = false;
+        co_return;
+    }
+    CarrierStop();
+    co_await engine::WaitForSeconds(kAIFactoryWaitSeconds);
+    isAIRunning = false;
+    isAIFirstSpawn = false;
+    if (CarrierWalkGoesOn()) SetCurrentState(States::Idle);
+}
+
+engine::Routine CharacterHandler::AIMoveToTurret() {
+    isAIRunning = true;
+    const engine::Ref<engine::Transform> mid = aiMidPoint;
+    while (mid && CarrierWalkGoesOn() &&
+           HorizontalDistance(transform()->position(), mid->position()) > kRunPointTolerance) {
+        RunToPoint(mid->position());
+        co_await engine::NextFrame();
+    }
+    aiTargetTurret_ = links::GetTurret(baseController);
+    while (CarrierWalkGoesOn()) {
+        // A turret gone on the way (its object destroyed) ends the walk here.
+        engine::Transform* stop = links::TurretStopPoint(aiTargetTurret_);
+        if (!stop ||
+            HorizontalDistance(transform()->position(), stop->position()) <= kRunPointTolerance) {
+            break;
+        }
+        RunToPoint(stop->position());
+        co_await engine::NextFrame();
+    }
+    if (!CarrierWalkGoesOn()) {
+        isAIRunning = false;
+        aiTargetTurret_.Reset();
+        co_return;
+    }
+    CarrierStop();
+    co_await engine::WaitForSeconds(kAITurretWaitSeconds);
+    isAIRunning = false;
+    if (CarrierWalkGoesOn()) SetCurrentState(States::Idle);
+    aiTargetTurret_.Reset();
 }
 
 // --- walls ------------------------------------------------------------------------------------------

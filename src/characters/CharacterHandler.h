@@ -119,6 +119,15 @@ class CharacterHandler : public engine::Component {
                       BaseController* base);
     void DieAI() { SetCurrentState(States::Die); }
     void RunToPoint(const glm::vec3& currentTarget);
+    // Carriers' two walks, started from the running state. To the factory: through the mid
+    // point (except on the first trip), to the factory's stop point, then 1 s of loading. To
+    // a turret: through the mid point to the stop point of the base's turret with the least
+    // ammunition, then 0.5 s of unloading. Each ends by asking for Idle; a carrier that stops
+    // running meanwhile (death, the level's end) ends its walk where it is.
+    engine::Routine AIMoveToFactory();
+    engine::Routine AIMoveToTurret();
+    static constexpr float kAIFactoryWaitSeconds = 1.f;
+    static constexpr float kAITurretWaitSeconds = 0.5f;
 
     // Wall callbacks of the current base.
     void OnWallHit(float ratio);
@@ -192,6 +201,11 @@ private:
     void EnterBase(const engine::Ref<BaseController>& base);
     void MoveWallSubscriptions(const engine::Ref<BaseController>& to);
     void ClearStack();
+    // The carrier's choice of a walk, each running frame.
+    void CarrierDecision();
+    // A carrier's walk may go on: it is still running (no death or win asked for) and movable.
+    bool CarrierWalkGoesOn() const;
+    void CarrierStop();
 
     engine::Routine StartStatusRoutine();
     engine::Routine RunAwayRoutine();
@@ -202,5 +216,7 @@ private:
     engine::Ref<BaseController> subscribedBase_;
     engine::TweenHandle mountTween_;
     engine::TweenHandle dismountMove_;
+    engine::Ref<BaseTurret> aiTargetTurret_;  // the turret of the walk under way
+    bool aiMissingFactoryLogged_ = false;
     bool initialized_ = false;
 };

@@ -240,7 +240,7 @@ EnemyWaveCatalogueLoadResult LoadEnemyWaveCatalogue(const std::string& path) {
     return result;
 }
 
-std::string WaveDataDir() { return std::string(LASTWALL_DATA_DIR) + "/waves"; }
+std::string WaveDataDir() { return std::string(LASTWALL_DATA_DIR "/waves"); }
 
 EnemyWaveLoadResult LoadLevelEnemyWave(int currentLevel) {
     const std::string dir = WaveDataDir();

@@ -192,7 +192,8 @@ BaseTurret* BuildTurret(engine::World& world, TurretKind kind, engine::Transform
 
     turret->CharacterMountPoint = Point(world, "MountPoint", shaft->transform(), {0.f, 0.1f, -0.5f});
     turret->CharacterDismountPoint = Point(world, "DismountPoint", rt, {0.f, 0.f, -2.2f});
-    turret->CarrierAIStopPoint = Point(world, "CarrierStopPoint", rt, {2.f, 0.f, -1.2f});
+    // Inside the boarding trigger, where a carrier hands its boxes over, beside the box slots.
+    turret->CarrierAIStopPoint = Point(world, "CarrierStopPoint", rt, {1.f, 0.f, -1.f});
 
     // Box slots in a row to the turret's right, behind the wall.
     const int points = settings.ammoPointCount < 1 ? 1 : settings.ammoPointCount;

@@ -161,7 +161,11 @@ TEST_F(LevelTemplateTest, EveryLevelTemplateHoldsWhatABattleNeeds) {
                 EXPECT_TRUE(*tp);
             }
             // Turrets, each a building of the base; the first is the main turret.
-            std::vector<BaseTurret*> turrets = base->gameObject()->GetComponentsInChildren<BaseTurret>(true);
+            // (The helper turrets waiting hidden on the turret pay area are not among them.)
+            std::vector<BaseTurret*> turrets;
+            for (BaseTurret* t : base->gameObject()->GetComponentsInChildren<BaseTurret>(true)) {
+                if (!t->IsAITurret) turrets.push_back(t);
+            }
             ASSERT_EQ(turrets.size(), layout.bases[i].turrets.size());
             ASSERT_TRUE(base->baseTurret);
             if (i == 0) {
@@ -188,8 +192,11 @@ TEST_F(LevelTemplateTest, EveryLevelTemplateHoldsWhatABattleNeeds) {
                 EXPECT_TRUE(f->status);
             }
             for (StackType kind : needed) EXPECT_EQ(made.count(kind), 1u) << ToString(kind);
-            // Turrets and factories are the base's buildings, so they collapse with it.
-            EXPECT_EQ(base->allBuildings.size(), turrets.size() + factories.size());
+            // Turrets, factories and the helper pay areas are the base's buildings, so they
+            // collapse with it.
+            ASSERT_TRUE(base->aiCarrierArea);
+            ASSERT_TRUE(base->aiTurretArea);
+            EXPECT_EQ(base->allBuildings.size(), turrets.size() + factories.size() + 2u);
         }
         EXPECT_EQ(turretKinds,
                   (std::set<StackType>{StackType::Arrow, StackType::Bullet, StackType::Laser}));

@@ -1,0 +1,180 @@
+#include "bases/AICarrierArea.h"
+
+#include <algorithm>
+
+#include "bases/AmmoFactory.h"
+#include "bases/BaseController.h"
+#include "bases/BuildingStatus.h"
+#include "bases/HelperPayment.h"
+#include "characters/CharacterHandler.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/physics/Collider.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
+#include "engine/scene/World.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Label.h"
+#include "game/audio/HapticManager.h"
+#include "game/session/GameManager.h"
+#include "toolkit/save/SaveKeys.h"
+
+namespace {
+
+// Sums of 0.02 s steps fall a hair short of round intervals.
+constexpr float kCarrierAreaTimerAllowance = 1e-4f;
+
+int CarrierAreaSavedCount(int id) {
+    const int saved = engine::Prefs::GetInt(SaveKeys::CarrierAreaSpawnedAIAmount(id), 0);
+    if (saved < 0 || saved > AICarrierArea::kMaxSavedCarriers) {
+        engine::LogWarning("Saved " + SaveKeys::CarrierAreaSpawnedAIAmount(id) + " = " +
+                           std::to_string(saved) + " is out of range; using " +
+                           std::to_string(std::clamp(saved, 0, AICarrierArea::kMaxSavedCarriers)));
+    }
+    return std::clamp(saved, 0, AICarrierArea::kMaxSavedCarriers);
+}
+
+}  // namespace
+
+void AICarrierArea::Start() {
+    StartCoroutine(StartRoutine());
+}
+
+engine::Routine AICarrierArea::StartRoutine() {
+    // The base has read its saved loss by then.
+    co_await engine::WaitForSeconds(kStartDelay);
+    StartSteps();
+}
+
+void AICarrierArea::StartSteps() {
+    payTimer = payInterval;
+    payAmount = aiCost * HelperPayment::kStepShare;
+    engine::Ref<AICarrierArea> self(this);
+    levelCompleteSub_ = GameManager::OnLevelComplete.Subscribe([self] {
+        if (self) self->OnLevelCompleted();
+    });
+    if (!isStatusRegistered) {
+        if (BuildingStatus* s = status.get()) {
+            statusDestroyedSub_ = s->OnDestroyed.Subscribe([self] {
+                if (self) self->Destroy();
+            });
+            statusRepairedSub_ = s->OnRepaired.Subscribe([self] {
+                if (self) self->Repair();
+            });
+            isStatusRegistered = true;
+        }
+    }
+    paidAmount =
+        HelperPayment::LoadPaidAmount(SaveKeys::CarrierAreaPaidAmount(id), aiCost, payAmount);
+    HelperPayment::ShowProgress(fillImage.get(), remainingCoinText.get(), paidAmount, aiCost);
+
+    const BaseController* base = baseController.get();
+    const bool baseLost = (base && base->IsDestroyed()) || (status && status->IsDestroyed());
+    SetLabelVisible(!baseLost);
+    if (baseLost) {
+        // The base fell before this area listened (a loss read from the save at start).
+        Destroy();
+        return;
+    }
+    if (CarrierAreaSavedCount(id) > 0) {
+        if (engine::Transform* look = regularVisual.get()) look->gameObject()->SetActive(false);
+        StartCoroutine(RespawnRoutine());
+    }
+}
+
+engine::Routine AICarrierArea::RespawnRoutine() {
+    co_await engine::WaitUntil([] { return GameManager::CurrentState() == GameStates::Gameplay; });
+    const int count = CarrierAreaSavedCount(id);
+    for (int i = 0; i < count; ++i) {
+        if (i > 0) co_await engine::WaitForSeconds(kRespawnInterval);
+        // A loss during the respawn ends it.
+        if (status && status->IsDestroyed()) co_return;
+        OpenAI(false);
+    }
+}
+
+void AICarrierArea::SetLabelVisible(bool visible) {
+    if (engine::Canvas* c = canvas.get()) c->SetEnabled(visible);
+}
+
+bool AICarrierArea::TakesPayments() const {
+    const bool destroyed = status && status->IsDestroyed();
+    return isBuyable && !destroyed && isUsable && HelperPayment::IsPaymentAllowed();
+}
+
+void AICarrierArea::OnTriggerStay(engine::Collider& other) {
+    if (!HelperPayment::IsPlayerCollider(other) || !TakesPayments()) return;
+    payTimer += engine::Time::fixedDeltaTime();
+    if (payTimer < payInterval - kCarrierAreaTimerAllowance) return;
+    payTimer = 0.f;
+    PaymentStep();
+}
+
+void AICarrierArea::OnTriggerExit(engine::Collider& other) {
+    if (HelperPayment::IsPlayerCollider(other)) isBuyable = true;
+}
+
+void AICarrierArea::PaymentStep() {
+    const std::string key = SaveKeys::CarrierAreaPaidAmount(id);
+    if (!HelperPayment::PayStep(paidAmount, payAmount, aiCost, key, transform()->position())) {
+        return;
+    }
+    HelperPayment::ShowProgress(fillImage.get(), remainingCoinText.get(), paidAmount, aiCost);
+    if (paidAmount < aiCost) return;
+    paidAmount = 0.f;
+    HelperPayment::ShowProgress(fillImage.get(), remainingCoinText.get(), paidAmount, aiCost);
+    OpenAI(true);
+    engine::Prefs::SetFloat(key, 0.f);
+    isBuyable = false;
+}
+
+CharacterHandler* AICarrierArea::OpenAI(bool isAIAmountIncreaseable) {
+    if (engine::Transform* look = regularVisual.get()) look->gameObject()->SetActive(false);
+    CharacterHandler* tpl = aiTemplate.get();
+    engine::Transform* spawn = aiSpawnPoint.get();
+    if (!tpl) {
+        engine::LogError("AICarrierArea " + std::to_string(id) + ": no carrier template");
+        return nullptr;
+    }
+    const glm::vec3 at = spawn ? spawn->position() : transform()->position();
+    const glm::quat rot = spawn ? spawn->rotation() : glm::quat(1.f, 0.f, 0.f, 0.f);
+    engine::GameObject* copy = gameObject()->world()->Instantiate(tpl->gameObject(), at, rot);
+    CharacterHandler* carrier = copy->GetComponent<CharacterHandler>();
+    aiList.emplace_back(carrier);
+    carrier->SetAITargets(aiMidPoint.get(), ammoFactory.get(), baseController.get());
+    carrier->Initialize();
+    copy->transform()->SetPositionAndRotation(at, rot);
+    copy->SetActive(true);
+    if (isAIAmountIncreaseable) {
+        const std::string key = SaveKeys::CarrierAreaSpawnedAIAmount(id);
+        engine::Prefs::SetInt(key, CarrierAreaSavedCount(id) + 1);
+        HapticManager::PurchasedAIHaptic();
+    }
+    return carrier;
+}
+
+void AICarrierArea::Destroy() {
+    for (const auto& ref : aiList) {
+        if (CharacterHandler* carrier = ref.get()) {
+            carrier->transform()->SetParent(nullptr, true);
+            carrier->SetCurrentState(CharacterHandler::States::Die);
+        }
+    }
+    aiList.clear();
+    if (engine::Collider* c = collider.get()) c->SetEnabled(false);
+    engine::Prefs::SetFloat(SaveKeys::CarrierAreaPaidAmount(id), 0.f);
+    engine::Prefs::SetInt(SaveKeys::CarrierAreaSpawnedAIAmount(id), 0);
+}
+
+void AICarrierArea::Repair() {
+    SetLabelVisible(true);
+    if (engine::Collider* c = collider.get()) c->SetEnabled(true);
+    StartSteps();
+}
+
+void AICarrierArea::OnLevelCompleted() {
+    engine::Prefs::SetFloat(SaveKeys::CarrierAreaPaidAmount(id), 0.f);
+    engine::Prefs::SetInt(SaveKeys::CarrierAreaSpawnedAIAmount(id), 0);
+}

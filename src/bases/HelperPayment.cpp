@@ -1,0 +1,81 @@
+#include "bases/HelperPayment.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "characters/CharacterHandler.h"
+#include "characters/input/InputManager.h"
+#include "economy/CurrencyManager.h"
+#include "engine/core/Log.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/LayerMask.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Label.h"
+#include "game/session/GameManager.h"
+
+namespace HelperPayment {
+
+bool IsPlayerCollider(const engine::Collider& other) {
+    const engine::GameObject* go = other.gameObject();
+    if (!go || !go->CompareTag("Character")) return false;
+    const int playerLayer = engine::LayerMask::NameToLayer("Player");
+    return playerLayer >= 0 && go->layer() == playerLayer;
+}
+
+bool IsPaymentAllowed() {
+    return !InputManager::ScreenTouchingRegardless() &&
+           GameManager::CurrentState() == GameStates::Gameplay;
+}
+
+double StepAmount(double coins, float payAmount, float paidAmount, float aiCost) {
+    const double remaining = static_cast<double>(aiCost) - static_cast<double>(paidAmount);
+    // Not a number, no coins or a debt: nothing to take.
+    if (!(coins > 0.0) || !(remaining > 0.0)) return 0.0;
+    if (coins < payAmount) return std::min(coins, remaining);
+    return std::min(static_cast<double>(payAmount), remaining);
+}
+
+bool PayStep(float& paidAmount, float payAmount, float aiCost, std::string_view paidKey,
+             const glm::vec3& deliveryPos) {
+    const double coins = CurrencyManager::GetAmount(CurrencyType::Coin);
+    const double amount = StepAmount(coins, payAmount, paidAmount, aiCost);
+    if (!(amount > 0.0)) return false;
+    CurrencyManager::CurrencyAdd(-amount, CurrencyType::Coin);
+    paidAmount += static_cast<float>(amount);
+    engine::Prefs::SetFloat(paidKey, paidAmount);
+    if (CharacterHandler* player = CharacterHandler::Player()) {
+        player->InstantiatePaymentCoin(deliveryPos);
+    }
+    return true;
+}
+
+std::string RemainingText(float remaining) {
+    const double shown = std::round(static_cast<double>(remaining));
+    // -0 would read "-0".
+    const long long whole = shown == 0.0 ? 0 : static_cast<long long>(shown);
+    return std::to_string(whole) + " <sprite=0>";
+}
+
+void ShowProgress(engine::Image* fillImage, engine::Label* label, float paidAmount, float aiCost) {
+    if (fillImage) fillImage->SetFillAmount(aiCost > 0.f ? paidAmount / aiCost : 0.f);
+    if (label) label->SetText(RemainingText(aiCost - paidAmount));
+}
+
+float LoadPaidAmount(std::string_view key, float aiCost, float payAmount) {
+    const float saved = engine::Prefs::GetFloat(key, 0.f);
+    if (!std::isfinite(saved) || saved < 0.f) {
+        engine::LogWarning("Saved " + std::string(key) + " is not a paid amount; starting from 0");
+        return 0.f;
+    }
+    if (aiCost > 0.f && saved >= aiCost) {
+        engine::LogWarning("Saved " + std::string(key) + " is not below the price; keeping " +
+                           "one payment step to go");
+        return std::max(0.f, aiCost - payAmount);
+    }
+    return saved;
+}
+
+}  // namespace HelperPayment
