@@ -188,8 +188,9 @@ TEST_F(LevelTemplateTest, EveryLevelTemplateHoldsWhatABattleNeeds) {
                 EXPECT_TRUE(f->status);
             }
             for (StackType kind : needed) EXPECT_EQ(made.count(kind), 1u) << ToString(kind);
-            // Turrets and factories are the base's buildings, so they collapse with it.
-            EXPECT_EQ(base->allBuildings.size(), turrets.size() + factories.size());
+            // Turrets and factories are among the base's buildings (with the pads), so they
+            // collapse with it.
+            EXPECT_GE(base->allBuildings.size(), turrets.size() + factories.size());
         }
         EXPECT_EQ(turretKinds,
                   (std::set<StackType>{StackType::Arrow, StackType::Bullet, StackType::Laser}));

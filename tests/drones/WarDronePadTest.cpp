@@ -1,9 +1,12 @@
 // Buying a war drone on its pad: the payment steps, what stops them, the saved progress
 // across a restart, the drone given back, and the clean slate after a completed level.
+#include <set>
 #include <string>
 
 #include <glm/geometric.hpp>
 
+#include "bases/BaseController.h"
+#include "bases/BasesBuilder.h"
 #include "bases/BuildingStatus.h"
 #include "characters/CharacterWarDronePositioning.h"
 #include "drones/WarDroneFixture.h"
@@ -221,4 +224,31 @@ TEST_F(WarDronePadTest, ACompletedLevelClearsThePaymentAndTheDronesForTheNextLev
     EXPECT_EQ(PlayerDrones(), 0);
     EXPECT_TRUE(IsOpen(next));
     EXPECT_EQ(next->remainingCoinText->text(), "500 <sprite=0>");
+}
+
+// A base's pad stands on its war-drone point and is one of its buildings, so it collapses
+// with the base; each base's pad keeps its own saved values.
+TEST_F(WarDronePadTest, EachBaseHasItsPadOnItsWarDronePointAmongItsBuildings) {
+    field.Build(false);
+    std::set<int> ids;
+    for (BaseType type : {BaseType::Base1, BaseType::Base2}) {
+        BaseSettings settings;
+        settings.baseType = type;
+        settings.position = {0.f, 0.f, type == BaseType::Base1 ? 6.f : -24.f};
+        BaseController* base = BuildBaseTemplate(nullptr, settings);
+        BuildWarDronePad(*field.world, base, type == BaseType::Base2);
+        WarDroneBase* pad = base->gameObject()->GetComponentInChildren<WarDroneBase>(true);
+        ASSERT_NE(pad, nullptr);
+        EXPECT_LT(glm::distance(pad->transform()->position(), base->tpWarDrone->position()), 1e-4f);
+        ASSERT_TRUE(pad->status);
+        bool listed = false;
+        for (const auto& b : base->allBuildings) listed = listed || b.get() == pad->status.get();
+        EXPECT_TRUE(listed);
+        EXPECT_GT(pad->droneCost, 0.f);
+        ASSERT_TRUE(pad->warDroneTemplate);
+        EXPECT_FALSE(pad->warDroneTemplate->gameObject()->activeSelf());
+        EXPECT_EQ(pad->warDroneTemplate->barrelTips.size(), 2u) << "a gunship with two barrels";
+        ids.insert(pad->id);
+    }
+    EXPECT_EQ(ids.size(), 2u);
 }
