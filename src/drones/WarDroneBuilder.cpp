@@ -77,7 +77,7 @@ void BuildWarDronePriceRing(engine::World& world, WarDroneBase* pad) {
 
     auto* back = WarDroneUi(world, "RingBack", c, {240.f, 240.f})->AddComponent<engine::Image>();
     back->SetSprite("ring");
-    back->SetColor(Color(0.05f, 0.05f, 0.05f, 0.6f));
+    back->SetColor(Color(1.f, 1.f, 1.f, 0.35f));
     auto* fill = WarDroneUi(world, "RingFill", c, {240.f, 240.f})->AddComponent<engine::Image>();
     fill->SetSprite("ring");
     fill->SetColor(kWarDroneStripe);
