@@ -37,8 +37,8 @@ void BM_WarDroneSenseInACrowd(benchmark::State& state) {
         go->SetActive(true);
     }
     WarDrone* droneTpl = BuildWarDroneTemplate(world, nullptr);
-    engine::GameObject* droneGo = world.Instantiate(droneTpl->gameObject(), glm::vec3(0.f, 2.6f, 0.f),
-                                                    glm::quat(1.f, 0.f, 0.f, 0.f));
+    engine::GameObject* droneGo = world.Instantiate(
+        droneTpl->gameObject(), glm::vec3(0.f, 2.6f, 0.f), glm::quat(1.f, 0.f, 0.f, 0.f));
     droneGo->SetActive(true);
     WarDrone* drone = droneGo->GetComponent<WarDrone>();
     world.StepFrames(2);
@@ -53,10 +53,15 @@ void BM_WarDroneSenseInACrowd(benchmark::State& state) {
     const uint64_t allocs = bench::AllocationCount() - before;
     state.counters["allocs/sense"] =
         benchmark::Counter(static_cast<double>(allocs) / static_cast<double>(state.iterations()));
-    state.counters["found"] = benchmark::Counter(
-        static_cast<double>(found) / static_cast<double>(state.iterations()));
+    state.counters["found"] =
+        benchmark::Counter(static_cast<double>(found) / static_cast<double>(state.iterations()));
     engine::LayerMask::ResetLayerNames();
 }
-BENCHMARK(BM_WarDroneSenseInACrowd)->ArgNames({"zombies"})->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WarDroneSenseInACrowd)
+    ->ArgNames({"zombies"})
+    ->Arg(10)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -65,7 +65,8 @@ engine::Routine DroneBullet::Flight() {
         const float length = Speed * dt;
         engine::Transform* t = transform();
         engine::RaycastHit hit;
-        if (layer >= 0 && engine::Physics::Raycast(t->position(), direction_, hit, length, 1 << layer)) {
+        if (layer >= 0 &&
+            engine::Physics::Raycast(t->position(), direction_, hit, length, 1 << layer)) {
             if (engine::Collider* collider = hit.collider()) {
                 engine::Rigidbody* body = collider->attachedRigidbody();
                 engine::GameObject* owner = body ? body->gameObject() : collider->gameObject();

@@ -2,10 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <span>
-
 #include <glm/geometric.hpp>
 #include <glm/gtc/noise.hpp>
+#include <span>
 
 #include "drones/DroneBullet.h"
 #include "enemies/EnemyController.h"
@@ -156,7 +155,8 @@ void WarDrone::Shoot() {
     engine::Transform* tip = transform();
     if (!barrelTips.empty()) {
         shooterIndex = (shooterIndex + 1) % static_cast<int>(barrelTips.size());
-        if (engine::Transform* t = barrelTips[static_cast<std::size_t>(shooterIndex)].get()) tip = t;
+        if (engine::Transform* t = barrelTips[static_cast<std::size_t>(shooterIndex)].get())
+            tip = t;
     }
     if (!ObjectPooler::HasInstance()) return;
     DroneBullet* bullet = ObjectPooler::GetPooledObject<DroneBullet>();

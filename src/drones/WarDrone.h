@@ -5,10 +5,9 @@
 #pragma once
 
 #include <array>
-#include <vector>
-
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
+#include <vector>
 
 #include "engine/scene/Component.h"
 #include "engine/scene/Object.h"
@@ -27,9 +26,9 @@ class WarDrone : public engine::Component {
     LW_COMPONENT(WarDrone)
 
     // --- parts (the template's) ----------------------------------------------------------------
-    engine::Ref<engine::Transform> rotationRoot;       // faces the flight or the target
-    engine::Ref<engine::Transform> swarmMovementRoot;  // carries the wobble as its local position
-    std::vector<engine::Ref<engine::Transform>> blades;      // rotors, spun about their local up
+    engine::Ref<engine::Transform> rotationRoot;         // faces the flight or the target
+    engine::Ref<engine::Transform> swarmMovementRoot;    // carries the wobble as its local position
+    std::vector<engine::Ref<engine::Transform>> blades;  // rotors, spun about their local up
     std::vector<engine::Ref<engine::Transform>> barrelTips;  // muzzles, used in turn
 
     // --- settings --------------------------------------------------------------------------------

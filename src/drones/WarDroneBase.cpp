@@ -1,8 +1,8 @@
 #include "drones/WarDroneBase.h"
 
-#include <algorithm>
-
 #include <fmt/format.h>
+
+#include <algorithm>
 
 #include "bases/BuildingStatus.h"
 #include "characters/BaseStackItem.h"
@@ -42,7 +42,9 @@ void WarDroneBase::Start() {
     }
 }
 
-void WarDroneBase::OnDestroy() { levelCompleteSub_.Reset(); }
+void WarDroneBase::OnDestroy() {
+    levelCompleteSub_.Reset();
+}
 
 void WarDroneBase::OnLevelCompleted() {
     engine::Prefs::SetFloat(SaveKeys::DroneAreaPaidAmount(id), 0.f);

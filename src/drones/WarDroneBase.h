@@ -5,9 +5,8 @@
 // completing the level clears both.
 #pragma once
 
-#include <vector>
-
 #include <glm/vec3.hpp>
+#include <vector>
 
 #include "engine/core/Event.h"
 #include "engine/routine/Routine.h"
@@ -30,9 +29,9 @@ class WarDroneBase : public engine::Component {
     LW_COMPONENT(WarDroneBase)
 
     // --- settings (scene data) -------------------------------------------------------------------
-    float droneCost = 0.f;     // price in coins
-    float payAmount = 10.f;    // coins per payment step; 1% of the price from the start on
-    float payInterval = 0.01f; // seconds of physics time between payment steps
+    float droneCost = 0.f;      // price in coins
+    float payAmount = 10.f;     // coins per payment step; 1% of the price from the start on
+    float payInterval = 0.01f;  // seconds of physics time between payment steps
     engine::Ref<engine::Transform> droneSpawnPoint;  // where a bought drone starts; its parent
     engine::Ref<engine::Image> fillImage;            // payment progress
     engine::Ref<engine::Collider> collider;          // the pad's trigger

@@ -29,9 +29,9 @@ using engine::PrimitiveType;
 
 namespace {
 
-const Color kWarDroneHull(0.27f, 0.31f, 0.22f);     // olive drab
-const Color kWarDroneDark(0.14f, 0.15f, 0.16f);     // gunmetal
-const Color kWarDroneAccent(0.85f, 0.18f, 0.12f);   // warning red
+const Color kWarDroneHull(0.27f, 0.31f, 0.22f);    // olive drab
+const Color kWarDroneDark(0.14f, 0.15f, 0.16f);    // gunmetal
+const Color kWarDroneAccent(0.85f, 0.18f, 0.12f);  // warning red
 const Color kWarDroneCanopy(0.35f, 0.75f, 0.95f);
 const Color kWarDronePadColor(0.22f, 0.23f, 0.25f);
 const Color kWarDroneStripe(0.95f, 0.55f, 0.1f);
@@ -52,8 +52,8 @@ void WarDronePadPart(engine::World& world, const char* name, engine::Transform* 
                      PrimitiveType shape, const Color& color, const glm::vec3& padPos,
                      const glm::vec3& padSize) {
     const glm::vec3 centre(0.f, kWarDronePadSize.y * 0.5f, 0.f);
-    engine::CreatePrimitivePart(world, name, slab, shape, color, (padPos - centre) / kWarDronePadSize,
-                                padSize / kWarDronePadSize);
+    engine::CreatePrimitivePart(world, name, slab, shape, color,
+                                (padPos - centre) / kWarDronePadSize, padSize / kWarDronePadSize);
 }
 
 GameObject* WarDroneUi(engine::World& world, const char* name, engine::Transform* parent,
@@ -89,7 +89,8 @@ void BuildWarDronePriceRing(engine::World& world, WarDroneBase* pad) {
     auto* inner = WarDroneUi(world, "RingInner", c, {196.f, 196.f})->AddComponent<engine::Image>();
     inner->SetSprite("ring");
     inner->SetColor(Color(0.12f, 0.13f, 0.14f, 0.92f));
-    auto* price = WarDroneUi(world, "RemainingCoinText", c, {190.f, 70.f})->AddComponent<engine::Label>();
+    auto* price =
+        WarDroneUi(world, "RemainingCoinText", c, {190.f, 70.f})->AddComponent<engine::Label>();
     price->SetFontSize(44.f);
     price->SetAlignment(engine::TextAlignment::Center);
 
@@ -112,14 +113,14 @@ void BuildWarDronePad(engine::World& world, BaseController* base, bool /*isLastB
     if (!base) return;
     engine::Transform* yard = base->transform();
     engine::Transform* point = base->tpWarDrone.get();
-    const glm::vec3 local = point ? yard->InverseTransformPoint(point->position())
-                                  : glm::vec3(3.f, 0.f, -4.f);
+    const glm::vec3 local =
+        point ? yard->InverseTransformPoint(point->position()) : glm::vec3(3.f, 0.f, -4.f);
     BuildWarDronePadAt(world, yard, local, DefaultWarDronePadSettings(base), base);
 }
 
 WarDroneBase* BuildWarDronePadAt(engine::World& world, engine::Transform* parent,
-                                 const glm::vec3& localPosition, const WarDronePadSettings& settings,
-                                 BaseController* base) {
+                                 const glm::vec3& localPosition,
+                                 const WarDronePadSettings& settings, BaseController* base) {
     engine::ActivationBatch batch;
     GameObject* root = world.CreateGameObject("WarDronePad", parent);
     root->transform()->SetLocalPosition(localPosition);
@@ -146,14 +147,14 @@ WarDroneBase* BuildWarDronePadAt(engine::World& world, engine::Transform* parent
         // A hazard border and a gun-sight cross: a pad that sells something that shoots.
         const float h = kWarDronePadSize.y + 0.01f;
         const float edge = kWarDronePadSize.x * 0.5f - 0.1f;
-        WarDronePadPart(world, "StripeNorth", s, PrimitiveType::Cube, kWarDroneStripe, {0.f, h, edge},
-                        {kWarDronePadSize.x - 0.1f, 0.02f, 0.12f});
-        WarDronePadPart(world, "StripeSouth", s, PrimitiveType::Cube, kWarDroneStripe, {0.f, h, -edge},
-                        {kWarDronePadSize.x - 0.1f, 0.02f, 0.12f});
-        WarDronePadPart(world, "StripeEast", s, PrimitiveType::Cube, kWarDroneStripe, {edge, h, 0.f},
-                        {0.12f, 0.02f, kWarDronePadSize.z - 0.1f});
-        WarDronePadPart(world, "StripeWest", s, PrimitiveType::Cube, kWarDroneStripe, {-edge, h, 0.f},
-                        {0.12f, 0.02f, kWarDronePadSize.z - 0.1f});
+        WarDronePadPart(world, "StripeNorth", s, PrimitiveType::Cube, kWarDroneStripe,
+                        {0.f, h, edge}, {kWarDronePadSize.x - 0.1f, 0.02f, 0.12f});
+        WarDronePadPart(world, "StripeSouth", s, PrimitiveType::Cube, kWarDroneStripe,
+                        {0.f, h, -edge}, {kWarDronePadSize.x - 0.1f, 0.02f, 0.12f});
+        WarDronePadPart(world, "StripeEast", s, PrimitiveType::Cube, kWarDroneStripe,
+                        {edge, h, 0.f}, {0.12f, 0.02f, kWarDronePadSize.z - 0.1f});
+        WarDronePadPart(world, "StripeWest", s, PrimitiveType::Cube, kWarDroneStripe,
+                        {-edge, h, 0.f}, {0.12f, 0.02f, kWarDronePadSize.z - 0.1f});
         for (int i = 0; i < 4; ++i) {
             const float x = (i % 2 == 0 ? -1.f : 1.f) * (edge - 0.05f);
             const float z = (i < 2 ? -1.f : 1.f) * (edge - 0.05f);
@@ -165,8 +166,8 @@ WarDroneBase* BuildWarDronePadAt(engine::World& world, engine::Transform* parent
 
     BuildWarDronePriceRing(world, pad);
 
-    pad->droneSpawnPoint =
-        WarDronePoint(world, "DroneSpawnPoint", root->transform(), {0.f, kWarDroneSpawnHeight, 0.f});
+    pad->droneSpawnPoint = WarDronePoint(world, "DroneSpawnPoint", root->transform(),
+                                         {0.f, kWarDroneSpawnHeight, 0.f});
     pad->warDroneTemplate = BuildWarDroneTemplate(world, root->transform());
     return pad;
 }
@@ -184,7 +185,8 @@ WarDrone* BuildWarDroneTemplate(engine::World& world, engine::Transform* parent)
     // A gunship, nose along +z: hull, canopy, tail boom and fin, stub wings with pods.
     engine::CreatePrimitivePart(world, "Hull", r, PrimitiveType::Capsule, kWarDroneHull,
                                 {0.f, 0.f, 0.f}, {0.42f, 0.45f, 0.42f})
-        ->transform()->SetLocalEulerAngles({90.f, 0.f, 0.f});
+        ->transform()
+        ->SetLocalEulerAngles({90.f, 0.f, 0.f});
     engine::CreatePrimitivePart(world, "Canopy", r, PrimitiveType::Sphere, kWarDroneCanopy,
                                 {0.f, 0.1f, 0.3f}, {0.26f, 0.2f, 0.3f});
     engine::CreatePrimitivePart(world, "NoseStripe", r, PrimitiveType::Cube, kWarDroneAccent,
@@ -197,10 +199,12 @@ WarDrone* BuildWarDroneTemplate(engine::World& world, engine::Transform* parent)
                                 {0.f, -0.05f, 0.05f}, {1.f, 0.05f, 0.22f});
     engine::CreatePrimitivePart(world, "PodLeft", r, PrimitiveType::Cylinder, kWarDroneDark,
                                 {-0.45f, -0.1f, 0.05f}, {0.1f, 0.14f, 0.1f})
-        ->transform()->SetLocalEulerAngles({90.f, 0.f, 0.f});
+        ->transform()
+        ->SetLocalEulerAngles({90.f, 0.f, 0.f});
     engine::CreatePrimitivePart(world, "PodRight", r, PrimitiveType::Cylinder, kWarDroneDark,
                                 {0.45f, -0.1f, 0.05f}, {0.1f, 0.14f, 0.1f})
-        ->transform()->SetLocalEulerAngles({90.f, 0.f, 0.f});
+        ->transform()
+        ->SetLocalEulerAngles({90.f, 0.f, 0.f});
 
     // The two barrels under the nose; their tips are the muzzles, used in turn.
     const float barrelX[2] = {-0.13f, 0.13f};
@@ -208,9 +212,11 @@ WarDrone* BuildWarDroneTemplate(engine::World& world, engine::Transform* parent)
         const std::string name = std::string("Barrel") + (i == 0 ? "Left" : "Right");
         engine::CreatePrimitivePart(world, name.c_str(), r, PrimitiveType::Cylinder, kWarDroneDark,
                                     {barrelX[i], -0.2f, 0.45f}, {0.06f, 0.28f, 0.06f})
-            ->transform()->SetLocalEulerAngles({90.f, 0.f, 0.f});
+            ->transform()
+            ->SetLocalEulerAngles({90.f, 0.f, 0.f});
         const std::string tip = std::string("BarrelTip") + (i == 0 ? "Left" : "Right");
-        drone->barrelTips.emplace_back(WarDronePoint(world, tip.c_str(), r, {barrelX[i], -0.2f, 0.76f}));
+        drone->barrelTips.emplace_back(
+            WarDronePoint(world, tip.c_str(), r, {barrelX[i], -0.2f, 0.76f}));
     }
 
     // The main rotor over the hull and the tail rotor on the fin, each spun about its up axis.
@@ -236,9 +242,9 @@ void BuildDroneBulletTemplate(engine::World& world, ObjectPooler& pool) {
     engine::ActivationBatch batch;
     GameObject* go = world.CreateGameObject("DroneBullet", pool.transform());
     auto* bullet = go->AddComponent<DroneBullet>();
-    GameObject* visual = engine::CreatePrimitivePart(world, "BulletVisual", go->transform(),
-                                                     PrimitiveType::Capsule, Color(1.f, 0.35f, 0.2f),
-                                                     {0.f, 0.f, 0.f}, {0.07f, 0.07f, 0.07f});
+    GameObject* visual = engine::CreatePrimitivePart(
+        world, "BulletVisual", go->transform(), PrimitiveType::Capsule, Color(1.f, 0.35f, 0.2f),
+        {0.f, 0.f, 0.f}, {0.07f, 0.07f, 0.07f});
     visual->transform()->SetLocalEulerAngles({90.f, 0.f, 0.f});
     visual->GetComponent<engine::MeshRenderer>()->castShadows = false;
     auto* trail = world.CreateGameObject("TrailParticle", go->transform())

@@ -31,7 +31,8 @@ void BuildWarDronePad(engine::World& world, BaseController* base, bool isLastBas
 // A pad under `parent` at the local position, with its trigger, looks, price ring and an
 // inactive drone template of its own.
 WarDroneBase* BuildWarDronePadAt(engine::World& world, engine::Transform* parent,
-                                 const glm::vec3& localPosition, const WarDronePadSettings& settings,
+                                 const glm::vec3& localPosition,
+                                 const WarDronePadSettings& settings,
                                  BaseController* base = nullptr);
 
 // An inactive drone template under `parent`.

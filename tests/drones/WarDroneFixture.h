@@ -66,7 +66,8 @@ struct WarDroneField {
         world->BeginActivationBatch();
         BuildControlsAndCameras(*world, *scene);
         world->CreateGameObject("GameManager", scene)->AddComponent<GameManager>();
-        auto* settings = world->CreateGameObject("SettingsManager", scene)->AddComponent<SettingsManager>();
+        auto* settings =
+            world->CreateGameObject("SettingsManager", scene)->AddComponent<SettingsManager>();
         settings->gameSettings.DroneBulletDamage = kBulletDamage;
         pool = world->CreateGameObject("ObjectPooler", scene)->AddComponent<ObjectPooler>();
         AddCurrencyFlightTemplates(*world, *pool, WarDroneTestCurrencies());
@@ -108,8 +109,8 @@ struct WarDroneField {
     // A drone made from a fresh template, flying, at the position.
     WarDrone* SpawnDrone(const glm::vec3& position) {
         WarDrone* tpl = BuildWarDroneTemplate(*world, nullptr);
-        engine::GameObject* go = world->Instantiate(tpl->gameObject(), position,
-                                                    glm::quat(1.f, 0.f, 0.f, 0.f));
+        engine::GameObject* go =
+            world->Instantiate(tpl->gameObject(), position, glm::quat(1.f, 0.f, 0.f, 0.f));
         go->SetActive(true);
         return go->GetComponent<WarDrone>();
     }
@@ -130,12 +131,15 @@ struct WarDroneField {
 
     int ActiveBullets() const {
         int n = 0;
-        for (DroneBullet* b : world->FindObjectsOfType<DroneBullet>(true)) n += b->IsActive() ? 1 : 0;
+        for (DroneBullet* b : world->FindObjectsOfType<DroneBullet>(true))
+            n += b->IsActive() ? 1 : 0;
         return n;
     }
 
     double Coins() const { return CurrencyManager::GetAmount(CurrencyType::Coin); }
-    void SetCoins(double amount) { CurrencyManager::CurrencyAdd(amount - Coins(), CurrencyType::Coin); }
+    void SetCoins(double amount) {
+        CurrencyManager::CurrencyAdd(amount - Coins(), CurrencyType::Coin);
+    }
 };
 
 class WarDroneTest : public ::testing::Test {

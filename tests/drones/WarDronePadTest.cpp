@@ -1,9 +1,8 @@
 // Buying a war drone on its pad: the payment steps, what stops them, the saved progress
 // across a restart, the drone given back, and the clean slate after a completed level.
+#include <glm/geometric.hpp>
 #include <set>
 #include <string>
-
-#include <glm/geometric.hpp>
 
 #include "bases/BaseController.h"
 #include "bases/BasesBuilder.h"
@@ -20,8 +19,12 @@ namespace {
 
 constexpr int kPadId = 3;
 
-float SavedPaid() { return engine::Prefs::GetFloat(SaveKeys::DroneAreaPaidAmount(kPadId), -1.f); }
-int SavedDrones() { return engine::Prefs::GetInt(SaveKeys::DroneAreaSpawnedDroneAmount(kPadId), -1); }
+float SavedPaid() {
+    return engine::Prefs::GetFloat(SaveKeys::DroneAreaPaidAmount(kPadId), -1.f);
+}
+int SavedDrones() {
+    return engine::Prefs::GetInt(SaveKeys::DroneAreaSpawnedDroneAmount(kPadId), -1);
+}
 
 }  // namespace
 
@@ -96,7 +99,8 @@ TEST_F(WarDronePadTest, TheLastStepChargesOnlyTheRemainderAndMakesTheDrone) {
         ASSERT_NE(drone, nullptr);
         EXPECT_TRUE(drone->gameObject()->activeInHierarchy());
         EXPECT_EQ(drone->transform()->parent(), pad->droneSpawnPoint.get());
-        EXPECT_LT(glm::distance(drone->transform()->position(), pad->droneSpawnPoint->position()), 1e-4f);
+        EXPECT_LT(glm::distance(drone->transform()->position(), pad->droneSpawnPoint->position()),
+                  1e-4f);
         EXPECT_EQ(drone->FollowTarget(), field.player->dronePositioning->GetDronePosition(0));
     }
 }
@@ -131,7 +135,8 @@ TEST_F(WarDronePadTest, StandingOnThePadBuysTheDroneInAboutTwoSecondsAndItJoinsT
 
 TEST_F(WarDronePadTest, NoPaymentWithAFingerOnTheGlassOutOfPlayOnABrokenOrClosedPadOrForAHelper) {
     enum class Block { Finger, NotPlaying, Broken, Unusable, Helper };
-    for (Block block : {Block::Finger, Block::NotPlaying, Block::Broken, Block::Unusable, Block::Helper}) {
+    for (Block block :
+         {Block::Finger, Block::NotPlaying, Block::Broken, Block::Unusable, Block::Helper}) {
         SCOPED_TRACE(static_cast<int>(block));
         engine::Prefs::DeleteAll();
         Restart();
@@ -139,7 +144,8 @@ TEST_F(WarDronePadTest, NoPaymentWithAFingerOnTheGlassOutOfPlayOnABrokenOrClosed
         if (block == Block::Helper) {
             // The player stands elsewhere; a carrier stands on the pad.
             field.player->transform()->SetPosition({20.f, 0.f, 0.f});
-            engine::GameObject* helper = BuildCharacterTemplate(*field.world, CharacterType::CarrierAI);
+            engine::GameObject* helper =
+                BuildCharacterTemplate(*field.world, CharacterType::CarrierAI);
             helper->SetActive(true);
             helper->transform()->SetPosition({0.f, 0.f, 0.f});
         }

@@ -1,9 +1,8 @@
 // The war drone in flight: how it tracks, parks, picks its zombie, fires from its barrels in
 // turn, and what its bullets do.
 #include <cmath>
-#include <set>
-
 #include <glm/geometric.hpp>
+#include <set>
 
 #include "drones/WarDroneFixture.h"
 #include "enemies/BloodParticle.h"
@@ -72,8 +71,8 @@ TEST_F(WarDroneTest, FiresFromItsBarrelsInTurnEveryHalfSecondAtAZombieInReach) {
             now.insert(b);
             if (flying.count(b)) continue;
             // Shot this frame: the first step of 40 units a second has been taken already.
-            const glm::vec3 origin = b->transform()->position() -
-                                     b->transform()->forward() * (b->Speed / 60.f);
+            const glm::vec3 origin =
+                b->transform()->position() - b->transform()->forward() * (b->Speed / 60.f);
             int nearest = -1;
             float best = 1e9f;
             for (int i = 0; i < 3; ++i) {
@@ -161,7 +160,8 @@ TEST_F(WarDroneTest, ABulletDamagesTheFirstZombieItMeetsOnceBleedsAndReturnsToTh
     EXPECT_FLOAT_EQ(behind->currentHealth, 1000.f) << "the bullet stops at its first zombie";
     EXPECT_FALSE(bullet->bulletVisual->activeSelf());
     int blood = 0;
-    for (BloodParticle* p : field.world->FindObjectsOfType<BloodParticle>()) blood += p->IsActive() ? 1 : 0;
+    for (BloodParticle* p : field.world->FindObjectsOfType<BloodParticle>())
+        blood += p->IsActive() ? 1 : 0;
     EXPECT_EQ(blood, 1);
 
     // The trail fades for two seconds, then the bullet is back in the pool.

@@ -7,10 +7,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <glm/geometric.hpp>
 #include <set>
 #include <sstream>
-
-#include <glm/geometric.hpp>
 
 #include "app/GameHooks.h"
 #include "app/HeadlessRunner.h"
@@ -27,8 +26,8 @@
 #include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
 #include "engine/prefs/Prefs.h"
-#include "engine/ui/Canvas.h"
 #include "engine/scene/World.h"
+#include "engine/ui/Canvas.h"
 #include "game/session/GameManager.h"
 #include "game/session/Level.h"
 #include "game/session/LevelManager.h"
@@ -37,7 +36,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-double WarDroneE2ENow() { return engine::Time::frameCount() / 60.0; }
+double WarDroneE2ENow() {
+    return engine::Time::frameCount() / 60.0;
+}
 
 CharacterHandler* WarDroneE2EPlayer() {
     return GameManager::HasInstance() ? GameManager::Instance()->Player.get() : nullptr;
@@ -64,7 +65,18 @@ TEST(WarDroneE2E, APlayerBuysADroneThatParksFollowsShootsZombiesAndComesBackAfte
     fs::remove_all(dir);
     fs::create_directories(dir);
 
-    enum class Step { WaitForPlay, ToPad, Paying, Parking, ToWall, Battle, EndGame, Continue, Replay, Done };
+    enum class Step {
+        WaitForPlay,
+        ToPad,
+        Paying,
+        Parking,
+        ToWall,
+        Battle,
+        EndGame,
+        Continue,
+        Replay,
+        Done
+    };
     Step step = Step::WaitForPlay;
     CharacterPilot* pilot = nullptr;
     uint64_t firstLevel = 0;
@@ -150,7 +162,8 @@ TEST(WarDroneE2E, APlayerBuysADroneThatParksFollowsShootsZombiesAndComesBackAfte
                     if (b->IsActive() && !b->HasHit()) hitSeen.erase(b);
                 }
                 for (EnemyController* z : world.FindObjectsOfType<EnemyController>()) {
-                    if (z->CurrentState() == EnemyController::States::Die && dead.insert(z->GetInstanceID()).second) {
+                    if (z->CurrentState() == EnemyController::States::Die &&
+                        dead.insert(z->GetInstanceID()).second) {
                         ++zombiesKilled;
                         if (firstKillAt < 0) firstKillAt = now;
                     }
@@ -168,7 +181,8 @@ TEST(WarDroneE2E, APlayerBuysADroneThatParksFollowsShootsZombiesAndComesBackAfte
             case Step::Continue:
                 if (level->GetInstanceID() != firstLevel) {
                     step = Step::Replay;
-                } else if (GameManager::CurrentState() == GameStates::GameOver && now > lastTap + 0.5) {
+                } else if (GameManager::CurrentState() == GameStates::GameOver &&
+                           now > lastTap + 0.5) {
                     lastTap = now;
                     script.tap("TapToContinue");
                 }
@@ -176,7 +190,8 @@ TEST(WarDroneE2E, APlayerBuysADroneThatParksFollowsShootsZombiesAndComesBackAfte
             case Step::Replay:
                 if (GameManager::CurrentState() == GameStates::MainMenu && now > lastTap + 0.5) {
                     lastTap = now;
-                    replayPadClosed = !pad->collider->enabled() && !pad->canvas->gameObject()->activeSelf();
+                    replayPadClosed =
+                        !pad->collider->enabled() && !pad->canvas->gameObject()->activeSelf();
                     EXPECT_TRUE(player->warDrones.empty()) << "no drone before play begins";
                     script.tap("StartButton");
                 }
@@ -220,7 +235,8 @@ TEST(WarDroneE2E, APlayerBuysADroneThatParksFollowsShootsZombiesAndComesBackAfte
     EXPECT_TRUE(padClosedAfterBuying);
     ASSERT_GT(parkedAt, boughtAt) << "the drone never parked; " << parkGap << " to go";
     EXPECT_DOUBLE_EQ(coinsAfterBuying, coinsBefore - droneCost);
-    ASSERT_GT(followingAt, parkedAt) << "the drone never reached its slot; " << followGap << " to go";
+    ASSERT_GT(followingAt, parkedAt)
+        << "the drone never reached its slot; " << followGap << " to go";
     EXPECT_GT(bulletsHit, 0) << "no drone bullet struck a zombie";
     EXPECT_GE(zombiesKilled, 3) << "the drone shot too few of the first wave's zombies";
     // Played again: the drone comes back as play begins, and costs nothing.
