@@ -8,6 +8,7 @@
 #include "bases/BasesBuilder.h"
 #include "bases/BuildingStatus.h"
 #include "characters/CharacterWarDronePositioning.h"
+#include "characters/PaymentCoin.h"
 #include "drones/WarDroneFixture.h"
 #include "engine/physics/Collider.h"
 #include "engine/ui/Canvas.h"
@@ -17,13 +18,13 @@
 
 namespace {
 
-constexpr int kPadId = 3;
+constexpr int kWarDronePadId = 3;
 
-float SavedPaid() {
-    return engine::Prefs::GetFloat(SaveKeys::DroneAreaPaidAmount(kPadId), -1.f);
+float WarDronePadSavedPaid() {
+    return engine::Prefs::GetFloat(SaveKeys::DroneAreaPaidAmount(kWarDronePadId), -1.f);
 }
-int SavedDrones() {
-    return engine::Prefs::GetInt(SaveKeys::DroneAreaSpawnedDroneAmount(kPadId), -1);
+int WarDronePadSavedDrones() {
+    return engine::Prefs::GetInt(SaveKeys::DroneAreaSpawnedDroneAmount(kWarDronePadId), -1);
 }
 
 }  // namespace
@@ -34,7 +35,7 @@ protected:
     WarDroneBase* Pad(float cost, const glm::vec3& at = glm::vec3(0.f)) {
         WarDronePadSettings s;
         s.droneCost = cost;
-        s.id = kPadId;
+        s.id = kWarDronePadId;
         WarDroneBase* pad = BuildWarDronePadAt(*field.world, nullptr, at, s);
         field.world->StepFrames(1);
         return pad;
@@ -60,7 +61,7 @@ TEST_F(WarDronePadTest, PaysInStepsOfAHundredthThenTheRestOfThePurseAndKeepsItFo
         EXPECT_DOUBLE_EQ(field.Coins(), balances[i]) << "step " << i;
         EXPECT_FLOAT_EQ(pad->paidAmount, paid[i]) << "step " << i;
     }
-    EXPECT_FLOAT_EQ(SavedPaid(), 12.f);
+    EXPECT_FLOAT_EQ(WarDronePadSavedPaid(), 12.f);
     EXPECT_EQ(pad->remainingCoinText->text(), "488 <sprite=0>");
     EXPECT_EQ(PlayerDrones(), 0);
 
@@ -83,15 +84,15 @@ TEST_F(WarDronePadTest, TheLastStepChargesOnlyTheRemainderAndMakesTheDrone) {
     for (const Case c : {Case{10, 8}, Case{3, 1}}) {
         SCOPED_TRACE("purse " + std::to_string(c.purse));
         engine::Prefs::DeleteAll();
-        engine::Prefs::SetFloat(SaveKeys::DroneAreaPaidAmount(kPadId), 498.f);
+        engine::Prefs::SetFloat(SaveKeys::DroneAreaPaidAmount(kWarDronePadId), 498.f);
         Restart();
         WarDroneBase* pad = Pad(500.f);
         field.SetCoins(c.purse);
         pad->PayWithCoin();
         EXPECT_DOUBLE_EQ(field.Coins(), c.left);
         EXPECT_FLOAT_EQ(pad->paidAmount, 0.f);
-        EXPECT_FLOAT_EQ(SavedPaid(), 0.f);
-        EXPECT_EQ(SavedDrones(), 1);
+        EXPECT_FLOAT_EQ(WarDronePadSavedPaid(), 0.f);
+        EXPECT_EQ(WarDronePadSavedDrones(), 1);
         ASSERT_EQ(PlayerDrones(), 1);
         EXPECT_EQ(pad->SpawnedCount(), 1);
         EXPECT_FALSE(IsOpen(pad));
@@ -178,7 +179,7 @@ TEST_F(WarDronePadTest, NoPaymentWithAnEmptyPurse) {
     field.world->StepSeconds(1.f);
     EXPECT_DOUBLE_EQ(field.Coins(), 0.0);
     EXPECT_FLOAT_EQ(pad->paidAmount, 0.f);
-    EXPECT_FLOAT_EQ(SavedPaid(), -1.f) << "nothing written without a payment";
+    EXPECT_FLOAT_EQ(WarDronePadSavedPaid(), -1.f) << "nothing written without a payment";
 }
 
 // A restarted level gives the bought drones back, one every two seconds once play begins,
@@ -187,7 +188,7 @@ TEST_F(WarDronePadTest, ARestartGivesTheBoughtDronesBackOnceThePlayBegins) {
     for (int saved : {1, 2}) {
         SCOPED_TRACE(saved);
         engine::Prefs::DeleteAll();
-        engine::Prefs::SetInt(SaveKeys::DroneAreaSpawnedDroneAmount(kPadId), saved);
+        engine::Prefs::SetInt(SaveKeys::DroneAreaSpawnedDroneAmount(kWarDronePadId), saved);
         Restart();
         WarDroneBase* pad = Pad(500.f);
         field.SetCoins(1000);
@@ -202,7 +203,7 @@ TEST_F(WarDronePadTest, ARestartGivesTheBoughtDronesBackOnceThePlayBegins) {
         EXPECT_EQ(PlayerDrones(), saved);
         field.world->StepSeconds(3.f);
         EXPECT_EQ(PlayerDrones(), saved);
-        EXPECT_EQ(SavedDrones(), saved);
+        EXPECT_EQ(WarDronePadSavedDrones(), saved);
         EXPECT_DOUBLE_EQ(field.Coins(), 1000.0) << "nothing is charged for a drone given back";
         EXPECT_FALSE(IsOpen(pad));
         if (saved == 2) {
@@ -213,15 +214,15 @@ TEST_F(WarDronePadTest, ARestartGivesTheBoughtDronesBackOnceThePlayBegins) {
 }
 
 TEST_F(WarDronePadTest, ACompletedLevelClearsThePaymentAndTheDronesForTheNextLevel) {
-    engine::Prefs::SetFloat(SaveKeys::DroneAreaPaidAmount(kPadId), 12.f);
-    engine::Prefs::SetInt(SaveKeys::DroneAreaSpawnedDroneAmount(kPadId), 1);
+    engine::Prefs::SetFloat(SaveKeys::DroneAreaPaidAmount(kWarDronePadId), 12.f);
+    engine::Prefs::SetInt(SaveKeys::DroneAreaSpawnedDroneAmount(kWarDronePadId), 1);
     field.Build();
     Pad(500.f);
     field.Play();
     ASSERT_EQ(PlayerDrones(), 1);
     GameManager::OnLevelComplete.Invoke();
-    EXPECT_FLOAT_EQ(SavedPaid(), 0.f);
-    EXPECT_EQ(SavedDrones(), 0);
+    EXPECT_FLOAT_EQ(WarDronePadSavedPaid(), 0.f);
+    EXPECT_EQ(WarDronePadSavedDrones(), 0);
 
     Restart();
     WarDroneBase* next = Pad(500.f);
@@ -257,4 +258,25 @@ TEST_F(WarDronePadTest, EachBaseHasItsPadOnItsWarDronePointAmongItsBuildings) {
         ids.insert(pad->id);
     }
     EXPECT_EQ(ids.size(), 2u);
+}
+
+// The second way to pay, which no character uses today: handed-over items stack on the pad's
+// points like boxes at a turret, and spending the last one makes the drone.
+TEST_F(WarDronePadTest, AHandedOverResourceStacksOnThePadAndBuysTheDrone) {
+    field.Build();
+    WarDroneBase* pad = Pad(500.f, {0.f, 0.f, 0.f});
+    for (float x : {-1.f, 1.f}) pad->stackPoints.emplace_back(field.Point({x, 0.f, -1.f}));
+    EXPECT_EQ(pad->GetStackPos(), glm::vec3(-1.f, 0.f, -1.f));
+    EXPECT_EQ(pad->GetStackPos(), glm::vec3(1.f, 0.f, -1.f));
+    EXPECT_EQ(pad->GetStackPos(), glm::vec3(-1.f, 2.f, -1.f)) << "the next layer up";
+    PaymentCoin* item = ObjectPooler::GetPooledObject<PaymentCoin>();
+    ASSERT_NE(item, nullptr);
+    pad->GiveResource(item);
+    pad->PayWithResource();
+    EXPECT_FALSE(item->IsActive()) << "the item is spent";
+    EXPECT_EQ(PlayerDrones(), 1);
+    EXPECT_EQ(WarDronePadSavedDrones(), 1);
+    EXPECT_FALSE(IsOpen(pad));
+    pad->PayWithResource();  // nothing left to spend
+    EXPECT_EQ(PlayerDrones(), 1);
 }
