@@ -8,6 +8,8 @@
 #include "characters/CharacterHandler.h"
 #include "drones/CoinHandler.h"
 #include "drones/CoinManager.h"
+#include "drones/WarDrone.h"
+#include "drones/WarDroneBase.h"
 #include "economy/CurrencyManager.h"
 #include "economy/PermaUpgradeManager.h"
 #include "engine/physics/Collider.h"
@@ -27,7 +29,7 @@ namespace links {
 
 BaseRef MakeBaseRef(BaseController* base) { return BaseRef(base); }
 TurretRef MakeTurretRef(BaseTurret* turret) { return TurretRef(turret); }
-DroneRef MakeDroneRef(WarDrone*) { return {}; }
+DroneRef MakeDroneRef(WarDrone* drone) { return DroneRef(drone); }
 bool BaseAlive(const BaseRef& base) { return static_cast<bool>(base); }
 bool TurretAlive(const TurretRef& turret) { return static_cast<bool>(turret); }
 bool Same(const BaseRef& a, const BaseRef& b) { return a == b; }
@@ -155,9 +157,18 @@ void Dismount(const TurretRef& turret, CharacterHandler* character) {
     if (turret) turret->CharacterDismount(character);
 }
 
-glm::vec3 DroneStackPos(WarDroneBase*) { return glm::vec3(0.f); }
-void GiveResource(WarDroneBase*, BaseStackItem*) {}
-void SetDroneTargets(const DroneRef&, engine::Transform*, engine::Transform*) {}
+glm::vec3 DroneStackPos(WarDroneBase* droneBase) {
+    return droneBase ? droneBase->GetStackPos() : glm::vec3(0.f);
+}
+void GiveResource(WarDroneBase* droneBase, BaseStackItem* item) {
+    if (droneBase) droneBase->GiveResource(item);
+}
+void SetDroneTargets(const DroneRef& drone, engine::Transform* follow, engine::Transform* park) {
+    WarDrone* d = drone.get();
+    if (!d) return;
+    d->SetFollowTarget(follow);
+    d->SetParkTarget(park);
+}
 
 namespace {
 double Power(UpgradeType type, double fallback) {

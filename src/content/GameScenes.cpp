@@ -301,6 +301,7 @@ void BuildPermanent(engine::Scene& scene) {
     // projectiles, hit effects, ammunition boxes by kind and payment coins.
     AddCurrencyFlightTemplates(world, *pool, CurrentGameData().economy.currencies);
     BuildProjectileTemplates(world, *pool);
+    BuildDroneBulletTemplate(world, *pool);
     for (GameObject* tpl : BuildHitParticleTemplates(world, go->transform())) {
         if (auto* p = tpl->GetComponent<PoolableObject>()) pool->ItemsToPool.emplace_back(p);
     }
