@@ -240,7 +240,12 @@ EnemyWaveCatalogueLoadResult LoadEnemyWaveCatalogue(const std::string& path) {
     return result;
 }
 
-std::string WaveDataDir() { return std::string(LASTWALL_DATA_DIR) + "/waves"; }
+std::string WaveDataDir() {
+    // Appended in place: g++ 12 misreads the temporary of `string + "..."` here as an overread.
+    std::string dir(LASTWALL_DATA_DIR);
+    dir += "/waves";
+    return dir;
+}
 
 EnemyWaveLoadResult LoadLevelEnemyWave(int currentLevel) {
     const std::string dir = WaveDataDir();
