@@ -18,10 +18,10 @@ struct NukePadSettings {
     glm::vec3 padPosition{0.f};              // world; the paying sensor's centre on the ground
     glm::vec3 launcherOffset{-5.f, 0.f, -1.f};  // from the pad, world axes
     glm::vec3 targetPosition{0.f, 0.5f, 30.f};  // world; where the warhead goes
-    // Fast enough to land in about three seconds from a base's back, and a steering rate that
-    // turns it onto the target long before it gets there.
-    float warheadMoveSpeed = 16.f;
-    float warheadAimSpeed = 1.5f;
+    // About three seconds from a base's back to the field. The steering must be quick for the
+    // speed: a slower turn trails the line to the target and lands metres wide of it.
+    float warheadMoveSpeed = 12.f;
+    float warheadAimSpeed = 5.f;
     float warheadRotateSpeed = 2.f;
     BaseController* base = nullptr;  // whose loss closes the pad
 };
