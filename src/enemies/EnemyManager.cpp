@@ -64,11 +64,11 @@ void EnemyManager::SpawnNukeWave() {
 
 EnemyWave EnemyManager::DefaultNukeWave() {
     Wave wave;
-    wave.SpawnInterval = 1.f;
+    wave.SpawnInterval = 1.5f;
     wave.WaveSpawnDataList = {
-        WaveData{{{EnemyType::ZombieA, 10}}},
-        WaveData{{{EnemyType::ZombieA, 6}, {EnemyType::ZombieB, 4}}},
-        WaveData{{{EnemyType::ZombieA, 6}, {EnemyType::ZombieB, 2}, {EnemyType::ZombieC, 2}}},
+        WaveData{{{EnemyType::ZombieA, 8}}},
+        WaveData{{{EnemyType::ZombieA, 6}, {EnemyType::ZombieB, 2}}},
+        WaveData{{{EnemyType::ZombieA, 4}, {EnemyType::ZombieB, 2}, {EnemyType::ZombieC, 2}}},
     };
     EnemyWave table;
     table.Waves.push_back(std::move(wave));

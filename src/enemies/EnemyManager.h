@@ -41,8 +41,9 @@ public:
     // Every living zombie of the nest, and every later one, gains speed.
     void SetEnemySpeedIncreaseable();
 
-    // Three groups a second apart, 30 zombies of all three kinds: a crowd that pours out of
-    // the forest during the launch and reaches the wall about when the warhead lands.
+    // Three groups 1.5 s apart, 24 zombies of all three kinds: a crowd that pours out of the
+    // forest during the launch; only the first group reaches the wall before the blast, so
+    // the strike never costs the player the base it is fired from.
     static EnemyWave DefaultNukeWave();
 
 private:

@@ -197,7 +197,9 @@ NukeBaseController* BuildNukePadAt(engine::World& world, Transform* parent,
                                       {0.f, 0.f, 0.f});
     warhead->warheadCamTarget = camTarget->transform();
     pad->warhead = warhead;
-    pad->nukeLaunchCamTarget = NukeChild(world, "NukeLaunchCamTarget", lt, {0.f, 1.5f, 0.f})
+    // Above and ahead of the launcher, so the launch view (which keeps its offset behind
+    // and to the left of it) looks down over the wall of the base behind.
+    pad->nukeLaunchCamTarget = NukeChild(world, "NukeLaunchCamTarget", lt, {1.5f, 3.f, 6.f})
                                    ->transform();
 
     // The target in the field, with the blast and its sound; the watch view looks at it.
@@ -211,13 +213,13 @@ NukeBaseController* BuildNukePadAt(engine::World& world, Transform* parent,
     blast->playOnAwake = false;
     blast->duration = 1.5f;
     blast->burstCount = 240;
-    blast->rateOverTime = 40.f;
-    blast->maxParticles = 320;
+    blast->rateOverTime = 60.f;
+    blast->maxParticles = 360;
     blast->startColor = kNukeBlastColor;
-    blast->startSpeed = 14.f;
-    blast->startSize = 2.2f;
-    blast->startLifetime = 2.5f;
-    blast->gravityModifier = -0.1f;  // the fireball rises
+    blast->startSpeed = 7.f;
+    blast->startSize = 2.6f;
+    blast->startLifetime = 2.2f;
+    blast->gravityModifier = -0.15f;  // the fireball rises
     blast->shape = engine::ParticleShape::Sphere;
     blast->shapeRadius = 2.f;
     pad->nukeParticle = blast;

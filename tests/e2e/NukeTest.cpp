@@ -128,7 +128,7 @@ TEST_F(NukeE2E, PayingThePriceLaunchesTheStrikeAndCompletesTheLevel) {
     int maxAlive = 0, aliveAfter = -1;
     float savedAfter = -1.f;
     double coinsAfter = -1;
-    bool playerSafe = true;
+    bool playerSafe = true, baseStood = true;
 
     app::RunnerHooks hooks = app::GameHooks();
     hooks.afterFrame = [&](engine::World& world) {
@@ -142,6 +142,7 @@ TEST_F(NukeE2E, PayingThePriceLaunchesTheStrikeAndCompletesTheLevel) {
             if (views.empty() || views.back() != now) views.push_back(now);
         }
         maxAlive = std::max(maxAlive, NukeAliveZombies());
+        if (pad->baseController && pad->baseController->IsDestroyed()) baseStood = false;
         if (CharacterHandler* p = NukePlayer()) {
             if (p->CurrentState() == CharacterHandler::States::Die) playerSafe = false;
         }
@@ -169,6 +170,7 @@ TEST_F(NukeE2E, PayingThePriceLaunchesTheStrikeAndCompletesTheLevel) {
     EXPECT_LT(completedAt - launchedAt, 15.0);
     EXPECT_GT(maxAlive, 0) << "the nuke wave poured out";
     EXPECT_TRUE(playerSafe);
+    EXPECT_TRUE(baseStood) << "the crowd broke the wall before the blast";
     EXPECT_EQ(aliveAfter, 0);
     EXPECT_FLOAT_EQ(savedAfter, 0.f);
     EXPECT_DOUBLE_EQ(coinsAfter, 1000.0) << "the price is 4000 on the first level";

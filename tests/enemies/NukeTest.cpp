@@ -317,7 +317,8 @@ TEST_F(NukeTest, TheLaunchRunsThroughItsViewsAndCompletesTheLevel) {
     EXPECT_NEAR(shakeAtEnd, 0.2f * (1.f - 0.5f / 4.f), 0.01f) << "0.5 s into a 4 s shake";
     EXPECT_TRUE(pad->nukeParticle->isPlaying());
 
-    EXPECT_GE(maxAlive, 20) << "the nuke wave poured out";
+    EXPECT_EQ(maxAlive, manager->nukeWave.Waves.front().TotalSpawnAmount())
+        << "the whole nuke wave poured out";
     EXPECT_EQ(standingAtEnd, 0);
     EXPECT_EQ(AliveCount(), 0);
     EXPECT_FALSE(killedPlayer);
