@@ -2,22 +2,23 @@
 
 #include <algorithm>
 #include <cmath>
-
 #include <glm/geometric.hpp>
 
 #include "bases/BaseController.h"
+#include "enemies/EnemyManager.h"
+#include "enemies/NukeLinks.h"
+#include "enemies/NukeWarhead.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/math/MathUtil.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/tween/Tween.h"
-#include "enemies/EnemyManager.h"
-#include "enemies/NukeLinks.h"
-#include "enemies/NukeWarhead.h"
 #include "game/session/GameManager.h"
 #include "toolkit/save/SaveKeys.h"
 
-CharacterHandler* NukeBaseController::player() const { return NukeLinks::Player(); }
+CharacterHandler* NukeBaseController::player() const {
+    return NukeLinks::Player();
+}
 
 float NukeBaseController::NukeCostForLevel(int level) {
     if (level < 0) {
@@ -120,7 +121,8 @@ void NukeBaseController::UpdateVisuals() {
     if (engine::Image* fill = fillImage.get()) {
         fill->SetFillAmount(nukeCost > 0.f ? std::clamp(paidAmount / nukeCost, 0.f, 1.f) : 0.f);
     }
-    if (engine::Label* text = remainingCoinText.get()) text->SetText(RemainingText(remainingAmount()));
+    if (engine::Label* text = remainingCoinText.get())
+        text->SetText(RemainingText(remainingAmount()));
 }
 
 void NukeBaseController::LaunchNuke() {
@@ -138,7 +140,8 @@ engine::Routine NukeBaseController::LaunchRoutine() {
     // the one that launches takes them back.
     NukeLinks::SetNukeCameraTarget(nukeLaunchCamTarget.get());
     NukeLinks::SetNukeWatchCameraTarget(nukeWatchCamTarget.get());
-    if (NukeWarhead* w = warhead.get()) NukeLinks::SetWarheadCameraTarget(w->warheadCamTarget.get());
+    if (NukeWarhead* w = warhead.get())
+        NukeLinks::SetWarheadCameraTarget(w->warheadCamTarget.get());
 
     // 1. The launcher in view.
     NukeLinks::ChangeCamera(CameraType::NukeLaunch);

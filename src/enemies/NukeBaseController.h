@@ -28,7 +28,7 @@ class NukeBaseController : public engine::Component {
     LW_COMPONENT(NukeBaseController)
 
     // --- scene settings -------------------------------------------------------------------
-    float payInterval = 0.01f;  // seconds of physics time between payment steps
+    float payInterval = 0.01f;                     // seconds of physics time between payment steps
     engine::Ref<engine::Transform> rotationRootY;  // turns the launcher about the vertical
     engine::Ref<engine::Transform> rotationRootX;  // tilts the launcher up
     engine::Ref<engine::Transform> nukeLaunchCamTarget;

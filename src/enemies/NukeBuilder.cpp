@@ -3,6 +3,9 @@
 #include <string>
 
 #include "bases/BaseController.h"
+#include "enemies/NukeBaseController.h"
+#include "enemies/NukeSensor.h"
+#include "enemies/NukeWarhead.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
@@ -18,9 +21,6 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/visual/ParticleSystem.h"
 #include "engine/visual/PrimitivePart.h"
-#include "enemies/NukeBaseController.h"
-#include "enemies/NukeSensor.h"
-#include "enemies/NukeWarhead.h"
 
 namespace {
 
@@ -119,20 +119,20 @@ NukeBaseController* BuildNukePadAt(engine::World& world, Transform* parent,
     // The price: a ring on the ground that fills, and the remaining coins above it.
     GameObject* price = NukeChild(world, "NukePrice", t, {0.f, 0.f, 0.f});
     pad->priceVisual = price;
-    engine::Canvas* ringCanvas = NukeWorldCanvas(world, "NukeRingCanvas", price->transform(),
-                                                 {0.f, 0.09f, 0.f}, {90.f, 0.f, 0.f},
-                                                 {260.f, 260.f});
+    engine::Canvas* ringCanvas =
+        NukeWorldCanvas(world, "NukeRingCanvas", price->transform(), {0.f, 0.09f, 0.f},
+                        {90.f, 0.f, 0.f}, {260.f, 260.f});
     NukeImage(world, "RingBack", ringCanvas->transform(), {260.f, 260.f},
               {0.08f, 0.08f, 0.08f, 0.7f});
-    engine::Image* fill = NukeImage(world, "RingFill", ringCanvas->transform(), {240.f, 240.f},
-                                    kNukeMissileRed);
+    engine::Image* fill =
+        NukeImage(world, "RingFill", ringCanvas->transform(), {240.f, 240.f}, kNukeMissileRed);
     fill->SetType(engine::Image::Type::Filled);
     fill->SetFillMethod(engine::Image::FillMethod::Radial360);
     fill->SetFillAmount(0.f);
     pad->fillImage = fill;
-    engine::Canvas* labelCanvas = NukeWorldCanvas(world, "NukePriceCanvas", price->transform(),
-                                                  {0.f, 2.4f, 0.f}, {50.f, 0.f, 0.f},
-                                                  {360.f, 90.f});
+    engine::Canvas* labelCanvas =
+        NukeWorldCanvas(world, "NukePriceCanvas", price->transform(), {0.f, 2.4f, 0.f},
+                        {50.f, 0.f, 0.f}, {360.f, 90.f});
     GameObject* labelGo = world.CreateGameObject("RemainingCoinText", labelCanvas->transform());
     labelGo->AddComponent<engine::RectTransform>()->SetSizeDelta({360.f, 90.f});
     auto* label = labelGo->AddComponent<engine::Label>();
@@ -193,14 +193,14 @@ NukeBaseController* BuildNukePadAt(engine::World& world, Transform* parent,
     trail->startLifetime = 1.2f;
     trail->shapeAngle = 10.f;
     warhead->nukeVisual = visual;
-    GameObject* camTarget = NukeChild(world, "WarheadCamTarget", warheadGo->transform(),
-                                      {0.f, 0.f, 0.f});
+    GameObject* camTarget =
+        NukeChild(world, "WarheadCamTarget", warheadGo->transform(), {0.f, 0.f, 0.f});
     warhead->warheadCamTarget = camTarget->transform();
     pad->warhead = warhead;
     // Above and ahead of the launcher, so the launch view (which keeps its offset behind
     // and to the left of it) looks down over the wall of the base behind.
-    pad->nukeLaunchCamTarget = NukeChild(world, "NukeLaunchCamTarget", lt, {1.5f, 3.f, 6.f})
-                                   ->transform();
+    pad->nukeLaunchCamTarget =
+        NukeChild(world, "NukeLaunchCamTarget", lt, {1.5f, 3.f, 6.f})->transform();
 
     // The target in the field, with the blast and its sound; the watch view looks at it.
     GameObject* target = NukeChild(world, "NukeLaunchTargetPoint", t, {0.f, 0.f, 0.f});

@@ -15,7 +15,7 @@ class BaseController;
 class NukeBaseController;
 
 struct NukePadSettings {
-    glm::vec3 padPosition{0.f};              // world; the paying sensor's centre on the ground
+    glm::vec3 padPosition{0.f};                 // world; the paying sensor's centre on the ground
     glm::vec3 launcherOffset{-5.f, 0.f, -1.f};  // from the pad, world axes
     glm::vec3 targetPosition{0.f, 0.5f, 30.f};  // world; where the warhead goes
     // About three seconds from a base's back to the field. The steering must be quick for the

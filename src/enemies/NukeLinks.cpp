@@ -10,7 +10,9 @@
 
 namespace NukeLinks {
 
-CharacterHandler* Player() { return CharacterHandler::Player(); }
+CharacterHandler* Player() {
+    return CharacterHandler::Player();
+}
 
 BaseController* PlayerBase() {
     CharacterHandler* p = Player();
@@ -29,21 +31,34 @@ void PlayerSetMovable(bool movable) {
     if (CharacterHandler* p = Player()) p->SetMovable(movable);
 }
 
-double CoinBalance() { return CurrencyManager::GetAmount(CurrencyType::Coin); }
-
-void ChargeCoins(double amount) { CurrencyManager::CurrencyAdd(-amount, CurrencyType::Coin); }
-
-GameStates CurrentGameState() { return GameManager::CurrentState(); }
-
-int CurrentLevel() { return SaveData::CurrentLevel(); }
-
-void LevelCompleted() { GameManager::LevelCompleted(); }
-
-bool IsAnySideTouching() {
-    return InputManager::LeftSideTouchingRegardless() || InputManager::RightSideTouchingRegardless();
+double CoinBalance() {
+    return CurrencyManager::GetAmount(CurrencyType::Coin);
 }
 
-void SetNukeCameraTarget(engine::Transform* target) { CameraManager::SetNukeCameraTarget(target); }
+void ChargeCoins(double amount) {
+    CurrencyManager::CurrencyAdd(-amount, CurrencyType::Coin);
+}
+
+GameStates CurrentGameState() {
+    return GameManager::CurrentState();
+}
+
+int CurrentLevel() {
+    return SaveData::CurrentLevel();
+}
+
+void LevelCompleted() {
+    GameManager::LevelCompleted();
+}
+
+bool IsAnySideTouching() {
+    return InputManager::LeftSideTouchingRegardless() ||
+           InputManager::RightSideTouchingRegardless();
+}
+
+void SetNukeCameraTarget(engine::Transform* target) {
+    CameraManager::SetNukeCameraTarget(target);
+}
 
 void SetNukeWatchCameraTarget(engine::Transform* target) {
     CameraManager::SetNukeWatchCameraTarget(target);
@@ -53,10 +68,16 @@ void SetWarheadCameraTarget(engine::Transform* target) {
     CameraManager::SetWarheadCameraTarget(target);
 }
 
-void ChangeCamera(CameraType type) { CameraManager::ChangeCamera(type); }
+void ChangeCamera(CameraType type) {
+    CameraManager::ChangeCamera(type);
+}
 
-void ShakeCamera(float seconds, float intensity) { CameraManager::Shake(seconds, intensity); }
+void ShakeCamera(float seconds, float intensity) {
+    CameraManager::Shake(seconds, intensity);
+}
 
-void NukeLaunchHaptic() { HapticManager::NukeLaunchHaptic(); }
+void NukeLaunchHaptic() {
+    HapticManager::NukeLaunchHaptic();
+}
 
 }  // namespace NukeLinks

@@ -1,11 +1,11 @@
 #include "enemies/NukeSensor.h"
 
+#include "enemies/NukeBaseController.h"
+#include "enemies/NukeLinks.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/scene/GameObject.h"
-#include "enemies/NukeBaseController.h"
-#include "enemies/NukeLinks.h"
 
 void NukeSensor::OnTriggerStay(engine::Collider& other) {
     if (NukeLinks::IsAnySideTouching()) return;

@@ -2,14 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
-
 #include <glm/gtc/quaternion.hpp>
 
+#include "enemies/NukeLinks.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/math/MathUtil.h"
 #include "engine/tween/Tween.h"
-#include "enemies/NukeLinks.h"
 
 void NukeWarhead::Start() {
     if (engine::GameObject* v = nukeVisual.get()) v->SetActive(false);
@@ -47,9 +46,9 @@ bool NukeWarhead::FlightStep(float dt) {
 
     // 1. Spin about the nose.
     if (engine::Transform* spin = rotationRootZ.get()) {
-        spin->SetLocalRotation(spin->localRotation() *
-                               glm::angleAxis(glm::radians(dt * 360.f * rotateSpeed),
-                                              glm::vec3(0.f, 0.f, 1.f)));
+        spin->SetLocalRotation(
+            spin->localRotation() *
+            glm::angleAxis(glm::radians(dt * 360.f * rotateSpeed), glm::vec3(0.f, 0.f, 1.f)));
     }
     // 2. Steer towards the target.
     const glm::vec3 toTarget = target->position() - t->position();

@@ -15,9 +15,9 @@ class NukeWarhead : public engine::Component {
     engine::Ref<engine::Transform> rotationRootZ;     // spins about its forward axis in flight
     engine::Ref<engine::Transform> warheadCamTarget;  // followed by the warhead camera
     engine::Ref<engine::GameObject> nukeVisual;       // shown exactly while in flight
-    float rotateSpeed = 2.f;  // turns per second
-    float aimSpeed = 2.f;     // steering rate: the lerp factor per second
-    float moveSpeed = 2.f;    // units per second
+    float rotateSpeed = 2.f;                          // turns per second
+    float aimSpeed = 2.f;                             // steering rate: the lerp factor per second
+    float moveSpeed = 2.f;                            // units per second
 
     // --- run-time -------------------------------------------------------------------------
     engine::Ref<engine::Transform> launchTarget;

@@ -30,7 +30,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-double NukeNow() { return engine::Time::frameCount() / 60.0; }
+double NukeNow() {
+    return engine::Time::frameCount() / 60.0;
+}
 
 struct NukeE2E : ::testing::Test {
     fs::path dir;
@@ -76,7 +78,9 @@ int NukeAliveZombies() {
     return n;
 }
 
-double NukeCoins() { return CurrencyManager::GetAmount(CurrencyType::Coin); }
+double NukeCoins() {
+    return CurrencyManager::GetAmount(CurrencyType::Coin);
+}
 
 // Gives the player `coins` once play begins, walks it onto the pad and waits there; the pad
 // takes the payment once the thumb is off the screen.
@@ -92,7 +96,8 @@ struct PayAtPad {
     bool launched = false;
 
     void Frame(engine::World& world) {
-        if (NukeBaseController* p = pad.get()) launched = launched || p->isRocketLaunchSequenceStarted;
+        if (NukeBaseController* p = pad.get())
+            launched = launched || p->isRocketLaunchSequenceStarted;
         CharacterHandler* player = NukePlayer();
         if (!player) return;
         switch (step) {

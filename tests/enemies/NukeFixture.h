@@ -106,7 +106,8 @@ public:
     void BuildWaveButton() {
         auto* root = world->CreateGameObject("WaveHud");
         auto* ui = root->AddComponent<UIEnemyWaveHandler>();
-        auto* button = world->CreateGameObject(UIEnemyWaveHandler::WaveButtonName, root->transform());
+        auto* button =
+            world->CreateGameObject(UIEnemyWaveHandler::WaveButtonName, root->transform());
         ui->startButton = button->AddComponent<engine::Button>();
         ui->buttonVisual = button->AddComponent<engine::RectTransform>();
         ui->buttonCg = button->AddComponent<engine::CanvasGroup>();

@@ -2,10 +2,10 @@
 // several bases sharing the saved amount, damaged saves, the warhead's flight, and the launch
 // through its cameras to the level's completion.
 #include <cmath>
+#include <glm/geometric.hpp>
 #include <limits>
 
-#include <glm/geometric.hpp>
-
+#include "NukeFixture.h"
 #include "bases/BaseController.h"
 #include "bases/BasesBuilder.h"
 #include "engine/camera/VirtualCamera.h"
@@ -14,7 +14,6 @@
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/ui/Image.h"
-#include "NukeFixture.h"
 
 namespace {
 
@@ -33,15 +32,16 @@ struct NukeTextCase {
 TEST(NukePrice, GrowsBy2000CoinsALevelFrom4000) {
     const NukeCostCase cases[] = {{0, 4000.f}, {1, 6000.f}, {5, 14000.f}, {-3, 4000.f}};
     for (const NukeCostCase& c : cases) {
-        EXPECT_FLOAT_EQ(NukeBaseController::NukeCostForLevel(c.level), c.cost) << "level " << c.level;
+        EXPECT_FLOAT_EQ(NukeBaseController::NukeCostForLevel(c.level), c.cost)
+            << "level " << c.level;
     }
 }
 
 TEST(NukePrice, RemainingTextIsWholeCoinsAndTheIcon) {
-    const NukeTextCase cases[] = {{3900.f, "3900 <sprite=0>"}, {3899.6f, "3900 <sprite=0>"},
-                                  {10.4f, "10 <sprite=0>"},    {0.f, "0 <sprite=0>"},
-                                  {-5.f, "0 <sprite=0>"},
-                                  {std::numeric_limits<float>::quiet_NaN(), "0 <sprite=0>"}};
+    const NukeTextCase cases[] = {
+        {3900.f, "3900 <sprite=0>"}, {3899.6f, "3900 <sprite=0>"},
+        {10.4f, "10 <sprite=0>"},    {0.f, "0 <sprite=0>"},
+        {-5.f, "0 <sprite=0>"},      {std::numeric_limits<float>::quiet_NaN(), "0 <sprite=0>"}};
     for (const NukeTextCase& c : cases) {
         EXPECT_EQ(NukeBaseController::RemainingText(c.remaining), c.text) << c.remaining;
     }
@@ -185,7 +185,8 @@ TEST_F(NukeTest, ADamagedSavedAmountStartsFromZeroWithAnError) {
         EXPECT_FLOAT_EQ(pad->paidAmount, 0.f);
         EXPECT_EQ(Text(), "4000 <sprite=0>");
         bool named = false;
-        for (const std::string& e : errors) named = named || e.find("\"NukePaidAmount\"") != std::string::npos;
+        for (const std::string& e : errors)
+            named = named || e.find("\"NukePaidAmount\"") != std::string::npos;
         EXPECT_TRUE(named) << "an error names the damaged key";
     }
 }
@@ -211,17 +212,19 @@ TEST_F(NukeTest, TheWarheadLandsOnItsTargetWhereverItIs) {
     ASSERT_NE(warhead, nullptr);
     EXPECT_FALSE(warhead->IsFlying()) << "hidden until launched";
     const glm::vec3 launcher = pad->rotationRootY->position();
-    const glm::vec3 offsets[] = {{5.f, 0.f, 31.f}, {0.f, 0.f, 8.f},   {25.f, 0.f, 0.f},
-                                 {-12.f, 0.f, -20.f}, {3.f, 0.f, 60.f}};
+    const glm::vec3 offsets[] = {
+        {5.f, 0.f, 31.f}, {0.f, 0.f, 8.f}, {25.f, 0.f, 0.f}, {-12.f, 0.f, -20.f}, {3.f, 0.f, 60.f}};
     for (const glm::vec3& offset : offsets) {
         SCOPED_TRACE(testing::Message() << offset.x << "," << offset.z);
         glm::vec3 aim = launcher + offset;
         aim.y = 0.5f;
         pad->nukeLaunchTargetPoint->SetPosition(aim);
         // The launch pose: facing the target, tilted up 45 degrees.
-        pad->rotationRootY->SetRotation(engine::LookRotation(glm::normalize(glm::vec3(offset.x, 0.f, offset.z))));
+        pad->rotationRootY->SetRotation(
+            engine::LookRotation(glm::normalize(glm::vec3(offset.x, 0.f, offset.z))));
         pad->rotationRootX->SetLocalRotation(engine::Euler(-45.f, 0.f, 0.f));
-        warhead->transform()->SetLocalPositionAndRotation({0.f, 0.35f, 0.f}, glm::quat(1.f, 0.f, 0.f, 0.f));
+        warhead->transform()->SetLocalPositionAndRotation({0.f, 0.35f, 0.f},
+                                                          glm::quat(1.f, 0.f, 0.f, 0.f));
         int hits = 0;
         engine::Subscription sub = warhead->OnTargetHit.Subscribe([&] { ++hits; });
         warhead->LaunchNuke(pad->nukeLaunchTargetPoint.get());
@@ -292,7 +295,8 @@ TEST_F(NukeTest, TheLaunchRunsThroughItsViewsAndCompletesTheLevel) {
         if (player->CurrentState() == CharacterHandler::States::Die) killedPlayer = true;
         if (GameManager::CurrentState() == GameStates::LevelCompleted) {
             completedFrame = static_cast<int>(engine::Time::frameCount());
-            if (auto* noise = CameraManager::Instance()->currentShake()) shakeAtEnd = noise->amplitudeGain;
+            if (auto* noise = CameraManager::Instance()->currentShake())
+                shakeAtEnd = noise->amplitudeGain;
             // The strike itself kills them, in the frame of the completion.
             for (const auto& e : manager->aliveEnemies) {
                 if (e && e->CurrentState() != EnemyController::States::Die) ++standingAtEnd;
