@@ -329,3 +329,31 @@ TEST_F(NukeTest, TheLaunchRunsThroughItsViewsAndCompletesTheLevel) {
     EXPECT_DOUBLE_EQ(Coins(), coinsAtLaunch) << "nuke-wave zombies give nothing";
     EXPECT_FLOAT_EQ(Saved(), 0.f);
 }
+
+// The level content's hook: a pad at the base's nuke point, tied to the base, its warhead
+// aimed at the field in front of the base's wall.
+TEST_F(NukeTest, EveryBaseGetsAPadAtItsNukePointAimedAtTheFieldBeforeItsWall) {
+    Build(false);
+    for (BaseType type : {BaseType::Base1, BaseType::Base3}) {
+        SCOPED_TRACE(ToString(type));
+        BaseSettings settings;
+        settings.baseType = type;
+        settings.isLastBase = type == BaseType::Base3;
+        settings.position = {0.f, 0.f, type == BaseType::Base1 ? 6.f : -54.f};
+        BaseController* base = BuildBaseTemplate(nullptr, settings);
+        WallSettings wall;
+        wall.baseType = type;
+        BuildWallTemplate(nullptr, wall, base);
+        BuildNukePad(*world, base, settings.isLastBase);
+        auto* built = base->gameObject()->GetComponentInChildren<NukeBaseController>();
+        ASSERT_NE(built, nullptr);
+        EXPECT_EQ(built->baseController.get(), base);
+        EXPECT_LT(
+            glm::distance(built->transform()->position(), base->TutorialPointNuke()->position()),
+            1e-4f);
+        const glm::vec3 wallAt = base->Wall()->transform()->position();
+        const glm::vec3 target = built->nukeLaunchTargetPoint->position();
+        EXPECT_NEAR(target.z, wallAt.z + kNukeTargetBeforeWall, 1e-3f);
+        EXPECT_NEAR(target.x, wallAt.x, 1e-3f);
+    }
+}
