@@ -5,6 +5,7 @@
 
 #include "enemies/EnemyController.h"
 #include "enemies/EnemyForest.h"
+#include "engine/core/Log.h"
 
 void EnemyManager::AddEnemy(EnemyController* enemy) {
     if (enemy) aliveEnemies.emplace_back(enemy);
@@ -54,7 +55,24 @@ void EnemyManager::SetEnemyWaveLifeStatus(bool isAlive) { isAnyWaveAlive_ = isAl
 void EnemyManager::SetEnemyForest(EnemyForest* forest) { enemyForest = forest; }
 
 void EnemyManager::SpawnNukeWave() {
-    if (EnemyForest* forest = enemyForest.get()) forest->SpawnNukeWave(nukeWave);
+    if (EnemyForest* forest = enemyForest.get()) {
+        forest->SpawnNukeWave(nukeWave);
+    } else {
+        engine::LogWarning("EnemyManager: no nest is registered; the nuke wave is not spawned");
+    }
+}
+
+EnemyWave EnemyManager::DefaultNukeWave() {
+    Wave wave;
+    wave.SpawnInterval = 1.5f;
+    wave.WaveSpawnDataList = {
+        WaveData{{{EnemyType::ZombieA, 8}}},
+        WaveData{{{EnemyType::ZombieA, 6}, {EnemyType::ZombieB, 2}}},
+        WaveData{{{EnemyType::ZombieA, 4}, {EnemyType::ZombieB, 2}, {EnemyType::ZombieC, 2}}},
+    };
+    EnemyWave table;
+    table.Waves.push_back(std::move(wave));
+    return table;
 }
 
 void EnemyManager::SetEnemySpeedIncreaseable() {

@@ -15,7 +15,8 @@ class EnemyForest;
 class EnemyManager : public MonoSingleton<EnemyManager> {
     LW_COMPONENT(EnemyManager)
 public:
-    EnemyWave nukeWave;  // only its first wave is used
+    // The crowd the nuclear strike wipes out; only its first wave is used.
+    EnemyWave nukeWave = DefaultNukeWave();
     std::vector<engine::Ref<EnemyController>> aliveEnemies;
     std::vector<engine::Ref<EnemyController>> deadEnemies;
     engine::Ref<EnemyForest> enemyForest;
@@ -39,6 +40,11 @@ public:
     void SpawnNukeWave();
     // Every living zombie of the nest, and every later one, gains speed.
     void SetEnemySpeedIncreaseable();
+
+    // Three groups 1.5 s apart, 24 zombies of all three kinds: a crowd that pours out of the
+    // forest during the launch; only the first group reaches the wall before the blast, so
+    // the strike never costs the player the base it is fired from.
+    static EnemyWave DefaultNukeWave();
 
 private:
     bool isAnyWaveAlive_ = false;

@@ -159,7 +159,7 @@ TEST_F(EnemyTest, HordeWavesAreSkippedByTheBaseThePlayerHoldsNow) {
 }
 
 TEST_F(EnemyTest, ANukeWaveGivesNoCoinsAndLeavesTheWaveFlagAlone) {
-    manager->nukeWave.Waves.push_back(MakeWave({{A(3)}, {C(2)}}, 0.5f));
+    manager->nukeWave.Waves = {MakeWave({{A(3)}, {C(2)}}, 0.5f)};  // in place of the default crowd
     EnemyForest* forest = MakeForest({});
     forest->SetLevelWave(EnemyWave{{MakeWave({{A(1)}})}});
     Play();

@@ -1,0 +1,21 @@
+// The paying area of the nuke pad: while the player stands in its trigger with no finger on
+// the screen, during play, the pad takes its payment steps.
+#pragma once
+
+#include "engine/scene/Component.h"
+
+class NukeBaseController;
+namespace engine {
+class Collider;
+}
+
+class NukeSensor : public engine::Component {
+    LW_COMPONENT(NukeSensor)
+
+    engine::Ref<NukeBaseController> nukeBaseController;
+
+    static constexpr const char* CharacterTag = "Character";
+    static constexpr const char* PlayerLayer = "Player";
+
+    void OnTriggerStay(engine::Collider& other) override;
+};

@@ -1,0 +1,227 @@
+// The nuclear strike end to end through the headless runner: the real level from data/, the
+// wave-free yard, the player walked onto the pad by joystick touches. Paying the price
+// launches the strike, the nuke wave pours out, every zombie dies and the level is complete; a
+// half-paid price survives leaving the game.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+#include "app/GameHooks.h"
+#include "app/HeadlessRunner.h"
+#include "bases/BaseController.h"
+#include "characters/CharacterHandler.h"
+#include "characters/CharacterPilot.h"
+#include "economy/CurrencyManager.h"
+#include "enemies/EnemyController.h"
+#include "enemies/EnemyManager.h"
+#include "enemies/NukeBaseController.h"
+#include "engine/core/Time.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/scene/World.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Label.h"
+#include "game/camera/CameraManager.h"
+#include "game/session/GameManager.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+double NukeNow() {
+    return engine::Time::frameCount() / 60.0;
+}
+
+struct NukeE2E : ::testing::Test {
+    fs::path dir;
+
+    void SetUp() override {
+        dir = fs::temp_directory_path() /
+              (std::string("lastwall-nuke-") +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override {
+        engine::Prefs::UseMemoryBackend();
+        fs::remove_all(dir);
+    }
+    app::RunOptions Options(double seconds) {
+        app::RunOptions o;
+        o.headless = true;
+        o.seconds = seconds;
+        o.dataDir = dir.string();
+        std::ofstream(dir / "script.json") << R"([{"at": 4.5, "tap": "StartButton"}])";
+        o.scriptPath = (dir / "script.json").string();
+        o.prefs.push_back({"IsTutorialFinished", "1"});
+        return o;
+    }
+};
+
+CharacterHandler* NukePlayer() {
+    return GameManager::HasInstance() ? GameManager::Instance()->Player.get() : nullptr;
+}
+
+// The pad of the base the player stands in.
+NukeBaseController* PadOfPlayersBase() {
+    CharacterHandler* p = NukePlayer();
+    BaseController* base = p ? p->CurrentBase() : nullptr;
+    return base ? base->gameObject()->GetComponentInChildren<NukeBaseController>() : nullptr;
+}
+
+int NukeAliveZombies() {
+    if (!EnemyManager::HasInstance()) return 0;
+    int n = 0;
+    for (const auto& e : EnemyManager::Instance()->aliveEnemies) n += e ? 1 : 0;
+    return n;
+}
+
+double NukeCoins() {
+    return CurrencyManager::GetAmount(CurrencyType::Coin);
+}
+
+// Gives the player `coins` once play begins, walks it onto the pad and waits there; the pad
+// takes the payment once the thumb is off the screen.
+struct PayAtPad {
+    enum class Step { WaitForPlay, Walking, OnPad } step = Step::WaitForPlay;
+    double coins = 0.0;
+    CharacterPilot* pilot = nullptr;
+    engine::Ref<NukeBaseController> pad;
+    float paidAtPlay = -1.f;
+    std::string textAtPlay;
+    float fillAtPlay = -1.f;
+    bool foundPad = false;
+    bool launched = false;
+
+    void Frame(engine::World& world) {
+        if (NukeBaseController* p = pad.get())
+            launched = launched || p->isRocketLaunchSequenceStarted;
+        CharacterHandler* player = NukePlayer();
+        if (!player) return;
+        switch (step) {
+            case Step::WaitForPlay:
+                if (GameManager::CurrentState() != GameStates::Gameplay) return;
+                pad = PadOfPlayersBase();
+                if (!pad) return;
+                foundPad = true;
+                paidAtPlay = pad->paidAmount;
+                textAtPlay = pad->remainingCoinText->text();
+                fillAtPlay = pad->fillImage->fillAmount();
+                CurrencyManager::CurrencyAdd(coins - NukeCoins(), CurrencyType::Coin);
+                pilot = CharacterPilot::Attach(world, player);
+                pilot->WalkTo(pad->transform()->position());
+                step = Step::Walking;
+                return;
+            case Step::Walking:
+                if (pilot->HasArrived()) step = Step::OnPad;
+                return;
+            case Step::OnPad:
+                return;
+        }
+    }
+};
+
+}  // namespace
+
+TEST_F(NukeE2E, PayingThePriceLaunchesTheStrikeAndCompletesTheLevel) {
+    PayAtPad pay;
+    pay.coins = 5000.0;
+    std::vector<CameraType> views;
+    double launchedAt = -1, completedAt = -1;
+    int maxAlive = 0, aliveAfter = -1;
+    float savedAfter = -1.f;
+    double coinsAfter = -1;
+    bool playerSafe = true, baseStood = true;
+
+    app::RunnerHooks hooks = app::GameHooks();
+    hooks.afterFrame = [&](engine::World& world) {
+        pay.Frame(world);
+        NukeBaseController* pad = pay.pad.get();
+        if (!pad) return true;
+        if (launchedAt < 0 && pad->isRocketLaunchSequenceStarted) launchedAt = NukeNow();
+        if (launchedAt < 0) return true;
+        if (CameraManager::HasInstance()) {
+            const CameraType now = CameraManager::Instance()->currentCameraType;
+            if (views.empty() || views.back() != now) views.push_back(now);
+        }
+        maxAlive = std::max(maxAlive, NukeAliveZombies());
+        if (pad->baseController && pad->baseController->IsDestroyed()) baseStood = false;
+        if (CharacterHandler* p = NukePlayer()) {
+            if (p->CurrentState() == CharacterHandler::States::Die) playerSafe = false;
+        }
+        if (completedAt < 0 && GameManager::CurrentState() == GameStates::LevelCompleted) {
+            completedAt = NukeNow();
+        }
+        if (completedAt > 0 && NukeNow() > completedAt + 0.5 && aliveAfter < 0) {
+            aliveAfter = NukeAliveZombies();
+            savedAfter = engine::Prefs::GetFloat("NukePaidAmount", -1.f);
+            coinsAfter = NukeCoins();
+        }
+        return true;
+    };
+    std::ostringstream out, err;
+    ASSERT_EQ(app::RunHeadless(Options(30.0), hooks, out, err), 0) << err.str();
+
+    ASSERT_TRUE(pay.foundPad) << "no nuke pad in the player's base";
+    EXPECT_FLOAT_EQ(pay.paidAtPlay, 0.f);
+    EXPECT_EQ(pay.textAtPlay, "4000 <sprite=0>");
+    EXPECT_EQ(pay.step, PayAtPad::Step::OnPad) << "the player never reached the pad";
+    ASSERT_GT(launchedAt, 0.0) << "the strike was never launched";
+    ASSERT_GT(completedAt, launchedAt) << "the level was never completed";
+    EXPECT_EQ(views, (std::vector<CameraType>{CameraType::NukeLaunch, CameraType::NukeWarhead,
+                                              CameraType::NukeWatch}));
+    EXPECT_LT(completedAt - launchedAt, 15.0);
+    EXPECT_GT(maxAlive, 0) << "the nuke wave poured out";
+    EXPECT_TRUE(playerSafe);
+    EXPECT_TRUE(baseStood) << "the crowd broke the wall before the blast";
+    EXPECT_EQ(aliveAfter, 0);
+    EXPECT_FLOAT_EQ(savedAfter, 0.f);
+    EXPECT_DOUBLE_EQ(coinsAfter, 1000.0) << "the price is 4000 on the first level";
+}
+
+// Half the price paid, the game left and started again: the pad shows and keeps what was
+// paid, and the rest completes the strike.
+TEST_F(NukeE2E, AHalfPaymentSurvivesARestart) {
+    PayAtPad first;
+    first.coins = 2000.0;
+    float savedAtEnd = -1.f;
+    std::string textAtEnd;
+    app::RunnerHooks hooks = app::GameHooks();
+    hooks.afterFrame = [&](engine::World& world) {
+        first.Frame(world);
+        if (NukeBaseController* pad = first.pad.get()) {
+            savedAtEnd = engine::Prefs::GetFloat("NukePaidAmount", -1.f);
+            textAtEnd = pad->remainingCoinText->text();
+        }
+        return true;
+    };
+    std::ostringstream out, err;
+    ASSERT_EQ(app::RunHeadless(Options(12.0), hooks, out, err), 0) << err.str();
+    EXPECT_FLOAT_EQ(savedAtEnd, 2000.f);
+    EXPECT_EQ(textAtEnd, "2000 <sprite=0>");
+    ASSERT_TRUE(first.foundPad);
+    EXPECT_FALSE(first.launched);
+
+    PayAtPad second;
+    second.coins = 2500.0;
+    bool completed = false;
+    double coinsAtEnd = -1;
+    app::RunnerHooks again = app::GameHooks();
+    again.afterFrame = [&](engine::World& world) {
+        second.Frame(world);
+        if (!completed && GameManager::CurrentState() == GameStates::LevelCompleted) {
+            completed = true;
+            coinsAtEnd = NukeCoins();
+        }
+        return true;
+    };
+    std::ostringstream out2, err2;
+    ASSERT_EQ(app::RunHeadless(Options(30.0), again, out2, err2), 0) << err2.str();
+    EXPECT_FLOAT_EQ(second.paidAtPlay, 2000.f);
+    EXPECT_EQ(second.textAtPlay, "2000 <sprite=0>");
+    EXPECT_FLOAT_EQ(second.fillAtPlay, 0.5f);
+    EXPECT_TRUE(completed);
+    EXPECT_DOUBLE_EQ(coinsAtEnd, 500.0) << "only the rest of the price is charged";
+}
