@@ -46,6 +46,8 @@ PrefKind PrefKindForKey(std::string_view key, std::string_view value) {
         return PrefKind::Float;
     }
     if (key == K::BestScoreKey) return PrefKind::Double;
+    // Currency balances ("CoinAmount", "MoneyAmount", ...) are stored as decimal text.
+    if (key.size() > 6 && key.substr(key.size() - 6) == "Amount") return PrefKind::Double;
     double d;
     if (IsWhole(value)) return PrefKind::Int;
     if (IsNumber(value, d)) return PrefKind::Float;

@@ -40,7 +40,7 @@ TEST_F(RunnerFixture, RunsTheAskedFramesAndStoresPrefsInTheDataFolder) {
     o.headless = true;
     o.frames = 30;
     o.dataDir = dir.string();
-    o.prefs = {{"CurrentLevel", "3"}, {"IsSoundOn", "false"}, {"BestScoreKey", "12.5"}};
+    o.prefs = {{"CurrentLevel", "3"}, {"IsSoundOn", "false"}, {"BestScoreKey", "12.5"}, {"CoinAmount", "400"}};
     int64_t seen = 0;
     app::RunnerHooks hooks;
     hooks.afterFrame = [&](engine::World&) {
@@ -54,6 +54,7 @@ TEST_F(RunnerFixture, RunsTheAskedFramesAndStoresPrefsInTheDataFolder) {
     EXPECT_EQ(engine::Prefs::GetInt("CurrentLevel"), 3);
     EXPECT_FALSE(KorvelPrefs::GetBool("IsSoundOn", true));
     EXPECT_DOUBLE_EQ(KorvelPrefs::GetDouble("BestScoreKey"), 12.5);
+    EXPECT_DOUBLE_EQ(KorvelPrefs::GetDouble("CoinAmount"), 400.0) << "the coin balance is read as decimal text";
 }
 
 TEST_F(RunnerFixture, BadScriptsAndPrefsExitWithTwoBeforeTheGameStarts) {
@@ -128,6 +129,8 @@ TEST(PrefArgs, KeysAreTypedAsTheGameReadsThem) {
     EXPECT_EQ(app::PrefKindForKey("ISMUSICON", "0"), PrefKind::Bool);
     EXPECT_EQ(app::PrefKindForKey("CarrierAreaPaidAmount + 2", "5"), PrefKind::Float);
     EXPECT_EQ(app::PrefKindForKey("BestScoreKey", "5"), PrefKind::Double);
+    EXPECT_EQ(app::PrefKindForKey("CoinAmount", "5000"), PrefKind::Double);
+    EXPECT_EQ(app::PrefKindForKey("CarrierAreaSpawnedAIAmount + 1", "2"), PrefKind::Int);
     EXPECT_EQ(app::PrefKindForKey("SomeUpgradeId", "4"), PrefKind::Int);
     EXPECT_EQ(app::PrefKindForKey("SomeCurrency", "4.5"), PrefKind::Float);
     EXPECT_EQ(app::PrefKindForKey("Name", "Ada"), PrefKind::String);
