@@ -49,6 +49,27 @@ SDL_Event KeyEvent(uint32_t type, SDL_Keycode key, bool repeat = false) {
     return e;
 }
 
+// A GL window kept open until the process ends, as the game's own off-screen context is:
+// closing the last one unloads the GL driver, whose few set-up allocations a leak checker
+// then blames on us.
+bool KeepGlLoaded(std::string* error) {
+    static render::Window* keeper = nullptr;
+    if (keeper) return true;
+    auto* w = new render::Window();
+    render::WindowOptions options;
+    options.offscreen = true;
+    options.width = 16;
+    options.height = 16;
+    options.resizable = false;
+    options.vsync = false;
+    if (!w->Open(options, error)) {
+        delete w;
+        return false;
+    }
+    keeper = w;
+    return true;
+}
+
 class InputBridgeTest : public ::testing::Test {
 protected:
     void SetUp() override { bridge.SetSurface(540, 960, 540, 960); }
@@ -186,12 +207,13 @@ TEST_F(InputBridgeTest, LosingFocusReleasesFingersAndKeys) {
 // The same path with a real window: events go through SDL's queue and the window's pump.
 TEST(LiveWindowInput, PushedTouchesReachTheGameThroughTheWindowsQueue) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
+    std::string error;
+    ASSERT_TRUE(KeepGlLoaded(&error)) << error;
     render::Window window;
     render::WindowOptions options;
     options.offscreen = true;
     options.width = 360;
     options.height = 640;
-    std::string error;
     ASSERT_TRUE(window.Open(options, &error)) << error;
     engine::World world;
     Input& input = world.Service<Input>();
@@ -222,6 +244,8 @@ TEST(LiveWindowInput, WindowLoopPausesOnEscAndWritesAScreenshotOnF12) {
     const fs::path data = fs::temp_directory_path() / ("lastwall-window-keys-" + std::to_string(::getpid()));
     fs::remove_all(data);
     ASSERT_TRUE(engine::Paths::SetDataDir(data));
+    std::string error;
+    ASSERT_TRUE(KeepGlLoaded(&error)) << error;
 
     render::GameSession session;
     int frame = 0;
@@ -247,7 +271,6 @@ TEST(LiveWindowInput, WindowLoopPausesOnEscAndWritesAScreenshotOnF12) {
     options.window.height = 320;
     options.window.vsync = false;
     options.frames = 8;
-    std::string error;
     ASSERT_TRUE(render::RunWindow(session, options, &error)) << error;
 
     EXPECT_EQ(scaleWhilePaused, 0.f);
