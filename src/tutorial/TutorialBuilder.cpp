@@ -2,7 +2,12 @@
 
 #include <string>
 
+#include "bases/AmmoFactory.h"
+#include "bases/BaseController.h"
 #include "characters/CharacterHandler.h"
+#include "game/session/Level.h"
+#include "game/session/LevelManager.h"
+#include "turrets/BaseTurret.h"
 #include "engine/math/MathUtil.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
@@ -110,6 +115,36 @@ void BuildTutorialArrow(engine::World& world, TutorialPointer* pointer) {
     pointer->tutorialPointer = at;
 }
 
+// The level content puts each base's main turret and its factory where the layout says; the
+// arrow must lead to them, so those two points are moved onto them.
+void AlignTutorialPointsToTheBase(BaseController& base) {
+    BaseTurret* turret = base.baseTurret.get();
+    if (!turret) return;
+    if (engine::Transform* point = base.tpMainTurret.get()) point->SetPosition(turret->transform()->position());
+    engine::Transform* point = base.tpAmmoFactory.get();
+    if (!point) return;
+    AmmoFactory* best = nullptr;
+    for (AmmoFactory* f : base.gameObject()->GetComponentsInChildren<AmmoFactory>(true)) {
+        if (f->StackType() != turret->StackType) continue;
+        if (!best || glm::distance(f->transform()->position(), turret->transform()->position()) <
+                         glm::distance(best->transform()->position(), turret->transform()->position())) {
+            best = f;
+        }
+    }
+    if (best) point->SetPosition(best->transform()->position());
+}
+
+void AlignTutorialPoints(engine::World& world) {
+    LevelManager* levels = world.FindObjectOfType<LevelManager>(true);
+    if (!levels) return;
+    for (const engine::Ref<Level>& level : levels->allLevels) {
+        if (!level) continue;
+        for (BaseController* base : level->gameObject()->GetComponentsInChildren<BaseController>(true)) {
+            AlignTutorialPointsToTheBase(*base);
+        }
+    }
+}
+
 }  // namespace
 
 TutorialObjects BuildTutorialGuides(engine::World& world, engine::Scene& scene,
@@ -178,6 +213,7 @@ TutorialObjects BuildTutorial(engine::World& world, engine::Scene& scene, engine
                               CharacterHandler* player) {
     engine::ActivationBatch batch;
     TutorialObjects out = BuildTutorialGuides(world, scene, hudArea, player);
+    AlignTutorialPoints(world);
     out.manager = world.CreateGameObject("TutorialManager", &scene)->AddComponent<TutorialManager>();
     out.manager->pointer = out.pointer;
     return out;
