@@ -106,10 +106,10 @@ void BuildTutorialArrow(engine::World& world, TutorialPointer* pointer) {
     engine::Transform* at = arrow->transform();
     // Flat on the ground, pointing along its forward (+z): a shaft and a wide head.
     engine::CreatePrimitivePart(world, "ArrowShaft", at, engine::PrimitiveType::Cube, kTutorialArrowBody,
-                                {0.f, 0.12f, -0.35f}, {0.32f, 0.08f, 0.9f});
+                                {0.f, 0.15f, -0.45f}, {0.5f, 0.1f, 1.2f});
     GameObject* head = engine::CreatePrimitivePart(world, "ArrowHead", at, engine::PrimitiveType::Cone,
-                                                   kTutorialArrowHead, {0.f, 0.12f, 0.35f},
-                                                   {0.85f, 0.6f, 0.12f});
+                                                   kTutorialArrowHead, {0.f, 0.15f, 0.55f},
+                                                   {1.3f, 1.f, 0.16f});
     head->transform()->SetLocalRotation(engine::AngleAxis(90.f, engine::kRight));
     at->SetLocalPosition(engine::kForward * TutorialPointer::ArrowDistance);
     pointer->tutorialPointer = at;
@@ -173,13 +173,13 @@ TutorialObjects BuildTutorialGuides(engine::World& world, engine::Scene& scene,
 
         // The prompt: under the wall and nest bars and the wave number at the top.
         GameObject* prompt = TutorialRect(world, "TutorialText", root->transform(), {0.5f, 1.f},
-                                          {0.f, -340.f}, {980.f, 130.f});
+                                          {0.f, -440.f}, {900.f, 130.f});
         auto* back = prompt->AddComponent<engine::Image>();
         back->SetColor(kTutorialPromptBack);
         back->SetSprite("panel");
         back->SetRaycastTarget(false);
         GameObject* textGo = TutorialRect(world, "TutorialTextLabel", prompt->transform(), {0.5f, 0.5f},
-                                          {0.f, 0.f}, {940.f, 120.f});
+                                          {0.f, 0.f}, {860.f, 120.f});
         auto* label = textGo->AddComponent<engine::Label>();
         label->SetFontSize(64.f);
         label->SetColor(kTutorialPromptText);
