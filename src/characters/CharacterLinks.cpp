@@ -18,6 +18,7 @@
 #include "engine/scene/Transform.h"
 #include "hud/UIBaseWallHealth.h"
 #include "hud/UIEnemyWaveHandler.h"
+#include "tutorial/TutorialManager.h"
 #include "hud/UIReloadText.h"
 #include "hud/UIZombieNestHealtBar.h"
 #include "turrets/BaseTurret.h"
@@ -201,6 +202,8 @@ void CloseWaveButton() {
     if (UIEnemyWaveHandler::HasInstance()) UIEnemyWaveHandler::Instance()->CloseWaveButton(true);
 }
 
-void MarkReachedAmmoFactory() {}
+void MarkReachedAmmoFactory() {
+    TutorialManager::ReportIfAt(TutorialStates::GatherAmmo, &TutorialManager::IsReachedAmmoFactory);
+}
 
 }  // namespace links

@@ -25,6 +25,7 @@
 #include "hud/BattleHudBuilder.h"
 #include "hud/UIEnemyWaveHandler.h"
 #include "turrets/TurretBuilders.h"
+#include "tutorial/TutorialBuilder.h"
 #include "content/Layers.h"
 #include "content/LogoTitle.h"
 #include "content/SceneWiring.h"
@@ -349,6 +350,7 @@ void BuildGameScene(engine::Scene& scene) {
         BuildWaveButton(world, screens.hudArea->transform());
     }
     CharacterHandler* player = BuildPlayerTemplate(world, nullptr);
+    BuildTutorial(world, scene, screens.hudArea ? screens.hudArea->transform() : nullptr, player);
     world.CreateGameObject("SceneWiring", &scene)->AddComponent<SceneWiring>();
     // Last: its creation raises OnGameSceneLoad and makes the level, so the rest is in place.
     auto* gameManager = world.CreateGameObject("GameManager", &scene)->AddComponent<GameManager>();

@@ -17,6 +17,7 @@
 #include "game/audio/HapticManager.h"
 #include "game/settings/SettingsManager.h"
 #include "toolkit/pool/ObjectPooler.h"
+#include "tutorial/TutorialManager.h"
 
 namespace EnemyLinks {
 
@@ -93,7 +94,9 @@ void RegisterForestWithBases(EnemyForest* forest) {
     if (BaseManager* bases = BaseManager::Instance()) bases->SetEnemyForest(forest);
 }
 
-void NotifyBattleStarted() {}
+void NotifyBattleStarted() {
+    TutorialManager::ReportIfAt(TutorialStates::StartBattle, &TutorialManager::IsBattleStarted);
+}
 
 void ButtonHaptic() { HapticManager::ButtonHaptic(); }
 

@@ -19,6 +19,7 @@
 #include "hud/UITurretShootBar.h"
 #include "toolkit/pool/ObjectPooler.h"
 #include "turrets/BaseTurret.h"
+#include "tutorial/TutorialManager.h"
 
 // The subsystems below are wired here as they arrive; until then each call answers with the
 // value that keeps a turret quiet.
@@ -166,6 +167,8 @@ void ReloadTextShow() { WithReadout<UIReloadText>([](auto& r) { r.Show(); }); }
 void ReloadTextClose() { WithReadout<UIReloadText>([](auto& r) { r.Close(); }); }
 void ShootHaptic() { HapticManager::ShootHaptic(); }
 
-void ReportMainTurretReached() {}
+void ReportMainTurretReached() {
+    TutorialManager::ReportIfAt(TutorialStates::GoToTurret, &TutorialManager::IsReachedMainTurret);
+}
 
 }  // namespace TurretLinks

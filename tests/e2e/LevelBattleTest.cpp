@@ -405,6 +405,8 @@ TEST_F(LevelE2E, AFedArrowTurretClearsTheFirstTwoWaves) {
         return true;
     };
     app::RunOptions o = Options(200.0, R"([{"at": 4.5, "tap": "StartButton"}])");
+    // Past the tutorial, which keeps the wave button greyed between the first two waves.
+    o.prefs.push_back({"IsTutorialFinished", "1"});
     std::ostringstream out, err;
     ASSERT_EQ(app::RunHeadless(o, hooks, out, err), 0) << err.str();
 

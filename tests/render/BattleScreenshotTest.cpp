@@ -187,6 +187,8 @@ TEST_F(BattleShot, ABattleShowsTheHudTheWallAndTheZombies) {
         EXPECT_GE(zombiesSeen * 2, zombies) << zombiesSeen << " of " << zombies
                                             << " zombies show their colours where they stand";
     };
+    // Past the tutorial, which greys the wave button until the player has fed the turret.
+    engine::Prefs::SetInt("IsTutorialFinished", 1);
     std::string error;
     ASSERT_TRUE(render::RunOffscreen(Session({Tap(4.5, "StartButton"), Tap(5.5, "WaveButton")}), plan, &error))
         << error;
