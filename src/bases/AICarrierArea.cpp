@@ -4,6 +4,7 @@
 
 #include "bases/AmmoFactory.h"
 #include "bases/BaseController.h"
+#include "bases/BaseLinks.h"
 #include "bases/BuildingStatus.h"
 #include "bases/HelperPayment.h"
 #include "characters/CharacterHandler.h"
@@ -128,6 +129,7 @@ void AICarrierArea::PaymentStep() {
     OpenAI(true);
     engine::Prefs::SetFloat(key, 0.f);
     isBuyable = false;
+    BaseLinks::ReportAmmoHelperActivated();
 }
 
 CharacterHandler* AICarrierArea::OpenAI(bool isAIAmountIncreaseable) {

@@ -1,6 +1,7 @@
 #include "bases/AITurretArea.h"
 
 #include "bases/BaseController.h"
+#include "bases/BaseLinks.h"
 #include "bases/BuildingStatus.h"
 #include "bases/HelperPayment.h"
 #include "characters/CharacterHandler.h"
@@ -112,6 +113,7 @@ void AITurretArea::PaymentStep() {
     HelperPayment::ShowProgress(fillImage.get(), remainingCoinText.get(), paidAmount, aiCost);
     OpenTurret();
     engine::Prefs::SetFloat(key, 0.f);
+    BaseLinks::ReportTurretHelperActivated();
 }
 
 void AITurretArea::OpenTurret() {

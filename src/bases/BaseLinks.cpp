@@ -15,6 +15,7 @@
 #include "game/session/SaveData.h"
 #include "toolkit/save/KorvelPrefs.h"
 #include "toolkit/save/SaveKeys.h"
+#include "tutorial/TutorialManager.h"
 
 namespace BaseLinks {
 
@@ -70,5 +71,14 @@ bool CanAffordAITurret(const BaseController& base) {
 
 // The coin-drone pad has no class in the game yet; until it does, the tutorial reads "asleep".
 bool IsCoinDroneAwake(const BaseController& /*base*/) { return false; }
+
+void ReportAmmoHelperActivated() {
+    TutorialManager::ReportIfAt(TutorialStates::HelperAmmo, &TutorialManager::IsAmmoHelperActivated);
+}
+
+void ReportTurretHelperActivated() {
+    TutorialManager::ReportIfAt(TutorialStates::HelperTurret,
+                                &TutorialManager::IsTurretHelperActivated);
+}
 
 }  // namespace BaseLinks

@@ -30,4 +30,8 @@ bool CanAffordAICarrier(const BaseController& base);
 bool CanAffordAITurret(const BaseController& base);
 bool IsCoinDroneAwake(const BaseController& base);
 
+// Tells the tutorial that a helper was bought (it listens only at its matching step).
+void ReportAmmoHelperActivated();
+void ReportTurretHelperActivated();
+
 }  // namespace BaseLinks

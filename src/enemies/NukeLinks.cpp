@@ -7,6 +7,7 @@
 #include "game/camera/CameraManager.h"
 #include "game/session/GameManager.h"
 #include "game/session/SaveData.h"
+#include "tutorial/TutorialManager.h"
 
 namespace NukeLinks {
 
@@ -78,6 +79,10 @@ void ShakeCamera(float seconds, float intensity) {
 
 void NukeLaunchHaptic() {
     HapticManager::NukeLaunchHaptic();
+}
+
+void ReportNukeReached() {
+    TutorialManager::ReportIfAt(TutorialStates::Nuke, &TutorialManager::IsNukeReached);
 }
 
 }  // namespace NukeLinks

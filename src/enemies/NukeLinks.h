@@ -47,4 +47,8 @@ void ChangeCamera(CameraType type);
 void ShakeCamera(float seconds, float intensity);
 void NukeLaunchHaptic();
 
+// --- tutorial -----------------------------------------------------------------------------
+// The player stands on the pad (the tutorial listens only at its last step).
+void ReportNukeReached();
+
 }  // namespace NukeLinks

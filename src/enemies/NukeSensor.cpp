@@ -15,4 +15,5 @@ void NukeSensor::OnTriggerStay(engine::Collider& other) {
     if (playerLayer < 0 || other.gameObject()->layer() != playerLayer) return;
     engine::Log("girdi");
     if (NukeBaseController* pad = nukeBaseController.get()) pad->PayCheck();
+    NukeLinks::ReportNukeReached();
 }

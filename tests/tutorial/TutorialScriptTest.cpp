@@ -1,5 +1,7 @@
 // The tutorial script: the order of its steps, their prompts and arrow targets, the wave
 // button's greying, the saved progress, the repair prompt and the retrying buying steps.
+#include "bases/BaseLinks.h"
+#include "enemies/NukeLinks.h"
 #include <functional>
 
 #include "characters/CharacterLinks.h"
@@ -398,6 +400,12 @@ TEST_F(TutorialTest, ReportersSetTheirFlagOnlyAtTheirStepOfAnUnfinishedTutorial)
         {"coin drone", S::CoinDroneActivate,
          [] { TutorialManager::ReportIfAt(S::CoinDroneActivate, &TutorialManager::IsCoinDroneActivated); },
          &TutorialManager::IsCoinDroneActivated},
+        {"carrier bought", S::HelperAmmo, [] { BaseLinks::ReportAmmoHelperActivated(); },
+         &TutorialManager::IsAmmoHelperActivated},
+        {"helper turret bought", S::HelperTurret, [] { BaseLinks::ReportTurretHelperActivated(); },
+         &TutorialManager::IsTurretHelperActivated},
+        {"standing on the nuke pad", S::Nuke, [] { NukeLinks::ReportNukeReached(); },
+         &TutorialManager::IsNukeReached},
     };
     AddScript();
     Frames(1);
