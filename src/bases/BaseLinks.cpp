@@ -3,6 +3,7 @@
 #include "bases/BaseController.h"
 #include "bases/BaseManager.h"
 #include "characters/CharacterHandler.h"
+#include "drones/CoinDroneBase.h"
 #include "economy/PermaUpgradeManager.h"
 #include "enemies/EnemyForest.h"
 #include "enemies/EnemyManager.h"
@@ -60,6 +61,9 @@ bool CanAffordAICarrier(const BaseController& /*base*/) { return false; }
 
 bool CanAffordAITurret(const BaseController& /*base*/) { return false; }
 
-bool IsCoinDroneAwake(const BaseController& /*base*/) { return false; }
+bool IsCoinDroneAwake(const BaseController& base) {
+    const CoinDroneBase* pad = base.coinDroneBase.get();
+    return pad && pad->IsCoinDroneAwake();
+}
 
 }  // namespace BaseLinks
