@@ -136,6 +136,7 @@ void CoinDrone::WakeUp() {
     isWakeUp = true;
     CoinDroneLinks::ReportTutorialActivation();
     CoinDroneLinks::StartCountdown(batteryMaxTime);
+    countdownOwner_ = this;
     CoinDroneLinks::WakeUpHaptic();
 }
 
@@ -271,6 +272,12 @@ engine::Routine CoinDrone::LandingRoutine() {
                          .SetEase(engine::Ease::InOutSine)
                          .SetId("moveTween");
         co_await CoinDroneWaitForTween(moveTween_);
+    }
+    // Home before the read-out's countdown is over (the pad was destroyed): it shows the drone
+    // asleep, unless another drone has been woken since.
+    if (countdownOwner_.get() == this) {
+        CoinDroneLinks::StopCountdown();
+        countdownOwner_ = nullptr;
     }
     SetCurrentState(States::Standby);
 }

@@ -112,6 +112,8 @@ public:
     // Pushes into a five-slot history the drone's way: slots 1, 2 and 3 move down to 0, 1 and
     // 2 and the value goes into slot 4 (slot 3 is never written).
     static void PushHistory(std::array<float, 5>& history, float value);
+    // A flight leg begins here: both histories cleared, the previous speed 0.
+    void BeginLeg();
     // One frame of a flight leg along `direction`: the advance since the last frame gives the
     // speed reading, and speed and its change give the tilt target.
     void UpdateTiltTarget(const glm::vec3& direction);
@@ -154,9 +156,11 @@ private:
 
     void FindCoin();
     void ApplyEyes(float shut);
-    void BeginLeg();
     engine::Transform* LandPointOf() const;
     static float Average(const std::array<float, 5>& history);
+
+    // The drone whose battery the read-out shows: the last one woken.
+    static inline engine::Ref<CoinDrone> countdownOwner_;
 
     engine::TweenHandle eyesTween_;
     engine::TweenHandle moveTween_;

@@ -29,6 +29,10 @@ void StartCountdown(float seconds) {
     if (UICoinDroneText::HasInstance()) UICoinDroneText::Instance()->SetCountDown(seconds);
 }
 
+void StopCountdown() {
+    if (UICoinDroneText::HasInstance()) UICoinDroneText::Instance()->Init();
+}
+
 void WakeUpHaptic() { HapticManager::CoinDroneHaptic(); }
 
 // The tutorial has no script in the game yet; its coin-drone step will read this report

@@ -16,6 +16,8 @@ void CreditCoins(double amount);
 GameStates CurrentGameState();
 // The battery read-out counts down from `seconds`.
 void StartCountdown(float seconds);
+// The battery read-out shows the drone asleep.
+void StopCountdown();
 // The light buzz of a waking drone.
 void WakeUpHaptic();
 // Tells the tutorial the drone was woken during its coin-drone step.
