@@ -14,6 +14,7 @@
 #include "bases/WallController.h"
 #include "characters/AmmoBoxStackItem.h"
 #include "characters/PaymentCoin.h"
+#include "drones/CoinDroneBase.h"
 #include "content/GameData.h"
 #include "content/GameScenes.h"
 #include "content/Layers.h"
@@ -188,8 +189,10 @@ TEST_F(LevelTemplateTest, EveryLevelTemplateHoldsWhatABattleNeeds) {
                 EXPECT_TRUE(f->status);
             }
             for (StackType kind : needed) EXPECT_EQ(made.count(kind), 1u) << ToString(kind);
-            // Turrets and factories are the base's buildings, so they collapse with it.
-            EXPECT_EQ(base->allBuildings.size(), turrets.size() + factories.size());
+            // Turrets, factories and the coin-drone pad are the base's buildings, so they
+            // collapse with it.
+            EXPECT_TRUE(base->coinDroneBase);
+            EXPECT_EQ(base->allBuildings.size(), turrets.size() + factories.size() + 1);
         }
         EXPECT_EQ(turretKinds,
                   (std::set<StackType>{StackType::Arrow, StackType::Bullet, StackType::Laser}));
