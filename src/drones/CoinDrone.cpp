@@ -242,12 +242,6 @@ engine::Routine CoinDrone::GatheringRoutine() {
         glm::length(CoinDroneFlat(coin->transform()->position() - spot)) <= CoinHandler::gatherRadius;
     const float longest = stillLying ? coin->GatherCoinsAround(*this)
                                      : CoinHandler::GatherCoinsAt(spot, *this);
-    // A coin the gathering could not reach (its sensor out of the search) would stay marked
-    // and be skipped by every later search: give it back to the hunt.
-    coin = leg.get();
-    if (coin && CoinManager::HasInstance() && CoinManager::Instance()->Contains(coin)) {
-        coin->SetTarget(false);
-    }
     if (longest > 0.f) co_await engine::WaitForSeconds(longest);
 }
 

@@ -18,12 +18,6 @@ void CoinManager::RemoveCoin(CoinHandler* coin) {
     std::erase_if(coins, [coin](const engine::Ref<CoinHandler>& c) { return !c || c == coin; });
 }
 
-bool CoinManager::Contains(const CoinHandler* coin) const {
-    if (!coin) return false;
-    return std::any_of(coins.begin(), coins.end(),
-                       [coin](const engine::Ref<CoinHandler>& c) { return c.get() == coin; });
-}
-
 CoinHandler* CoinManager::GetClosestCoin(const engine::Transform& target) const {
     return GetClosestCoin(target.position());
 }

@@ -20,8 +20,6 @@ class CoinManager : public MonoSingleton<CoinManager> {
     // A coin already listed is not added twice.
     void AddCoin(CoinHandler* coin);
     void RemoveCoin(CoinHandler* coin);
-    // Still lying on the ground, as far as the registry knows.
-    bool Contains(const CoinHandler* coin) const;
     // The listed coin nearest to the target (squared distance) that the drone has not marked;
     // none if there is none. Coins gone or back in the pool are skipped.
     CoinHandler* GetClosestCoin(const engine::Transform& target) const;

@@ -136,6 +136,14 @@ protected:
         return handler;
     }
 
+    // Still lying on the ground, as far as the registry knows.
+    static bool Listed(const CoinHandler* coin) {
+        for (const auto& c : CoinManager::Instance()->coins) {
+            if (c.get() == coin) return true;
+        }
+        return false;
+    }
+
     // What a character's pick-up does to a coin.
     static void PickUp(CoinHandler* coin) {
         CoinManager::Instance()->RemoveCoin(coin);

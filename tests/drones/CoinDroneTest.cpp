@@ -156,7 +156,7 @@ TEST_F(CoinDroneTest, DestroyingThePadSendsTheDroneHomeAfterItsLegAndKeepsItAsle
         << "the drone never came home";
     EXPECT_DOUBLE_EQ(Coins(), kCoinValue) << "the leg begun is finished, no other is flown";
     EXPECT_FALSE(first->gameObject()->activeSelf());
-    EXPECT_TRUE(CoinManager::Instance()->Contains(second));
+    EXPECT_TRUE(Listed(second));
     EXPECT_FALSE(second->IsTargeted());
     EXPECT_GT(drone->batteryTimer, 80.f) << "home long before the battery would have ended";
 
@@ -182,7 +182,7 @@ TEST_F(CoinDroneTest, ACoinPickedUpOnTheWayStillLeavesItsSpotGathered) {
     ASSERT_TRUE(StepUntil([&] { return Coins() >= kCoinValue - 1e-9; }, 4.f))
         << "the coin beside the spot was not gathered";
     EXPECT_FALSE(neighbour->gameObject()->activeSelf());
-    EXPECT_TRUE(CoinManager::Instance()->Contains(elsewhere))
+    EXPECT_TRUE(Listed(elsewhere))
         << "a coin far from the spot was pulled in";
     EXPECT_NEAR(elsewhere->transform()->position().x, -20.f, 1e-3f);
 }
