@@ -5,6 +5,7 @@
 #include "bases/BaseController.h"
 #include "bases/BaseManager.h"
 #include "characters/CharacterHandler.h"
+#include "drones/CoinDroneBase.h"
 #include "economy/CurrencyManager.h"
 #include "economy/PermaUpgradeManager.h"
 #include "enemies/EnemyForest.h"
@@ -69,8 +70,10 @@ bool CanAffordAITurret(const BaseController& base) {
     return area && CurrencyManager::GetAmount(CurrencyType::Coin) >= area->RemainingAmount();
 }
 
-// The coin-drone pad has no class in the game yet; until it does, the tutorial reads "asleep".
-bool IsCoinDroneAwake(const BaseController& /*base*/) { return false; }
+bool IsCoinDroneAwake(const BaseController& base) {
+    const CoinDroneBase* pad = base.coinDroneBase.get();
+    return pad && pad->IsCoinDroneAwake();
+}
 
 void ReportAmmoHelperActivated() {
     TutorialManager::ReportIfAt(TutorialStates::HelperAmmo, &TutorialManager::IsAmmoHelperActivated);

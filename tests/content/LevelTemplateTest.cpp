@@ -14,6 +14,7 @@
 #include "bases/WallController.h"
 #include "characters/AmmoBoxStackItem.h"
 #include "characters/PaymentCoin.h"
+#include "drones/CoinDroneBase.h"
 #include "content/GameData.h"
 #include "content/GameScenes.h"
 #include "content/Layers.h"
@@ -196,7 +197,8 @@ TEST_F(LevelTemplateTest, EveryLevelTemplateHoldsWhatABattleNeeds) {
             // so they collapse with it.
             ASSERT_TRUE(base->aiCarrierArea);
             ASSERT_TRUE(base->aiTurretArea);
-            EXPECT_GE(base->allBuildings.size(), turrets.size() + factories.size() + 2u);
+            EXPECT_TRUE(base->coinDroneBase);
+            EXPECT_GE(base->allBuildings.size(), turrets.size() + factories.size() + 3u);
         }
         EXPECT_EQ(turretKinds,
                   (std::set<StackType>{StackType::Arrow, StackType::Bullet, StackType::Laser}));

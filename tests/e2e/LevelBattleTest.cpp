@@ -253,6 +253,7 @@ TEST_F(LevelE2E, AFedArrowTurretClearsTheFirstTwoWaves) {
     int picked = 0, lastOnGround = -1;
     double coinsBefore = -1, coinsNow = -1;
     glm::vec3 walkTarget{0.f};
+    std::vector<glm::vec3> backWay;  // waypoints of the walk back to the factory
 
     app::RunnerHooks hooks = app::GameHooks();
     hooks.afterFrame = [&](engine::World& world) {
@@ -278,7 +279,13 @@ TEST_F(LevelE2E, AFedArrowTurretClearsTheFirstTwoWaves) {
                 step = Step::ToFactory;
                 break;
             case Step::ToFactory:
-                if (pilot->HasArrived()) {
+                // On to the next waypoint just before this one, while the finger is still down.
+                if (!backWay.empty() &&
+                    glm::distance(player->transform()->position(), walkTarget) < 1.f) {
+                    walkTarget = backWay.front();
+                    pilot->WalkTo(walkTarget);
+                    backWay.erase(backWay.begin());
+                } else if (pilot->HasArrived()) {
                     pilot->Stop();
                     step = Step::Filling;
                 }
@@ -360,8 +367,20 @@ TEST_F(LevelE2E, AFedArrowTurretClearsTheFirstTwoWaves) {
                 coinsNow = CurrencyManager::GetAmount(CurrencyType::Coin);
                 if (picked >= 3 * (round + 1) || onGround == 0) {
                     if (++round < kRounds) {
-                        // Back for more boxes, and the next wave.
-                        pilot->WalkTo(factoryStop);
+                        // Back for more boxes, and the next wave: from the field in front of
+                        // the turret, round it on its open side, not over it, or the player
+                        // boards it again.
+                        const glm::vec3 t = turret->transform()->position();
+                        const glm::vec3 at = player->transform()->position();
+                        backWay.clear();
+                        if (at.z > t.z - 2.f) {
+                            backWay.push_back(t + glm::vec3(3.5f, 0.f, 3.f));
+                            backWay.push_back(t + glm::vec3(3.5f, 0.f, -3.f));
+                        }
+                        backWay.push_back(factoryStop);
+                        walkTarget = backWay.front();
+                        pilot->WalkTo(walkTarget);
+                        backWay.erase(backWay.begin());
                         step = Step::ToFactory;
                     } else {
                         pilot->Stop();

@@ -1,6 +1,7 @@
 // The tutorial script: the order of its steps, their prompts and arrow targets, the wave
 // button's greying, the saved progress, the repair prompt and the retrying buying steps.
 #include "bases/BaseLinks.h"
+#include "drones/CoinDroneLinks.h"
 #include "enemies/NukeLinks.h"
 #include <functional>
 
@@ -398,7 +399,7 @@ TEST_F(TutorialTest, ReportersSetTheirFlagOnlyAtTheirStepOfAnUnfinishedTutorial)
         {"nest spawning", S::StartBattle, [] { EnemyLinks::NotifyBattleStarted(); },
          &TutorialManager::IsBattleStarted},
         {"coin drone", S::CoinDroneActivate,
-         [] { TutorialManager::ReportIfAt(S::CoinDroneActivate, &TutorialManager::IsCoinDroneActivated); },
+         [] { CoinDroneLinks::ReportTutorialActivation(); },
          &TutorialManager::IsCoinDroneActivated},
         {"carrier bought", S::HelperAmmo, [] { BaseLinks::ReportAmmoHelperActivated(); },
          &TutorialManager::IsAmmoHelperActivated},
