@@ -10,7 +10,12 @@
 
 #include "app/GameHooks.h"
 #include "app/ScriptPlayer.h"
+#include "bases/AICarrierArea.h"
+#include "bases/AITurretArea.h"
 #include "bases/WallController.h"
+#include "drones/CoinDrone.h"
+#include "drones/WarDroneBase.h"
+#include "enemies/NukeBaseController.h"
 #include "engine/camera/Camera.h"
 #include "engine/input/Screen.h"
 #include "engine/scene/World.h"
@@ -192,5 +197,60 @@ TEST_F(BattleShot, ABattleShowsTheHudTheWallAndTheZombies) {
     std::string error;
     ASSERT_TRUE(render::RunOffscreen(Session({Tap(4.5, "StartButton"), Tap(5.5, "WaveButton")}), plan, &error))
         << error;
+    EXPECT_TRUE(checked);
+}
+
+namespace {
+
+// The objects of one kind that stand in the camera's view, and how many of them show their own
+// colours where they stand.
+template <typename T>
+std::pair<int, int> SeenInView(engine::World& world, const render::Image& img, const engine::Camera& cam) {
+    int inView = 0, seen = 0;
+    for (T* item : world.FindObjectsOfType<T>()) {
+        if (!item->gameObject()->activeInHierarchy() || !OnScreen(cam, item->transform()->position())) continue;
+        ++inView;
+        seen += SeenAt(img, cam, *item->gameObject(), 14) ? 1 : 0;
+    }
+    return {inView, seen};
+}
+
+}  // namespace
+
+// What the player buys in the yard: the helper areas, the drone pads with their drones, the
+// nuke launcher, each drawn in its own colours where it stands.
+TEST_F(BattleShot, TheYardShowsWhatThePlayerCanBuy) {
+    render::ScreenshotPlan plan;
+    plan.width = kW;
+    plan.height = kH;
+    plan.seconds = 6.5;
+    plan.shotTimes = {6.5};
+    plan.paths = {(kShots / "yard.png").string()};
+    bool checked = false;
+    plan.onShot = [&](engine::World& world, const render::Image&, const render::Image& worldOnly) {
+        checked = true;
+        engine::Camera* cam = engine::Camera::main();
+        ASSERT_NE(cam, nullptr);
+        struct Row {
+            const char* what;
+            std::pair<int, int> counts;
+        } rows[] = {
+            {"carrier area", SeenInView<AICarrierArea>(world, worldOnly, *cam)},
+            {"helper-turret area", SeenInView<AITurretArea>(world, worldOnly, *cam)},
+            {"coin drone", SeenInView<CoinDrone>(world, worldOnly, *cam)},
+            {"war-drone pad", SeenInView<WarDroneBase>(world, worldOnly, *cam)},
+            {"nuke launcher", SeenInView<NukeBaseController>(world, worldOnly, *cam)},
+        };
+        int kindsInView = 0;
+        for (const Row& row : rows) {
+            if (row.counts.first == 0) continue;
+            ++kindsInView;
+            EXPECT_GE(row.counts.second, 1) << row.what << ": in view but not drawn in its colours";
+        }
+        EXPECT_GE(kindsInView, 3) << "the yard's shop is out of the camera's view";
+    };
+    engine::Prefs::SetInt("IsTutorialFinished", 1);
+    std::string error;
+    ASSERT_TRUE(render::RunOffscreen(Session({Tap(4.5, "StartButton")}), plan, &error)) << error;
     EXPECT_TRUE(checked);
 }
