@@ -31,8 +31,9 @@ class UpgradeButton : public engine::Component {
     engine::Ref<engine::Image> backgroundImage, currencyIcon, upgradeIcon;
     UpgradeSprite backgroundOn{"upgrade_button_on", {0.25f, 0.72f, 0.3f, 1.f}};
     UpgradeSprite backgroundOff{"upgrade_button_off", {0.42f, 0.44f, 0.48f, 1.f}};
-    UpgradeSprite currencyOn{"coin", {1.f, 0.85f, 0.2f, 1.f}};
-    UpgradeSprite currencyOff{"coin", {0.7f, 0.66f, 0.5f, 1.f}};
+    // The price tag behind the price.
+    UpgradeSprite currencyOn{"price_tag", {0.16f, 0.45f, 0.2f, 1.f}};
+    UpgradeSprite currencyOff{"price_tag", {0.3f, 0.31f, 0.34f, 1.f}};
     UpgradeSprite backgroundUnavailable{"upgrade_button_locked", {0.22f, 0.23f, 0.26f, 0.9f}};
     engine::Ref<engine::Label> levelText, priceText, upgradeNameText;
     engine::Ref<UpgradeReminderIndicator> UpgradeReminderSc;

@@ -26,7 +26,7 @@ constexpr Color kDeskWood{0.36f, 0.27f, 0.2f, 1.f};
 constexpr Color kDeskMetal{0.28f, 0.3f, 0.34f, 1.f};
 constexpr Color kDeskScreen{0.12f, 0.9f, 0.95f, 1.f};
 constexpr Color kPlayerDeskColor{0.2f, 0.5f, 0.95f, 1.f};
-constexpr Color kBaseDeskColor{0.95f, 0.5f, 0.12f, 1.f};
+constexpr Color kBaseDeskColor{0.62f, 0.32f, 0.86f, 1.f};
 
 Color DeskShade(const Color& c, float k) { return {c.r * k, c.g * k, c.b * k, 1.f}; }
 
@@ -40,7 +40,7 @@ struct DeskLook {
 // A sign over the counter on a world-space canvas, readable from the gameplay camera.
 void DeskSign(engine::World& world, engine::Transform* parent, const DeskLook& look) {
     engine::GameObject* sign = world.CreateGameObject("DeskSign", parent);
-    sign->transform()->SetLocalPosition({0.f, 3.1f, 0.f});
+    sign->transform()->SetLocalPosition({0.f, 3.4f, 0.f});
     sign->transform()->SetLocalScale(glm::vec3(0.01f));
     sign->AddComponent<engine::Canvas>()->SetRenderMode(engine::RenderMode::WorldSpace);
     sign->AddComponent<engine::RectTransform>()->SetSizeDelta({260.f, 70.f});
@@ -83,25 +83,34 @@ void DeskKiosk(engine::World& world, engine::Transform* visual, const DeskLook& 
                                     {0.02f, 0.5f, 0.78f});
     glow->transform()->SetLocalEulerAngles({0.f, 0.f, look.outward * -15.f});
 
+    // A canopy in the desk's colour on two posts: what the desk is known by from above.
+    for (float z : {-1.05f, 1.05f}) {
+        part(z < 0.f ? "DeskCanopyPostBack" : "DeskCanopyPostFront", PrimitiveType::Cylinder,
+             kDeskMetal, {side + look.outward * 0.3f, 1.75f, z}, {0.08f, 0.6f, 0.08f});
+    }
+    part("DeskCanopy", PrimitiveType::Cube, look.color, {side, 2.4f, 0.f}, {1.5f, 0.12f, 2.7f});
+    part("DeskCanopyEdge", PrimitiveType::Cube, {0.95f, 0.95f, 0.95f, 1.f},
+         {side - look.outward * 0.76f, 2.33f, 0.f}, {0.04f, 0.2f, 2.7f});
+
     // The post and the badge that says what is sold here.
-    part("DeskPost", PrimitiveType::Cylinder, kDeskMetal, {side, 1.6f, 1.3f},
+    part("DeskPost", PrimitiveType::Cylinder, kDeskMetal, {side, 1.6f, 1.6f},
          {0.1f, 1.6f, 0.1f});
     engine::GameObject* badge = part("DeskBadge", PrimitiveType::Cylinder, look.color,
-                                     {side, 2.6f, 1.3f}, {0.8f, 0.06f, 0.8f});
+                                     {side, 3.2f, 1.6f}, {0.8f, 0.06f, 0.8f});
     badge->transform()->SetLocalEulerAngles({0.f, 0.f, 90.f});
     const float face = side - look.outward * 0.06f;
     if (isPlayerDesk) {
         // A little figure: head and body.
         part("DeskBadgeHead", PrimitiveType::Sphere, {1.f, 0.95f, 0.85f, 1.f},
-             {face, 2.78f, 1.3f}, glm::vec3(0.2f));
+             {face, 3.38f, 1.6f}, glm::vec3(0.2f));
         part("DeskBadgeBody", PrimitiveType::Capsule, {1.f, 0.95f, 0.85f, 1.f},
-             {face, 2.5f, 1.3f}, {0.16f, 0.16f, 0.16f});
+             {face, 3.1f, 1.6f}, {0.16f, 0.16f, 0.16f});
     } else {
         // A gun barrel on a block.
-        part("DeskBadgeGun", PrimitiveType::Cube, {0.2f, 0.2f, 0.22f, 1.f}, {face, 2.55f, 1.3f},
+        part("DeskBadgeGun", PrimitiveType::Cube, {0.2f, 0.2f, 0.22f, 1.f}, {face, 3.15f, 1.6f},
              {0.08f, 0.22f, 0.32f});
         engine::GameObject* barrel = part("DeskBadgeBarrel", PrimitiveType::Cylinder,
-                                          {0.2f, 0.2f, 0.22f, 1.f}, {face, 2.66f, 1.12f},
+                                          {0.2f, 0.2f, 0.22f, 1.f}, {face, 3.26f, 1.42f},
                                           {0.07f, 0.2f, 0.07f});
         barrel->transform()->SetLocalEulerAngles({90.f, 0.f, 0.f});
     }

@@ -1,6 +1,6 @@
 // The player and base upgrade desks of a base: a kiosk with a counter, a screen and a sign,
 // and a pad on the ground in front of it that the player stands on. The player desk is blue,
-// the base desk orange, each with its own sign, so they are told apart at a glance.
+// the base desk violet, each with its own sign, so they are told apart at a glance.
 #pragma once
 
 #include <glm/vec3.hpp>

@@ -30,7 +30,7 @@ constexpr Color kUpPanelShade{0.f, 0.f, 0.f, 0.45f};
 constexpr Color kUpPanelText{1.f, 1.f, 1.f, 1.f};
 constexpr Color kUpPanelDim{0.78f, 0.8f, 0.85f, 1.f};
 constexpr Color kUpPanelPlayer{0.2f, 0.5f, 0.95f, 1.f};
-constexpr Color kUpPanelBase{0.95f, 0.5f, 0.12f, 1.f};
+constexpr Color kUpPanelBase{0.62f, 0.32f, 0.86f, 1.f};
 
 // A rect under `parent`: anchored at `anchor` (its pivot there too), moved by `position`.
 GameObject* UpPanelRect(engine::Transform* parent, const std::string& name, vec2 anchor,
@@ -199,7 +199,17 @@ BaseUpgradePanel* UpPanelBuildBase(engine::World& world, const ScreenObjects& sc
     return panel;
 }
 
-// One menu button: background, icon, name, level, coin icon with the price, and the badge.
+// A mark drawn on the upgrade's icon.
+std::string UpPanelIconMark(UpgradeType type) {
+    switch (type) {
+        case UpgradeType::PlayerSpeed: return "»";
+        case UpgradeType::PlayerCapacity: return "▲";
+        case UpgradeType::PlayerIncome: return "+<sprite=0>";
+        default: return "+";
+    }
+}
+
+// One menu button: background, icon, name, level, the price tag, and the badge.
 UpgradeButton* UpPanelMenuButton(engine::Transform* list, int index,
                                  std::shared_ptr<PermaUpgrade> upgrade) {
     const std::string key = std::string("UpgradeButton") + ToString(upgrade->type);
@@ -210,23 +220,24 @@ UpgradeButton* UpPanelMenuButton(engine::Transform* list, int index,
     b->button = go->AddComponent<engine::Button>();
 
     GameObject* icon = UpPanelRect(go->transform(), key + "Icon", {0.5f, 1.f}, {0.f, -20.f},
-                                   {90.f, 90.f});
-    b->upgradeIcon = UpPanelImage(icon, {1.f, 1.f, 1.f, 0.9f}, false);
+                                   {130.f, 90.f});
+    b->upgradeIcon = UpPanelImage(icon, kUpPanelPlayer, false);
     b->upgradeIcon->SetSprite(upgrade->UpgradeButtonIcon());
-    b->upgradeIcon->SetPreserveAspect(true);
+        UpPanelLabel(UpPanelFill(icon->transform(), key + "IconMark"), UpPanelIconMark(upgrade->type),
+                 48.f, engine::TextAlignment::Center);
     b->upgradeNameText = UpPanelLabel(
         UpPanelRect(go->transform(), key + "Name", {0.5f, 1.f}, {0.f, -115.f}, {280.f, 60.f}),
         upgrade->UpgradeNameText(), 44.f, engine::TextAlignment::Center);
     b->levelText = UpPanelLabel(
         UpPanelRect(go->transform(), key + "Level", {0.5f, 1.f}, {0.f, -175.f}, {280.f, 50.f}),
-        "", 36.f, engine::TextAlignment::Center, kUpPanelDim);
-    GameObject* coin = UpPanelRect(go->transform(), key + "Coin", {0.f, 0.f}, {30.f, 25.f},
-                                   {50.f, 50.f});
-    b->currencyIcon = UpPanelImage(coin, b->currencyOn.color, false);
+        "", 38.f, engine::TextAlignment::Center);
+    // The price tag: a pill in the currency's look with the price (coin and amount) on it.
+    GameObject* tag = UpPanelRect(go->transform(), key + "PriceTag", {0.5f, 0.f}, {0.f, 18.f},
+                                  {240.f, 66.f});
+    b->currencyIcon = UpPanelImage(tag, b->currencyOn.color, false);
     b->currencyIcon->SetSprite(b->currencyOn.name);
-    b->priceText = UpPanelLabel(
-        UpPanelRect(go->transform(), key + "Price", {1.f, 0.f}, {-20.f, 20.f}, {200.f, 60.f}),
-        "", 44.f, engine::TextAlignment::Right);
+    b->priceText = UpPanelLabel(UpPanelFill(tag->transform(), key + "Price"), "", 44.f,
+                                engine::TextAlignment::Center);
 
     GameObject* badgeGo = UpPanelRect(go->transform(), key + "Reminder", {1.f, 1.f},
                                       {10.f, 10.f}, {70.f, 70.f});
