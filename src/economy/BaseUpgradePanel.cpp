@@ -45,6 +45,9 @@ void BaseUpgradePanel::Open(BaseType deskBase) {
 }
 
 void BaseUpgradePanel::Close() {
+    // Already put away (by its hidden button): nothing to pop out, nothing to announce.
+    const engine::Transform* r = root.get();
+    if (!r || !r->gameObject()->activeSelf()) return;
     if (!popper.Close(root.get())) return;
     OnPanelClosed.Invoke();
 }

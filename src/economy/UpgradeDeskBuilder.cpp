@@ -117,7 +117,7 @@ void DeskKiosk(engine::World& world, engine::Transform* visual, const DeskLook& 
 }
 
 template <class Desk>
-Desk* BuildDesk(engine::World& world, BaseController* base, const glm::vec3& local,
+Desk* BuildUpgradeDeskObject(engine::World& world, BaseController* base, const glm::vec3& local,
                 const DeskLook& look) {
     engine::Transform* yard = base->transform();
     engine::GameObject* go = world.CreateGameObject(look.name, yard);
@@ -155,10 +155,10 @@ UpgradeDesks BuildUpgradeDesksFor(engine::World& world, BaseController* base) {
         return out;
     }
     engine::ActivationBatch batch;
-    out.playerDesk = BuildDesk<PlayerUpgradeDesk>(
+    out.playerDesk = BuildUpgradeDeskObject<PlayerUpgradeDesk>(
         world, base, kPlayerDeskLocal,
         {"PlayerUpgradeDesk", "PLAYER", kPlayerDeskColor, -1.f});
-    out.baseDesk = BuildDesk<BaseUpgradeDesk>(world, base, kBaseDeskLocal,
+    out.baseDesk = BuildUpgradeDeskObject<BaseUpgradeDesk>(world, base, kBaseDeskLocal,
                                               {"BaseUpgradeDesk", "BASE", kBaseDeskColor, 1.f});
     out.baseDesk->baseType = base->baseType;
     // The tutorial points at the desks where they stand.

@@ -188,8 +188,17 @@ TEST_F(LevelTemplateTest, EveryLevelTemplateHoldsWhatABattleNeeds) {
                 EXPECT_TRUE(f->status);
             }
             for (StackType kind : needed) EXPECT_EQ(made.count(kind), 1u) << ToString(kind);
-            // Turrets and factories are the base's buildings, so they collapse with it.
-            EXPECT_EQ(base->allBuildings.size(), turrets.size() + factories.size());
+            // Turrets and factories are among the base's buildings, so they collapse with it
+            // (the things bought in the yard, such as the desks, are buildings too).
+            auto isBuilding = [&](const BuildingStatus* s) {
+                for (const auto& b : base->allBuildings) {
+                    if (b.get() == s) return true;
+                }
+                return false;
+            };
+            for (BaseTurret* t : turrets) EXPECT_TRUE(isBuilding(t->status.get()));
+            for (AmmoFactory* f : factories) EXPECT_TRUE(isBuilding(f->status.get()));
+            EXPECT_GE(base->allBuildings.size(), turrets.size() + factories.size());
         }
         EXPECT_EQ(turretKinds,
                   (std::set<StackType>{StackType::Arrow, StackType::Bullet, StackType::Laser}));

@@ -75,7 +75,11 @@ TEST_F(UpgradeDeskTest, TheHiddenButtonClosesThePanelUntilThePlayerStepsOffAndOn
     Seconds(1.f);  // still standing there
     EXPECT_FALSE(PlayerPanelShown());
 
+    int closings = 0;
+    engine::Subscription sub =
+        PlayerUpgradePanel::OnPanelClosed.Subscribe([&] { ++closings; });
     Put(player, Yard());
+    EXPECT_EQ(closings, 0) << "a panel already put away is not closed again";
     Seconds(0.5f);
     EXPECT_TRUE(WaveButtonShown());
     Put(player, PlayerDeskSpot());
