@@ -55,9 +55,15 @@ void BaseUpgradePanel::Close() {
 void BaseUpgradePanel::CheckButtons() {
     CheckUpgradeRowButtons(Rows(), buttonDefaultSprite, buttonDisableSprite);
 }
-void BaseUpgradePanel::ButtonsMaxCheck() { MaxCheckUpgradeRows(Rows(), buttonDefaultSprite); }
-void BaseUpgradePanel::FillPriceTexts() { FillUpgradeRowPrices(Rows()); }
-void BaseUpgradePanel::SetLevelTexts() { SetUpgradeRowLevels(Rows()); }
+void BaseUpgradePanel::ButtonsMaxCheck() {
+    MaxCheckUpgradeRows(Rows(), buttonDefaultSprite);
+}
+void BaseUpgradePanel::FillPriceTexts() {
+    FillUpgradeRowPrices(Rows());
+}
+void BaseUpgradePanel::SetLevelTexts() {
+    SetUpgradeRowLevels(Rows());
+}
 
 void BaseUpgradePanel::Buy(int row) {
     if (!BuyUpgradeRow(Rows()[static_cast<size_t>(row)])) return;
@@ -66,10 +72,18 @@ void BaseUpgradePanel::Buy(int row) {
     HapticManager::ButtonHaptic();
 }
 
-void BaseUpgradePanel::OnButtonGunSpeedClicked() { Buy(0); }
-void BaseUpgradePanel::OnButtonGunPowerClicked() { Buy(1); }
-void BaseUpgradePanel::OnButtonWallHealthClicked() { Buy(2); }
-void BaseUpgradePanel::OnHiddenButtonClicked() { Close(); }
+void BaseUpgradePanel::OnButtonGunSpeedClicked() {
+    Buy(0);
+}
+void BaseUpgradePanel::OnButtonGunPowerClicked() {
+    Buy(1);
+}
+void BaseUpgradePanel::OnButtonWallHealthClicked() {
+    Buy(2);
+}
+void BaseUpgradePanel::OnHiddenButtonClicked() {
+    Close();
+}
 
 void BaseUpgradePanel::Awake() {
     MonoSingleton<BaseUpgradePanel>::Awake();
@@ -88,7 +102,9 @@ void BaseUpgradePanel::Awake() {
     }));
 }
 
-void BaseUpgradePanel::Start() { popper.HideNow(root.get()); }
+void BaseUpgradePanel::Start() {
+    popper.HideNow(root.get());
+}
 
 void BaseUpgradePanel::Update() {
     if (!IsShown()) return;

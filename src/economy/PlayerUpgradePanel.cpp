@@ -10,8 +10,7 @@
 
 namespace {
 
-const PermaUpgrade* PlayerPanelUpgrade(const std::shared_ptr<PermaUpgrade>& set,
-                                       UpgradeType type) {
+const PermaUpgrade* PlayerPanelUpgrade(const std::shared_ptr<PermaUpgrade>& set, UpgradeType type) {
     if (set) return set.get();
     return PermaUpgradeManager::GetUpgrade(type);
 }
@@ -31,18 +30,21 @@ const PermaUpgrade* PlayerUpgradePanel::CapacityUpgrade() const {
 const PermaUpgrade* PlayerUpgradePanel::IncomeUpgrade() const {
     return PlayerPanelUpgrade(incomeUpgrade, UpgradeType::PlayerIncome);
 }
-double PlayerUpgradePanel::upgradeSpeedCost() const { return PlayerPanelCost(SpeedUpgrade()); }
+double PlayerUpgradePanel::upgradeSpeedCost() const {
+    return PlayerPanelCost(SpeedUpgrade());
+}
 double PlayerUpgradePanel::upgradeCapacityCost() const {
     return PlayerPanelCost(CapacityUpgrade());
 }
-double PlayerUpgradePanel::upgradeIncomeCost() const { return PlayerPanelCost(IncomeUpgrade()); }
+double PlayerUpgradePanel::upgradeIncomeCost() const {
+    return PlayerPanelCost(IncomeUpgrade());
+}
 
 UpgradePanelRows PlayerUpgradePanel::Rows() const {
     return {{{buttonSpeed.get(), speedPriceText.get(), speedLevelText.get(), SpeedUpgrade()},
              {buttonCapacity.get(), capacityPriceText.get(), capacityLevelText.get(),
               CapacityUpgrade()},
-             {buttonIncome.get(), incomePriceText.get(), incomeLevelText.get(),
-              IncomeUpgrade()}}};
+             {buttonIncome.get(), incomePriceText.get(), incomeLevelText.get(), IncomeUpgrade()}}};
 }
 
 bool PlayerUpgradePanel::IsShown() const {
@@ -72,9 +74,15 @@ void PlayerUpgradePanel::Close() {
 void PlayerUpgradePanel::CheckButtons() {
     CheckUpgradeRowButtons(Rows(), buttonDefaultSprite, buttonDisableSprite);
 }
-void PlayerUpgradePanel::ButtonsMaxCheck() { MaxCheckUpgradeRows(Rows(), buttonDefaultSprite); }
-void PlayerUpgradePanel::FillPriceTexts() { FillUpgradeRowPrices(Rows()); }
-void PlayerUpgradePanel::SetLevelTexts() { SetUpgradeRowLevels(Rows()); }
+void PlayerUpgradePanel::ButtonsMaxCheck() {
+    MaxCheckUpgradeRows(Rows(), buttonDefaultSprite);
+}
+void PlayerUpgradePanel::FillPriceTexts() {
+    FillUpgradeRowPrices(Rows());
+}
+void PlayerUpgradePanel::SetLevelTexts() {
+    SetUpgradeRowLevels(Rows());
+}
 
 void PlayerUpgradePanel::Buy(int row) {
     if (!BuyUpgradeRow(Rows()[static_cast<size_t>(row)])) return;
@@ -83,10 +91,18 @@ void PlayerUpgradePanel::Buy(int row) {
     HapticManager::ButtonHaptic();
 }
 
-void PlayerUpgradePanel::OnButtonSpeedClicked() { Buy(0); }
-void PlayerUpgradePanel::OnButtonCapacityClicked() { Buy(1); }
-void PlayerUpgradePanel::OnButtonIncomeClicked() { Buy(2); }
-void PlayerUpgradePanel::OnHiddenButtonClicked() { Close(); }
+void PlayerUpgradePanel::OnButtonSpeedClicked() {
+    Buy(0);
+}
+void PlayerUpgradePanel::OnButtonCapacityClicked() {
+    Buy(1);
+}
+void PlayerUpgradePanel::OnButtonIncomeClicked() {
+    Buy(2);
+}
+void PlayerUpgradePanel::OnHiddenButtonClicked() {
+    Close();
+}
 
 void PlayerUpgradePanel::Awake() {
     MonoSingleton<PlayerUpgradePanel>::Awake();
@@ -105,7 +121,9 @@ void PlayerUpgradePanel::Awake() {
     }));
 }
 
-void PlayerUpgradePanel::Start() { popper.HideNow(root.get()); }
+void PlayerUpgradePanel::Start() {
+    popper.HideNow(root.get());
+}
 
 void PlayerUpgradePanel::Update() {
     if (!IsShown()) return;

@@ -26,8 +26,8 @@ class PlayerUpgradePanel : public MonoSingleton<PlayerUpgradePanel> {
     engine::Ref<engine::Button> hiddenButton;  // around the card: closes the panel
     UpgradeSprite buttonDisableSprite{"button_disable", {0.42f, 0.44f, 0.48f, 1.f}};
     UpgradeSprite buttonDefaultSprite{"button_default", {0.25f, 0.72f, 0.3f, 1.f}};
-    engine::Ref<engine::Label> speedPriceText, speedLevelText, capacityPriceText,
-        capacityLevelText, incomePriceText, incomeLevelText;
+    engine::Ref<engine::Label> speedPriceText, speedLevelText, capacityPriceText, capacityLevelText,
+        incomePriceText, incomeLevelText;
     // The upgrades it sells; unset ones are looked up in the registry by type.
     std::shared_ptr<PermaUpgrade> speedUpgrade, capacityUpgrade, incomeUpgrade;
 

@@ -20,8 +20,8 @@ void UpgradeButton::Initialize() {
     Refresh();
     currencySub_ = CurrencyManager::OnCurrencyValueChanged.Subscribe(
         [this](std::optional<CurrencyType> type) { OnCurrencyValueChange(type); });
-    upgradeSub_ = PermaUpgradeManager::OnUpgrade.Subscribe(
-        [this](UpgradeType type) { OnUpgrade(type); });
+    upgradeSub_ =
+        PermaUpgradeManager::OnUpgrade.Subscribe([this](UpgradeType type) { OnUpgrade(type); });
 }
 
 void UpgradeButton::Refresh() {

@@ -28,7 +28,9 @@ constexpr Color kDeskScreen{0.12f, 0.9f, 0.95f, 1.f};
 constexpr Color kPlayerDeskColor{0.2f, 0.5f, 0.95f, 1.f};
 constexpr Color kBaseDeskColor{0.62f, 0.32f, 0.86f, 1.f};
 
-Color DeskShade(const Color& c, float k) { return {c.r * k, c.g * k, c.b * k, 1.f}; }
+Color DeskShade(const Color& c, float k) {
+    return {c.r * k, c.g * k, c.b * k, 1.f};
+}
 
 struct DeskLook {
     const char* name;
@@ -60,8 +62,8 @@ void DeskSign(engine::World& world, engine::Transform* parent, const DeskLook& l
 void DeskKiosk(engine::World& world, engine::Transform* visual, const DeskLook& look,
                bool isPlayerDesk) {
     const float side = look.outward * (kDeskPadSize * 0.5f + 0.45f);
-    auto part = [&](const char* name, PrimitiveType shape, const Color& color,
-                    const glm::vec3& at, const glm::vec3& scale) {
+    auto part = [&](const char* name, PrimitiveType shape, const Color& color, const glm::vec3& at,
+                    const glm::vec3& scale) {
         return engine::CreatePrimitivePart(world, name, visual, shape, color, at, scale);
     };
     engine::GameObject* pad = part("DeskPad", PrimitiveType::Cube, DeskShade(look.color, 0.8f),
@@ -75,12 +77,11 @@ void DeskKiosk(engine::World& world, engine::Transform* visual, const DeskLook& 
          {side - look.outward * 0.41f, 0.55f, 0.f}, {0.04f, 0.7f, 2.f});
     part("DeskCounterTop", PrimitiveType::Cube, kDeskMetal, {side, 1.13f, 0.f},
          {0.95f, 0.06f, 2.35f});
-    engine::GameObject* screen = part("DeskScreen", PrimitiveType::Cube, kDeskMetal,
-                                      {side, 1.5f, 0.f}, {0.12f, 0.6f, 0.9f});
+    engine::GameObject* screen =
+        part("DeskScreen", PrimitiveType::Cube, kDeskMetal, {side, 1.5f, 0.f}, {0.12f, 0.6f, 0.9f});
     screen->transform()->SetLocalEulerAngles({0.f, 0.f, look.outward * -15.f});
     engine::GameObject* glow = part("DeskScreenGlow", PrimitiveType::Cube, kDeskScreen,
-                                    {side - look.outward * 0.07f, 1.5f, 0.f},
-                                    {0.02f, 0.5f, 0.78f});
+                                    {side - look.outward * 0.07f, 1.5f, 0.f}, {0.02f, 0.5f, 0.78f});
     glow->transform()->SetLocalEulerAngles({0.f, 0.f, look.outward * -15.f});
 
     // A canopy in the desk's colour on two posts: what the desk is known by from above.
@@ -93,39 +94,39 @@ void DeskKiosk(engine::World& world, engine::Transform* visual, const DeskLook& 
          {side - look.outward * 0.76f, 2.33f, 0.f}, {0.04f, 0.2f, 2.7f});
 
     // The post and the badge that says what is sold here.
-    part("DeskPost", PrimitiveType::Cylinder, kDeskMetal, {side, 1.6f, 1.6f},
-         {0.1f, 1.6f, 0.1f});
+    part("DeskPost", PrimitiveType::Cylinder, kDeskMetal, {side, 1.6f, 1.6f}, {0.1f, 1.6f, 0.1f});
     engine::GameObject* badge = part("DeskBadge", PrimitiveType::Cylinder, look.color,
                                      {side, 3.2f, 1.6f}, {0.8f, 0.06f, 0.8f});
     badge->transform()->SetLocalEulerAngles({0.f, 0.f, 90.f});
     const float face = side - look.outward * 0.06f;
     if (isPlayerDesk) {
         // A little figure: head and body.
-        part("DeskBadgeHead", PrimitiveType::Sphere, {1.f, 0.95f, 0.85f, 1.f},
-             {face, 3.38f, 1.6f}, glm::vec3(0.2f));
-        part("DeskBadgeBody", PrimitiveType::Capsule, {1.f, 0.95f, 0.85f, 1.f},
-             {face, 3.1f, 1.6f}, {0.16f, 0.16f, 0.16f});
+        part("DeskBadgeHead", PrimitiveType::Sphere, {1.f, 0.95f, 0.85f, 1.f}, {face, 3.38f, 1.6f},
+             glm::vec3(0.2f));
+        part("DeskBadgeBody", PrimitiveType::Capsule, {1.f, 0.95f, 0.85f, 1.f}, {face, 3.1f, 1.6f},
+             {0.16f, 0.16f, 0.16f});
     } else {
         // A gun barrel on a block.
         part("DeskBadgeGun", PrimitiveType::Cube, {0.2f, 0.2f, 0.22f, 1.f}, {face, 3.15f, 1.6f},
              {0.08f, 0.22f, 0.32f});
-        engine::GameObject* barrel = part("DeskBadgeBarrel", PrimitiveType::Cylinder,
-                                          {0.2f, 0.2f, 0.22f, 1.f}, {face, 3.26f, 1.42f},
-                                          {0.07f, 0.2f, 0.07f});
+        engine::GameObject* barrel =
+            part("DeskBadgeBarrel", PrimitiveType::Cylinder, {0.2f, 0.2f, 0.22f, 1.f},
+                 {face, 3.26f, 1.42f}, {0.07f, 0.2f, 0.07f});
         barrel->transform()->SetLocalEulerAngles({90.f, 0.f, 0.f});
     }
 }
 
 template <class Desk>
 Desk* BuildUpgradeDeskObject(engine::World& world, BaseController* base, const glm::vec3& local,
-                const DeskLook& look) {
+                             const DeskLook& look) {
     engine::Transform* yard = base->transform();
     engine::GameObject* go = world.CreateGameObject(look.name, yard);
     go->transform()->SetLocalPosition(local);
 
     // The building's intact look holds the whole kiosk; its broken look is the rubble that
     // AddBuildingStatus makes for a block of the kiosk's size.
-    BuildingStatus* status = AddBuildingStatus(go, DeskShade(look.color, 0.7f), {2.6f, 0.4f, 2.6f}, base);
+    BuildingStatus* status =
+        AddBuildingStatus(go, DeskShade(look.color, 0.7f), {2.6f, 0.4f, 2.6f}, base);
     engine::GameObject* visual = world.CreateGameObject("DeskVisual", go->transform());
     if (engine::GameObject* block = status->regularVisual.get()) {
         block->SetActive(false);  // replaced by the kiosk below
@@ -156,10 +157,9 @@ UpgradeDesks BuildUpgradeDesksFor(engine::World& world, BaseController* base) {
     }
     engine::ActivationBatch batch;
     out.playerDesk = BuildUpgradeDeskObject<PlayerUpgradeDesk>(
-        world, base, kPlayerDeskLocal,
-        {"PlayerUpgradeDesk", "PLAYER", kPlayerDeskColor, -1.f});
-    out.baseDesk = BuildUpgradeDeskObject<BaseUpgradeDesk>(world, base, kBaseDeskLocal,
-                                              {"BaseUpgradeDesk", "BASE", kBaseDeskColor, 1.f});
+        world, base, kPlayerDeskLocal, {"PlayerUpgradeDesk", "PLAYER", kPlayerDeskColor, -1.f});
+    out.baseDesk = BuildUpgradeDeskObject<BaseUpgradeDesk>(
+        world, base, kBaseDeskLocal, {"BaseUpgradeDesk", "BASE", kBaseDeskColor, 1.f});
     out.baseDesk->baseType = base->baseType;
     // The tutorial points at the desks where they stand.
     if (engine::Transform* tp = base->tpPlayerUpgrade.get()) tp->SetLocalPosition(kPlayerDeskLocal);

@@ -18,7 +18,9 @@ engine::Image* DeskPanelButtonImage(engine::Button* button) {
     return button ? button->GetComponent<engine::Image>() : nullptr;
 }
 
-double DeskPanelCoins() { return CurrencyManager::GetAmount(CurrencyType::Coin); }
+double DeskPanelCoins() {
+    return CurrencyManager::GetAmount(CurrencyType::Coin);
+}
 
 }  // namespace
 
@@ -28,7 +30,9 @@ void ApplyUpgradeSprite(engine::Image* image, const UpgradeSprite& sprite) {
     image->SetColor(sprite.color);
 }
 
-std::string UpgradeDeskLevelText(int level) { return fmt::format(" LVL. {0}", level); }
+std::string UpgradeDeskLevelText(int level) {
+    return fmt::format(" LVL. {0}", level);
+}
 
 void CheckUpgradeRowButtons(const UpgradePanelRows& rows, const UpgradeSprite& defaultSprite,
                             const UpgradeSprite& disableSprite) {

@@ -80,19 +80,19 @@ struct UpPanelRowParts {
 UpPanelRowParts UpPanelRowOf(engine::Transform* card, int index, const std::string& key,
                              const std::string& title, const UpgradeSprite& look) {
     UpPanelRowParts out;
-    GameObject* row = UpPanelRect(card, key + "Row", {0.5f, 1.f},
-                                  {0.f, -190.f - 250.f * static_cast<float>(index)},
-                                  {860.f, 220.f});
+    GameObject* row =
+        UpPanelRect(card, key + "Row", {0.5f, 1.f},
+                    {0.f, -190.f - 250.f * static_cast<float>(index)}, {860.f, 220.f});
     UpPanelImage(row, kUpPanelRow, true);
-    UpPanelLabel(UpPanelRect(row->transform(), key + "Name", {0.f, 1.f}, {40.f, -30.f},
-                             {440.f, 90.f}),
-                 title, 60.f, engine::TextAlignment::Left);
-    out.level = UpPanelLabel(UpPanelRect(row->transform(), key + "LevelText", {0.f, 0.f},
-                                         {40.f, 30.f}, {440.f, 70.f}),
-                             " LVL. 1", 46.f, engine::TextAlignment::Left, kUpPanelDim);
+    UpPanelLabel(
+        UpPanelRect(row->transform(), key + "Name", {0.f, 1.f}, {40.f, -30.f}, {440.f, 90.f}),
+        title, 60.f, engine::TextAlignment::Left);
+    out.level = UpPanelLabel(
+        UpPanelRect(row->transform(), key + "LevelText", {0.f, 0.f}, {40.f, 30.f}, {440.f, 70.f}),
+        " LVL. 1", 46.f, engine::TextAlignment::Left, kUpPanelDim);
 
-    GameObject* buttonGo = UpPanelRect(row->transform(), "Button" + key, {1.f, 0.5f},
-                                       {-30.f, 0.f}, {320.f, 150.f});
+    GameObject* buttonGo =
+        UpPanelRect(row->transform(), "Button" + key, {1.f, 0.5f}, {-30.f, 0.f}, {320.f, 150.f});
     ApplyUpgradeSprite(UpPanelImage(buttonGo, look.color, true), look);
     out.button = buttonGo->AddComponent<engine::Button>();
     out.price = UpPanelLabel(UpPanelFill(buttonGo->transform(), key + "PriceText"), "", 58.f,
@@ -118,8 +118,8 @@ UpPanelFrame UpPanelFrameOf(engine::World& world, const ScreenObjects& screens,
     rt->SetAnchors(vec2(0.f), vec2(1.f));
     rt->SetSizeDelta(vec2(0.f));
     if (screens.inGamePanel) {
-        f.object->transform()->SetSiblingIndex(
-            screens.inGamePanel->transform()->GetSiblingIndex() + 1);
+        f.object->transform()->SetSiblingIndex(screens.inGamePanel->transform()->GetSiblingIndex() +
+                                               1);
     }
     GameObject* root = UpPanelFill(f.object->transform(), name + "Root");
     f.root = root->transform();
@@ -128,12 +128,12 @@ UpPanelFrame UpPanelFrameOf(engine::World& world, const ScreenObjects& screens,
     UpPanelImage(shade, kUpPanelShade, true);
     f.hidden = shade->AddComponent<engine::Button>();
 
-    GameObject* card = UpPanelRect(f.root, name + "Card", {0.5f, 0.5f}, {0.f, 60.f},
-                                   {920.f, 1000.f});
+    GameObject* card =
+        UpPanelRect(f.root, name + "Card", {0.5f, 0.5f}, {0.f, 60.f}, {920.f, 1000.f});
     UpPanelImage(card, kUpPanelCard, true);  // taps on the card do not close the panel
     f.card = card->transform();
-    GameObject* header = UpPanelRect(f.card, name + "Header", {0.5f, 1.f}, {0.f, 0.f},
-                                     {920.f, 150.f});
+    GameObject* header =
+        UpPanelRect(f.card, name + "Header", {0.5f, 1.f}, {0.f, 0.f}, {920.f, 150.f});
     UpPanelImage(header, accent, false);
     UpPanelLabel(UpPanelFill(header->transform(), name + "Title"), title, 76.f,
                  engine::TextAlignment::Center);
@@ -153,8 +153,8 @@ std::shared_ptr<PermaUpgrade> UpPanelAsset(const PermaUpgradeManager* manager, U
 
 PlayerUpgradePanel* UpPanelBuildPlayer(engine::World& world, const ScreenObjects& screens,
                                        const PermaUpgradeManager* manager) {
-    UpPanelFrame f = UpPanelFrameOf(world, screens, "PlayerUpgradePanel", "PLAYER UPGRADES",
-                                    kUpPanelPlayer);
+    UpPanelFrame f =
+        UpPanelFrameOf(world, screens, "PlayerUpgradePanel", "PLAYER UPGRADES", kUpPanelPlayer);
     auto* panel = f.object->AddComponent<PlayerUpgradePanel>();
     panel->root = f.root;
     panel->hiddenButton = f.hidden;
@@ -202,10 +202,14 @@ BaseUpgradePanel* UpPanelBuildBase(engine::World& world, const ScreenObjects& sc
 // A mark drawn on the upgrade's icon.
 std::string UpPanelIconMark(UpgradeType type) {
     switch (type) {
-        case UpgradeType::PlayerSpeed: return "»";
-        case UpgradeType::PlayerCapacity: return "▲";
-        case UpgradeType::PlayerIncome: return "+<sprite=0>";
-        default: return "+";
+        case UpgradeType::PlayerSpeed:
+            return "»";
+        case UpgradeType::PlayerCapacity:
+            return "▲";
+        case UpgradeType::PlayerIncome:
+            return "+<sprite=0>";
+        default:
+            return "+";
     }
 }
 
@@ -219,28 +223,28 @@ UpgradeButton* UpPanelMenuButton(engine::Transform* list, int index,
     b->backgroundImage = UpPanelImage(go, b->backgroundOn.color, true);
     b->button = go->AddComponent<engine::Button>();
 
-    GameObject* icon = UpPanelRect(go->transform(), key + "Icon", {0.5f, 1.f}, {0.f, -20.f},
-                                   {130.f, 90.f});
+    GameObject* icon =
+        UpPanelRect(go->transform(), key + "Icon", {0.5f, 1.f}, {0.f, -20.f}, {130.f, 90.f});
     b->upgradeIcon = UpPanelImage(icon, kUpPanelPlayer, false);
     b->upgradeIcon->SetSprite(upgrade->UpgradeButtonIcon());
-        UpPanelLabel(UpPanelFill(icon->transform(), key + "IconMark"), UpPanelIconMark(upgrade->type),
+    UpPanelLabel(UpPanelFill(icon->transform(), key + "IconMark"), UpPanelIconMark(upgrade->type),
                  48.f, engine::TextAlignment::Center);
     b->upgradeNameText = UpPanelLabel(
         UpPanelRect(go->transform(), key + "Name", {0.5f, 1.f}, {0.f, -115.f}, {280.f, 60.f}),
         upgrade->UpgradeNameText(), 44.f, engine::TextAlignment::Center);
     b->levelText = UpPanelLabel(
-        UpPanelRect(go->transform(), key + "Level", {0.5f, 1.f}, {0.f, -175.f}, {280.f, 50.f}),
-        "", 38.f, engine::TextAlignment::Center);
+        UpPanelRect(go->transform(), key + "Level", {0.5f, 1.f}, {0.f, -175.f}, {280.f, 50.f}), "",
+        38.f, engine::TextAlignment::Center);
     // The price tag: a pill in the currency's look with the price (coin and amount) on it.
-    GameObject* tag = UpPanelRect(go->transform(), key + "PriceTag", {0.5f, 0.f}, {0.f, 18.f},
-                                  {240.f, 66.f});
+    GameObject* tag =
+        UpPanelRect(go->transform(), key + "PriceTag", {0.5f, 0.f}, {0.f, 18.f}, {240.f, 66.f});
     b->currencyIcon = UpPanelImage(tag, b->currencyOn.color, false);
     b->currencyIcon->SetSprite(b->currencyOn.name);
     b->priceText = UpPanelLabel(UpPanelFill(tag->transform(), key + "Price"), "", 44.f,
                                 engine::TextAlignment::Center);
 
-    GameObject* badgeGo = UpPanelRect(go->transform(), key + "Reminder", {1.f, 1.f},
-                                      {10.f, 10.f}, {70.f, 70.f});
+    GameObject* badgeGo =
+        UpPanelRect(go->transform(), key + "Reminder", {1.f, 1.f}, {10.f, 10.f}, {70.f, 70.f});
     UpPanelImage(badgeGo, {0.95f, 0.2f, 0.2f, 1.f}, false)->SetSprite("reminder_dot");
     UpPanelLabel(UpPanelFill(badgeGo->transform(), key + "ReminderMark"), "!", 50.f,
                  engine::TextAlignment::Center);

@@ -138,7 +138,8 @@ TEST_F(DeskE2E, ThePlayerBuysCapacityAtTheDeskAndThePileHoldsOneBoxMore) {
                 playerPadOverlaps = DeskE2EOverlaps(b1, desk->GetComponent<engine::Collider>());
                 basePadOverlaps = DeskE2EOverlaps(b1, baseDesk->GetComponent<engine::Collider>());
                 for (AmmoFactory* f : b1->gameObject()->GetComponentsInChildren<AmmoFactory>()) {
-                    if (f->StackType() == StackType::Arrow) factoryStop = f->CarrierAIStopPoint->position();
+                    if (f->StackType() == StackType::Arrow)
+                        factoryStop = f->CarrierAIStopPoint->position();
                 }
                 CurrencyManager::CurrencyAdd(1000.0, CurrencyType::Coin);
                 coinsBefore = CurrencyManager::GetAmount(CurrencyType::Coin);
@@ -168,8 +169,7 @@ TEST_F(DeskE2E, ThePlayerBuysCapacityAtTheDeskAndThePileHoldsOneBoxMore) {
                 }
                 break;
             case Step::Buy:
-                waveHiddenWhileOpen =
-                    !world.Find(UIEnemyWaveHandler::WaveButtonName);
+                waveHiddenWhileOpen = !world.Find(UIEnemyWaveHandler::WaveButtonName);
                 if (!tap.Done() || ++settle < 3) break;
                 limitAfter = player->stackLimit();
                 coinsAfter = CurrencyManager::GetAmount(CurrencyType::Coin);

@@ -1,7 +1,6 @@
 // The main menu's upgrade list: each button's looks by availability, balance and level, the
 // reminder badge, and buying through a button with its connected upgrades.
 #include "UpgradeDeskFixture.h"
-
 #include "economy/PermaUpgrade.h"
 #include "economy/UpgradeButton.h"
 #include "economy/UpgradeReminderIndicator.h"

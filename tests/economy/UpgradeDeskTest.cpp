@@ -1,14 +1,15 @@
 // The upgrade desks and their panels: opening on a lifted finger while the player stands on
 // a desk, closing on walking off, the buy buttons following the balance, "MAX", purchases.
 #include "UpgradeDeskFixture.h"
-
 #include "economy/PermaUpgrade.h"
 #include "engine/prefs/Prefs.h"
 #include "game/session/GameManager.h"
 
 namespace {
 
-const PermaUpgrade* UpgradeOf(UpgradeType type) { return PermaUpgradeManager::GetUpgrade(type); }
+const PermaUpgrade* UpgradeOf(UpgradeType type) {
+    return PermaUpgradeManager::GetUpgrade(type);
+}
 
 }  // namespace
 
@@ -50,9 +51,15 @@ struct UpgradeDeskRefusalTest : UpgradeDeskTest, ::testing::WithParamInterface<D
 TEST_P(UpgradeDeskRefusalTest, OpensNothing) {
     engine::GameObject* body = player;
     switch (GetParam()) {
-        case DeskRefusal::Helper: body = helper; break;
-        case DeskRefusal::Unusable: desks.playerDesk->SetUsable(false); break;
-        case DeskRefusal::Ruined: desks.playerDesk->status->Destroy(0.f, true); break;
+        case DeskRefusal::Helper:
+            body = helper;
+            break;
+        case DeskRefusal::Unusable:
+            desks.playerDesk->SetUsable(false);
+            break;
+        case DeskRefusal::Ruined:
+            desks.playerDesk->status->Destroy(0.f, true);
+            break;
     }
     Put(body, PlayerDeskSpot(), 20);
     EXPECT_FALSE(desks.playerDesk->isOpen);
@@ -76,8 +83,7 @@ TEST_F(UpgradeDeskTest, TheHiddenButtonClosesThePanelUntilThePlayerStepsOffAndOn
     EXPECT_FALSE(PlayerPanelShown());
 
     int closings = 0;
-    engine::Subscription sub =
-        PlayerUpgradePanel::OnPanelClosed.Subscribe([&] { ++closings; });
+    engine::Subscription sub = PlayerUpgradePanel::OnPanelClosed.Subscribe([&] { ++closings; });
     Put(player, Yard());
     EXPECT_EQ(closings, 0) << "a panel already put away is not closed again";
     Seconds(0.5f);
@@ -120,8 +126,8 @@ TEST_F(UpgradeDeskTest, BuyButtonsAreEnabledExactlyWhileTheBalanceCoversThePrice
         double coins;
         bool enabled;
     };
-    for (const Case c : {Case{price, true}, Case{price - 1.0, false}, Case{price * 3.0, true},
-                         Case{0.0, false}}) {
+    for (const Case c :
+         {Case{price, true}, Case{price - 1.0, false}, Case{price * 3.0, true}, Case{0.0, false}}) {
         SCOPED_TRACE(c.coins);
         SetCoins(c.coins);
         world->StepFrames(1);
