@@ -14,6 +14,7 @@
 #include "drones/CoinDroneBuilder.h"
 #include "drones/WarDroneBuilder.h"
 #include "economy/UpgradeDeskBuilder.h"
+#include "economy/UpgradePanelsBuilder.h"
 #include "enemies/NukeBuilder.h"
 #include "characters/CharacterBuilders.h"
 #include "characters/CharacterHandler.h"
@@ -343,6 +344,7 @@ void BuildGameScene(engine::Scene& scene) {
     BuildControlsAndCameras(world, scene);
     BuildEconomy(world, scene, CurrentGameData().economy);
     ScreenObjects screens = BuildScreens(world, scene);
+    BuildUpgradePanels(screens);
     BuildCurrencyCounter(world, screens.hudArea ? screens.hudArea->transform() : nullptr,
                          CurrencyCounterSettings{});
     if (screens.hudArea) {

@@ -7,6 +7,8 @@
 #include <fstream>
 #include <set>
 
+#include "bases/AICarrierArea.h"
+#include "bases/AITurretArea.h"
 #include "bases/AmmoFactory.h"
 #include "bases/BaseController.h"
 #include "bases/BuildingStatus.h"
@@ -16,6 +18,9 @@
 #include "characters/PaymentCoin.h"
 #include "drones/CoinDroneBase.h"
 #include "content/GameData.h"
+#include "drones/CoinDroneBase.h"
+#include "drones/WarDroneBase.h"
+#include "economy/UpgradeDesk.h"
 #include "content/GameScenes.h"
 #include "content/Layers.h"
 #include "economy/CurrencyFlowObject.h"
@@ -193,12 +198,29 @@ TEST_F(LevelTemplateTest, EveryLevelTemplateHoldsWhatABattleNeeds) {
                 EXPECT_TRUE(f->status);
             }
             for (StackType kind : needed) EXPECT_EQ(made.count(kind), 1u) << ToString(kind);
-            // Turrets, factories, the helper pay areas and the pads are the base's buildings,
-            // so they collapse with it.
+            // Turrets, factories and what is bought in the yard (helper areas, pads, desks)
+            // are the base's buildings, so they collapse with it.
+            auto isBuilding = [&](const BuildingStatus* s) {
+                if (!s) return false;
+                for (const auto& b : base->allBuildings) {
+                    if (b.get() == s) return true;
+                }
+                return false;
+            };
+            for (BaseTurret* t : turrets) EXPECT_TRUE(isBuilding(t->status.get()));
+            for (AmmoFactory* f : factories) EXPECT_TRUE(isBuilding(f->status.get()));
             ASSERT_TRUE(base->aiCarrierArea);
             ASSERT_TRUE(base->aiTurretArea);
-            EXPECT_TRUE(base->coinDroneBase);
-            EXPECT_GE(base->allBuildings.size(), turrets.size() + factories.size() + 3u);
+            ASSERT_TRUE(base->coinDroneBase);
+            EXPECT_TRUE(isBuilding(base->aiCarrierArea->status.get()));
+            EXPECT_TRUE(isBuilding(base->aiTurretArea->status.get()));
+            EXPECT_TRUE(isBuilding(base->coinDroneBase->status.get()));
+            for (WarDroneBase* pad : base->GetComponentsInChildren<WarDroneBase>(true)) {
+                EXPECT_TRUE(isBuilding(pad->status.get()));
+            }
+            for (UpgradeDesk* desk : base->GetComponentsInChildren<UpgradeDesk>(true)) {
+                EXPECT_TRUE(isBuilding(desk->status.get()));
+            }
         }
         EXPECT_EQ(turretKinds,
                   (std::set<StackType>{StackType::Arrow, StackType::Bullet, StackType::Laser}));
