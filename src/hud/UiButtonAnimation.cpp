@@ -58,15 +58,14 @@ void UiButtonAnimation::Update() {
 
 void UiButtonAnimation::OnPointerDown() {
     if (!ButtonInteractable()) return;
-    if (isPressed()) {
-        ShowSprite(pressedSprite);
-        if (useText) {
-            if (engine::RectTransform* t = text.get()) {
-                t->SetAnchoredPosition(textStartPos - glm::vec2(0.f, textMoveAmount));
-            }
+    if (isPressed()) ShowSprite(pressedSprite);
+    if (useText) {
+        if (engine::RectTransform* t = text.get()) {
+            t->SetAnchoredPosition(textStartPos - glm::vec2(0.f, textMoveAmount));
         }
-    } else if (engine::Button* b = TheButton()) {
-        b->transform()->SetLocalScale(glm::vec3(targetScale));
+    }
+    if (isScale()) {
+        if (engine::Button* b = TheButton()) b->transform()->SetLocalScale(glm::vec3(targetScale));
     }
     pressShown_ = true;
 }
@@ -76,12 +75,11 @@ void UiButtonAnimation::OnPointerUp() {
     // back up, the size returns); only its sprite stays the disabled one.
     if (pressShown_) {
         pressShown_ = false;
-        if (isPressed()) {
-            if (useText) {
-                if (engine::RectTransform* t = text.get()) t->SetAnchoredPosition(textStartPos);
-            }
-        } else if (engine::Button* b = TheButton()) {
-            b->transform()->SetLocalScale(startScale);
+        if (useText) {
+            if (engine::RectTransform* t = text.get()) t->SetAnchoredPosition(textStartPos);
+        }
+        if (isScale()) {
+            if (engine::Button* b = TheButton()) b->transform()->SetLocalScale(startScale);
         }
     }
     if (!ButtonInteractable()) return;
