@@ -17,7 +17,8 @@ float RobberGroundDistance(const glm::vec3& a, const glm::vec3& b) {
 
 void RobberBehaviour::Start() {
     agent = GetComponent<engine::NavMeshAgent>();
-    if (!agent) engine::LogError("RobberBehaviour \"" + name() + "\": no NavMeshAgent on the robber");
+    if (!agent)
+        engine::LogError("RobberBehaviour \"" + name() + "\": no NavMeshAgent on the robber");
     tree = KorvelBehaviourTree::CreateTree("Tree");
     KorvelSequence& steal = tree->CreateSequence("Steal Something");
     steal.CreateSelector("Open Door")
@@ -41,7 +42,8 @@ KorvelNode::Status RobberBehaviour::GoToLocation(const glm::vec3& destination) {
         state = RobberState::Working;
         return KorvelNode::Status::Running;
     }
-    if (!a->hasPath() || RobberGroundDistance(a->pathEndPosition(), destination) >= ArriveDistance) {
+    if (!a->hasPath() ||
+        RobberGroundDistance(a->pathEndPosition(), destination) >= ArriveDistance) {
         state = RobberState::Idle;
         return KorvelNode::Status::Failure;
     }

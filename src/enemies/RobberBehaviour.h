@@ -8,9 +8,8 @@
 // sit above the floor the robber walks on.
 #pragma once
 
-#include <memory>
-
 #include <glm/vec3.hpp>
+#include <memory>
 
 #include "engine/scene/Component.h"
 #include "engine/scene/Object.h"
@@ -30,7 +29,9 @@ class RobberBehaviour : public engine::Component {
     // the place counts as unreachable.
     static constexpr float ArriveDistance = 2.f;
 
-    std::shared_ptr<KorvelBehaviourTree> tree;  // built at Start
+    // Built at Start. Shared only so that the component can be copied; a copy builds its own
+    // tree at its own Start, so the leaves always call the robber that owns them.
+    std::shared_ptr<KorvelBehaviourTree> tree;
     engine::Ref<engine::GameObject> diamond;
     engine::Ref<engine::GameObject> van;
     engine::Ref<engine::GameObject> backDoor;

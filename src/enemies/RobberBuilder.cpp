@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
+#include "enemies/RobberBehaviour.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavSurface.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
 #include "engine/visual/PrimitivePart.h"
-#include "enemies/RobberBehaviour.h"
 
 namespace {
 
@@ -23,7 +23,8 @@ void RobberWall(engine::World& world, engine::Transform* yard, engine::NavSurfac
                 const glm::vec3& origin, float x0, float z0, float x1, float z1) {
     const glm::vec3 centre((x0 + x1) * 0.5f, 1.25f, (z0 + z1) * 0.5f);
     const glm::vec3 size(std::max(x1 - x0, 0.3f), 2.5f, std::max(z1 - z0, 0.3f));
-    engine::CreatePrimitivePart(world, "Wall", yard, PrimitiveType::Cube, kRobberWall, centre, size);
+    engine::CreatePrimitivePart(world, "Wall", yard, PrimitiveType::Cube, kRobberWall, centre,
+                                size);
     surface.SetArea({origin.x + x0 - 0.25f, origin.z + z0 - 0.25f},
                     {origin.x + x1 + 0.25f, origin.z + z1 + 0.25f}, false);
 }
@@ -66,9 +67,9 @@ RobberHeist BuildRobberHeist(engine::World& world, engine::Scene& scene, const g
 
     engine::CreatePrimitivePart(world, "DiamondStand", y, PrimitiveType::Cylinder,
                                 {0.85f, 0.85f, 0.9f, 1.f}, {0.f, 0.5f, 0.f}, {0.6f, 1.f, 0.6f});
-    engine::GameObject* diamond = engine::CreatePrimitivePart(
-        world, "Diamond", y, PrimitiveType::Cone, {0.4f, 0.95f, 1.f, 1.f}, {0.f, 1.3f, 0.f},
-        {0.4f, 0.5f, 0.4f});
+    engine::GameObject* diamond =
+        engine::CreatePrimitivePart(world, "Diamond", y, PrimitiveType::Cone,
+                                    {0.4f, 0.95f, 1.f, 1.f}, {0.f, 1.3f, 0.f}, {0.4f, 0.5f, 0.4f});
 
     engine::GameObject* van = world.CreateGameObject("Van", y);
     van->transform()->SetLocalPosition({8.f, 0.f, -8.f});
@@ -78,9 +79,9 @@ RobberHeist BuildRobberHeist(engine::World& world, engine::Scene& scene, const g
                                 {0.2f, 0.3f, 0.4f, 1.f}, {0.f, 1.5f, 2.01f}, {1.7f, 0.6f, 0.05f});
     for (float wx : {-1.f, 1.f}) {
         for (float wz : {-1.3f, 1.3f}) {
-            auto* wheel = engine::CreatePrimitivePart(world, "Wheel", van->transform(),
-                                                      PrimitiveType::Cylinder, {0.1f, 0.1f, 0.1f, 1.f},
-                                                      {wx, 0.35f, wz}, {0.7f, 0.15f, 0.7f});
+            auto* wheel = engine::CreatePrimitivePart(
+                world, "Wheel", van->transform(), PrimitiveType::Cylinder, {0.1f, 0.1f, 0.1f, 1.f},
+                {wx, 0.35f, wz}, {0.7f, 0.15f, 0.7f});
             wheel->transform()->SetLocalEulerAngles({0.f, 0.f, 90.f});
         }
     }
@@ -90,11 +91,13 @@ RobberHeist BuildRobberHeist(engine::World& world, engine::Scene& scene, const g
     engine::CreatePrimitivePart(world, "Body", robberGo->transform(), PrimitiveType::Capsule,
                                 {0.15f, 0.15f, 0.2f, 1.f}, {0.f, 0.9f, 0.f}, {0.6f, 0.9f, 0.6f});
     engine::CreatePrimitivePart(world, "Stripes", robberGo->transform(), PrimitiveType::Cylinder,
-                                {0.95f, 0.95f, 0.95f, 1.f}, {0.f, 1.05f, 0.f}, {0.62f, 0.08f, 0.62f});
+                                {0.95f, 0.95f, 0.95f, 1.f}, {0.f, 1.05f, 0.f},
+                                {0.62f, 0.08f, 0.62f});
     engine::CreatePrimitivePart(world, "Head", robberGo->transform(), PrimitiveType::Sphere,
                                 {0.95f, 0.78f, 0.62f, 1.f}, {0.f, 1.75f, 0.f}, glm::vec3(0.42f));
     engine::CreatePrimitivePart(world, "Mask", robberGo->transform(), PrimitiveType::Cube,
-                                {0.02f, 0.02f, 0.02f, 1.f}, {0.f, 1.8f, 0.12f}, {0.44f, 0.12f, 0.25f});
+                                {0.02f, 0.02f, 0.02f, 1.f}, {0.f, 1.8f, 0.12f},
+                                {0.44f, 0.12f, 0.25f});
     auto* agent = robberGo->AddComponent<engine::NavMeshAgent>();
     agent->speed = 3.f;
     auto* robber = robberGo->AddComponent<RobberBehaviour>();

@@ -43,13 +43,13 @@ engine::Routine KorvelFloatingText::FloatRoutine() {
     t->SetLocalScale(glm::vec3(0.f));
     t->SetPosition(t->position() + offset);
     engine::Tween::Scale(t, 1.f, PopTime).SetEase(engine::Ease::OutBack);
-    engine::TweenHandle move = engine::Tween::Move(t, direction * distance, moveTime)
-                                   .SetRelative()
-                                   .SetEase(moveEase);
+    engine::TweenHandle move =
+        engine::Tween::Move(t, direction * distance, moveTime).SetRelative().SetEase(moveEase);
     co_await engine::WaitWhile([move] { return move.IsActive(); });
 
     if (engine::Label* label = text.get()) {
-        engine::TweenHandle fade = engine::Tween::Fade(label, 0.f, fadeTime).SetEase(engine::Ease::Linear);
+        engine::TweenHandle fade =
+            engine::Tween::Fade(label, 0.f, fadeTime).SetEase(engine::Ease::Linear);
         co_await engine::WaitWhile([fade] { return fade.IsActive(); });
     }
     Deactivate();

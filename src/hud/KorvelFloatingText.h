@@ -4,10 +4,9 @@
 // into a pool.
 #pragma once
 
-#include <string>
-
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
+#include <string>
 
 #include "engine/core/Color.h"
 #include "engine/routine/Routine.h"

@@ -27,7 +27,8 @@ bool PerfectTextIsBlank(const std::string& s) {
 
 void PerfectText::Awake() {
     MonoSingleton<PerfectText>::Awake();
-    sceneLoadSubscription_ = GameManager::OnGameSceneLoad.Subscribe([this] { SetIncrementNumber(0); });
+    sceneLoadSubscription_ =
+        GameManager::OnGameSceneLoad.Subscribe([this] { SetIncrementNumber(0); });
 }
 
 void PerfectText::OnDestroy() {
@@ -112,7 +113,8 @@ void PerfectText::SetGlow(float alpha, float scale) {
 
 engine::Routine PerfectText::ShowRoutine() {
     if (engine::GameObject* slash = slashParticle.get()) {
-        for (engine::ParticleSystem* ps : slash->GetComponentsInChildren<engine::ParticleSystem>()) {
+        for (engine::ParticleSystem* ps :
+             slash->GetComponentsInChildren<engine::ParticleSystem>()) {
             ps->Play();
         }
     }

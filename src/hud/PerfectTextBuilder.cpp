@@ -24,7 +24,8 @@ engine::RectTransform* PerfectTextRect(engine::World& world, const char* name,
 
 engine::Label* PerfectTextLabel(engine::World& world, const char* name, engine::Transform* parent,
                                 const engine::Color& color) {
-    engine::RectTransform* rt = PerfectTextRect(world, name, parent, glm::vec2(0.f), {900.f, 200.f});
+    engine::RectTransform* rt =
+        PerfectTextRect(world, name, parent, glm::vec2(0.f), {900.f, 200.f});
     auto* label = rt->gameObject()->AddComponent<engine::Label>();
     label->SetFontSize(120.f);
     label->SetColor(color);

@@ -6,9 +6,8 @@
 #pragma once
 
 #include <array>
-#include <vector>
-
 #include <glm/vec2.hpp>
+#include <vector>
 
 #include "engine/core/Color.h"
 #include "engine/scene/Component.h"

@@ -1,7 +1,8 @@
 #include "hud/ProgressBar.h"
 
-#include <cmath>
 #include <fmt/format.h>
+
+#include <cmath>
 #include <glm/common.hpp>
 
 #include "engine/scene/GameObject.h"
@@ -65,8 +66,8 @@ void ProgressBar::SetBarWidth(float percent) {
     engine::RectTransform* rt = image ? image->rectTransform() : nullptr;
     if (!rt || !lo || !hi) return;
     const float fillX = rt->anchoredPosition().x;
-    const float width = glm::mix(lo->anchoredPosition().x - fillX,
-                                 hi->anchoredPosition().x - fillX, percent);
+    const float width =
+        glm::mix(lo->anchoredPosition().x - fillX, hi->anchoredPosition().x - fillX, percent);
     rt->SetSizeDelta({width, rt->sizeDelta().y});
 }
 
@@ -78,8 +79,8 @@ void ProgressBar::SetBarHeight(float percent) {
     engine::RectTransform* rt = image ? image->rectTransform() : nullptr;
     if (!rt || !lo || !hi) return;
     const float fillY = rt->anchoredPosition().y;
-    const float height = glm::mix(lo->anchoredPosition().y - fillY,
-                                  hi->anchoredPosition().y - fillY, percent);
+    const float height =
+        glm::mix(lo->anchoredPosition().y - fillY, hi->anchoredPosition().y - fillY, percent);
     rt->SetSizeDelta({rt->sizeDelta().x, height});
 }
 

@@ -3,9 +3,8 @@
 // target replaces a fill still under way. Percent is the target, VisualPercent what shows.
 #pragma once
 
-#include <string>
-
 #include <glm/vec2.hpp>
+#include <string>
 
 #include "engine/core/Event.h"
 #include "engine/scene/Component.h"

@@ -28,8 +28,8 @@ void UiAnimation::OnDisable() {
 
 void UiAnimation::ScaleAnimation() {
     CheckTween();
-    currentTween =
-        engine::Tween::PunchScale(Animated(), glm::vec3(targetScale - startScale), duration, 0, 0.f);
+    currentTween = engine::Tween::PunchScale(Animated(), glm::vec3(targetScale - startScale),
+                                             duration, 0, 0.f);
     if (loop) currentTween.SetLoops(-1).SetEase(easeType);
 }
 

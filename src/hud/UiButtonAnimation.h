@@ -2,10 +2,9 @@
 // down (Pressed), or a bigger button (Scale); a disabled sprite while it cannot be pressed.
 #pragma once
 
-#include <string>
-
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
+#include <string>
 
 #include "engine/core/Event.h"
 #include "engine/scene/Component.h"

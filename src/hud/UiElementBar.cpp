@@ -59,8 +59,8 @@ void UiElementBar::IconAnimation(float amount) {
     engine::RectTransform* rt = icon.get();
     if (!rt) return;
     if (amount == MaxLimit && !iconTween.IsActive()) {
-        iconTween = engine::Tween::PunchScale(rt->transform(), glm::vec3(0.1f), 1.f, 0, 0.f)
-                        .SetLoops(-1);
+        iconTween =
+            engine::Tween::PunchScale(rt->transform(), glm::vec3(0.1f), 1.f, 0, 0.f).SetLoops(-1);
         return;
     }
     const engine::Image* image = fill.get();

@@ -72,12 +72,12 @@ void UiFlexableGrid::CalculateLayoutInputHorizontal() {
         const auto c = static_cast<float>(columns);
         const auto r = static_cast<float>(rows);
         if (fitX) {
-            cellSize.x = size.x / c - spacing.x / c * (c - 1.f) - paddingLeft / c -
-                         paddingRight / c;
+            cellSize.x =
+                size.x / c - spacing.x / c * (c - 1.f) - paddingLeft / c - paddingRight / c;
         }
         if (fitY) {
-            cellSize.y = size.y / r - spacing.y / r * (r - 1.f) - paddingTop / r -
-                         paddingBottom / r;
+            cellSize.y =
+                size.y / r - spacing.y / r * (r - 1.f) - paddingTop / r - paddingBottom / r;
         }
     }
 

@@ -54,7 +54,7 @@ TEST_F(RobberTest, TheRobberPacesBetweenTheDoorsAndNeverStealsTheDiamond) {
         world.StepFrames(1);
         const char door = Ground(At(), Of(robber().frontDoor)) < 2.f  ? 'F'
                           : Ground(At(), Of(robber().backDoor)) < 2.f ? 'B'
-                                                                     : 0;
+                                                                      : 0;
         if (door && (visits.empty() || visits.back() != door)) visits.push_back(door);
         nearestDiamond = std::min(nearestDiamond, Ground(At(), Of(robber().diamond)));
         nearestVan = std::min(nearestVan, Ground(At(), Of(robber().van)));

@@ -59,12 +59,10 @@ TEST_F(BarTest, ReadOutsByMode) {
         const char* text;
     };
     const Case cases[] = {
-        {true, false, 5.f, "%50"},       // the percent sign comes first
-        {true, true, 5.f, "%50"},        // the ratio wins over the limit
-        {false, true, 3.f, "3/10"},
-        {false, false, 3.f, "3"},
-        {false, false, 2.5f, "2.5"},
-        {true, false, 25.f, "%100"},     // the ratio is clamped, the amount is not
+        {true, false, 5.f, "%50"},  // the percent sign comes first
+        {true, true, 5.f, "%50"},   // the ratio wins over the limit
+        {false, true, 3.f, "3/10"},   {false, false, 3.f, "3"}, {false, false, 2.5f, "2.5"},
+        {true, false, 25.f, "%100"},  // the ratio is clamped, the amount is not
         {false, true, 25.f, "25/10"},
     };
     bar->useText = true;

@@ -44,10 +44,10 @@ TEST_F(GridTest, RowsAndColumnsByFitType) {
         int wantRows, wantColumns;
     };
     const Case cases[] = {
-        {Fit::Uniform, 5, 1, 1, 3, 3},      {Fit::Uniform, 9, 1, 1, 3, 3},
-        {Fit::Uniform, 10, 1, 1, 4, 4},     {Fit::Width, 5, 1, 1, 2, 3},
-        {Fit::Height, 5, 1, 1, 3, 2},       {Fit::FixedColumns, 5, 9, 2, 3, 2},
-        {Fit::FixedRows, 5, 2, 9, 2, 3},    {Fit::FixedColumns, 0, 4, 3, 0, 3},
+        {Fit::Uniform, 5, 1, 1, 3, 3},   {Fit::Uniform, 9, 1, 1, 3, 3},
+        {Fit::Uniform, 10, 1, 1, 4, 4},  {Fit::Width, 5, 1, 1, 2, 3},
+        {Fit::Height, 5, 1, 1, 3, 2},    {Fit::FixedColumns, 5, 9, 2, 3, 2},
+        {Fit::FixedRows, 5, 2, 9, 2, 3}, {Fit::FixedColumns, 0, 4, 3, 0, 3},
     };
     for (const Case& c : cases) {
         cells.clear();

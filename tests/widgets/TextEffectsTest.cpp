@@ -6,11 +6,11 @@
 #include "WidgetFixture.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "game/session/GameManager.h"
 #include "hud/KorvelFloatingText.h"
 #include "hud/PerfectText.h"
 #include "hud/PerfectTextBuilder.h"
 #include "hud/PerfectTextGlow.h"
-#include "game/session/GameManager.h"
 #include "toolkit/pool/ObjectPooler.h"
 
 namespace {
@@ -170,7 +170,8 @@ TEST_F(PerfectTextTest, TheGlowEnlargesEachLetterAboutItsOwnCentre) {
 TEST_F(FloatingTextTest, ATextPopsUpDriftsFadesAndGoesBackToThePool) {
     engine::Random::InitState(7);
     const glm::vec3 at(2.f, 1.f, -3.f);
-    KorvelFloatingText* ft = KorvelFloatingText::TextAt(at, "+5", engine::Color(1.f, 0.8f, 0.f, 1.f));
+    KorvelFloatingText* ft =
+        KorvelFloatingText::TextAt(at, "+5", engine::Color(1.f, 0.8f, 0.f, 1.f));
     ASSERT_NE(ft, nullptr);
     EXPECT_EQ(ft->text->text(), "+5");
     EXPECT_EQ(ft->text->color().g, 0.8f);

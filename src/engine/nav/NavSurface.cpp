@@ -13,8 +13,7 @@ namespace engine {
 void NavSurface::SetGrid(const glm::vec2& origin, float cellSize, int cellsX, int cellsZ) {
     if (!(cellSize > 0.f) || !std::isfinite(cellSize) || cellsX < 1 || cellsZ < 1) {
         LogWarning("NavSurface \"" + name() + "\": grid of " + std::to_string(cellsX) + " x " +
-                   std::to_string(cellsZ) + " cells of " + std::to_string(cellSize) +
-                   " m refused");
+                   std::to_string(cellsZ) + " cells of " + std::to_string(cellSize) + " m refused");
         return;
     }
     origin_ = origin;
@@ -98,16 +97,20 @@ bool NavSurface::FindPath(const glm::vec3& from, const glm::vec3& to,
     int sx = 0, sz = 0;
     if (!CellAt(from, sx, sz)) {
         // Off the grid: clamp onto its edge, then step onto walkable ground.
-        sx = std::clamp(static_cast<int>(std::floor((from.x - origin_.x) / cellSize_)), 0, cellsX_ - 1);
-        sz = std::clamp(static_cast<int>(std::floor((from.z - origin_.y) / cellSize_)), 0, cellsZ_ - 1);
+        sx = std::clamp(static_cast<int>(std::floor((from.x - origin_.x) / cellSize_)), 0,
+                        cellsX_ - 1);
+        sz = std::clamp(static_cast<int>(std::floor((from.z - origin_.y) / cellSize_)), 0,
+                        cellsZ_ - 1);
     }
     if (!IsWalkable(sx, sz) && !NearestWalkable(sx, sz)) return false;
 
     int gx = 0, gz = 0;
     const bool goalOnGrid = CellAt(to, gx, gz);
     if (!goalOnGrid) {
-        gx = std::clamp(static_cast<int>(std::floor((to.x - origin_.x) / cellSize_)), 0, cellsX_ - 1);
-        gz = std::clamp(static_cast<int>(std::floor((to.z - origin_.y) / cellSize_)), 0, cellsZ_ - 1);
+        gx = std::clamp(static_cast<int>(std::floor((to.x - origin_.x) / cellSize_)), 0,
+                        cellsX_ - 1);
+        gz = std::clamp(static_cast<int>(std::floor((to.z - origin_.y) / cellSize_)), 0,
+                        cellsZ_ - 1);
     }
 
     // A* over the cells reachable from the start; the goal cell, or failing that the

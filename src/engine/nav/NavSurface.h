@@ -41,7 +41,8 @@ class NavSurface : public Component {
 
     // Corners from `from` to `to` (or to the nearest reachable place), `from` excluded.
     // False, with no corners, when `from` itself is off the grid and no walkable cell exists.
-    bool FindPath(const glm::vec3& from, const glm::vec3& to, std::vector<glm::vec3>& corners) const;
+    bool FindPath(const glm::vec3& from, const glm::vec3& to,
+                  std::vector<glm::vec3>& corners) const;
 
 private:
     int Index(int x, int z) const { return z * cellsX_ + x; }
