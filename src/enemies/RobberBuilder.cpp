@@ -66,10 +66,10 @@ RobberHeist BuildRobberHeist(engine::World& world, engine::Scene& scene, const g
     engine::GameObject* back = RobberDoor(world, y, "BackDoor", {0.f, 0.f, 3.f});
 
     engine::CreatePrimitivePart(world, "DiamondStand", y, PrimitiveType::Cylinder,
-                                {0.85f, 0.85f, 0.9f, 1.f}, {0.f, 0.5f, 0.f}, {0.6f, 1.f, 0.6f});
+                                {0.85f, 0.85f, 0.9f, 1.f}, {0.f, 0.5f, 0.f}, {0.6f, 0.5f, 0.6f});
     engine::GameObject* diamond =
         engine::CreatePrimitivePart(world, "Diamond", y, PrimitiveType::Cone,
-                                    {0.4f, 0.95f, 1.f, 1.f}, {0.f, 1.3f, 0.f}, {0.4f, 0.5f, 0.4f});
+                                    {0.4f, 0.95f, 1.f, 1.f}, {0.f, 1.35f, 0.f}, {0.5f, 0.6f, 0.5f});
 
     engine::GameObject* van = world.CreateGameObject("Van", y);
     van->transform()->SetLocalPosition({8.f, 0.f, -8.f});
