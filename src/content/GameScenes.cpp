@@ -24,6 +24,7 @@
 #include "engine/ui/Button.h"
 #include "game/session/Level.h"
 #include "hud/BattleHudBuilder.h"
+#include "hud/KorvelFloatingText.h"
 #include "hud/UIEnemyWaveHandler.h"
 #include "turrets/TurretBuilders.h"
 #include "tutorial/TutorialBuilder.h"
@@ -308,6 +309,7 @@ void BuildPermanent(engine::Scene& scene) {
         if (auto* p = tpl->GetComponent<PoolableObject>()) pool->ItemsToPool.emplace_back(p);
     }
     BuildStackItemPool(world, pool);
+    AddFloatingTextTemplate(world, *pool);
     // Sound and music players, and the analytics, live for the whole run.
     BuildPermanentServices(world, scene, *pool);
 }
