@@ -9,7 +9,9 @@
 #include "bases/WallController.h"
 #include "characters/CharacterHandler.h"
 #include "characters/input/InputManager.h"
+#include "economy/BaseUpgradePanel.h"
 #include "economy/PermaUpgradeManager.h"
+#include "economy/PlayerUpgradePanel.h"
 #include "enemies/EnemyForest.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/Prefs.h"
@@ -72,7 +74,20 @@ bool TutorialManager::ReportIfAt(TutorialStates step, bool TutorialManager::*fla
 // --- lifecycle --------------------------------------------------------------------------------
 
 void TutorialManager::Start() {
+    ListenToUpgradePanels();
     if (!IsTutorialFinished()) StartCoroutine(TutorialMainRoutine());
+}
+
+void TutorialManager::ListenToUpgradePanels() {
+    using S = TutorialStates;
+    basePanelOpened_ = BaseUpgradePanel::OnPanelOpened.Subscribe(
+        [] { ReportIfAt(S::BaseUpgrade, &TutorialManager::IsBaseUpgradeReached); });
+    basePanelClosed_ = BaseUpgradePanel::OnPanelClosed.Subscribe(
+        [] { ReportIfAt(S::BaseUpgrade, &TutorialManager::IsBaseUpgradeClosed); });
+    playerPanelOpened_ = PlayerUpgradePanel::OnPanelOpened.Subscribe(
+        [] { ReportIfAt(S::PlayerUpgrade, &TutorialManager::IsPlayerUpgradeReached); });
+    playerPanelClosed_ = PlayerUpgradePanel::OnPanelClosed.Subscribe(
+        [] { ReportIfAt(S::PlayerUpgrade, &TutorialManager::IsPlayerUpgradeClosed); });
 }
 
 void TutorialManager::Update() {

@@ -12,6 +12,7 @@
 
 #include <string_view>
 
+#include "engine/core/Event.h"
 #include "engine/routine/Routine.h"
 #include "game/SharedTypes.h"
 #include "toolkit/singleton/MonoSingleton.h"
@@ -114,6 +115,11 @@ class TutorialManager : public MonoSingleton<TutorialManager> {
     virtual float DragTotalCmSquared() const;
 
 private:
+    // The upgrade panels opening and closing are reported to the script from here.
+    void ListenToUpgradePanels();
+
+    engine::Subscription basePanelOpened_, basePanelClosed_, playerPanelOpened_, playerPanelClosed_;
+
     bool IsCurrentBaseDestroyed() const;
     bool IsCurrentBaseLast() const;
     // A tutorial point of the current base (none without a base).

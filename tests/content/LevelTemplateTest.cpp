@@ -215,10 +215,10 @@ TEST_F(LevelTemplateTest, EveryLevelTemplateHoldsWhatABattleNeeds) {
             EXPECT_TRUE(isBuilding(base->aiCarrierArea->status.get()));
             EXPECT_TRUE(isBuilding(base->aiTurretArea->status.get()));
             EXPECT_TRUE(isBuilding(base->coinDroneBase->status.get()));
-            for (WarDroneBase* pad : base->GetComponentsInChildren<WarDroneBase>(true)) {
+            for (WarDroneBase* pad : base->gameObject()->GetComponentsInChildren<WarDroneBase>(true)) {
                 EXPECT_TRUE(isBuilding(pad->status.get()));
             }
-            for (UpgradeDesk* desk : base->GetComponentsInChildren<UpgradeDesk>(true)) {
+            for (UpgradeDesk* desk : base->gameObject()->GetComponentsInChildren<UpgradeDesk>(true)) {
                 EXPECT_TRUE(isBuilding(desk->status.get()));
             }
         }

@@ -2,6 +2,8 @@
 // button's greying, the saved progress, the repair prompt and the retrying buying steps.
 #include "bases/BaseLinks.h"
 #include "drones/CoinDroneLinks.h"
+#include "economy/BaseUpgradePanel.h"
+#include "economy/PlayerUpgradePanel.h"
 #include "enemies/NukeLinks.h"
 #include <functional>
 
@@ -407,6 +409,14 @@ TEST_F(TutorialTest, ReportersSetTheirFlagOnlyAtTheirStepOfAnUnfinishedTutorial)
          &TutorialManager::IsTurretHelperActivated},
         {"standing on the nuke pad", S::Nuke, [] { NukeLinks::ReportNukeReached(); },
          &TutorialManager::IsNukeReached},
+        {"base upgrades opened", S::BaseUpgrade, [] { BaseUpgradePanel::OnPanelOpened.Invoke(); },
+         &TutorialManager::IsBaseUpgradeReached},
+        {"base upgrades closed", S::BaseUpgrade, [] { BaseUpgradePanel::OnPanelClosed.Invoke(); },
+         &TutorialManager::IsBaseUpgradeClosed},
+        {"player upgrades opened", S::PlayerUpgrade,
+         [] { PlayerUpgradePanel::OnPanelOpened.Invoke(); }, &TutorialManager::IsPlayerUpgradeReached},
+        {"player upgrades closed", S::PlayerUpgrade,
+         [] { PlayerUpgradePanel::OnPanelClosed.Invoke(); }, &TutorialManager::IsPlayerUpgradeClosed},
     };
     AddScript();
     Frames(1);
