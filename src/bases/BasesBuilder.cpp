@@ -142,7 +142,8 @@ BaseController* BuildBaseTemplate(engine::Transform* parent, const BaseSettings&
     base->tpPlayerUpgrade = Point("TpPlayerUpgrade", t, {-6.f, 0.f, -2.f});
     base->tpBaseUpgrade = Point("TpBaseUpgrade", t, {6.f, 0.f, -2.f});
     base->tpAmmoFactory = Point("TpAmmoFactory", t, {-6.f, 0.f, 6.f});
-    base->tpAmmoWorker = Point("TpAmmoWorker", t, {-9.f, 0.f, 0.f});
+    // Beside the arrow factory, clear of its pick-up area and building.
+    base->tpAmmoWorker = Point("TpAmmoWorker", t, {-10.2f, 0.f, 0.f});
     base->tpCoinDrone = Point("TpCoinDrone", t, {-3.f, 0.f, -4.f});
     base->tpWarDrone = Point("TpWarDrone", t, {3.f, 0.f, -4.f});
     base->tpNuke = Point("TpNuke", t, {0.f, 0.f, -8.f});

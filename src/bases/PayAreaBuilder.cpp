@@ -307,7 +307,7 @@ void BuildPayAreas(engine::World& world, BaseController* base, bool /*isLastBase
         engine::Transform* p = point.get();
         return p ? base->transform()->InverseTransformPoint(p->position()) : fallback;
     };
-    BuildCarrierArea(world, base, factory, local(base->tpAmmoWorker, {-9.f, 0.f, 0.f}),
+    BuildCarrierArea(world, base, factory, local(base->tpAmmoWorker, {-10.2f, 0.f, 0.f}),
                      prices.carrier, id);
     BuildTurretArea(world, base, mainKind == StackType::None ? StackType::Arrow : mainKind,
                     local(base->tpHelperTurret, {6.f, 0.f, 6.f}), prices.turret, id);

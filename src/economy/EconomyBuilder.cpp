@@ -165,6 +165,9 @@ UiCurrency* BuildCurrencyCounter(engine::World& world, engine::Transform* parent
     world.BeginActivationBatch();
     engine::GameObject* go = world.CreateGameObject(settings.name, parent);
     auto* rt = go->AddComponent<engine::RectTransform>();
+    rt->SetAnchors(settings.anchor, settings.anchor);
+    rt->SetPivot(settings.pivot);
+    rt->SetAnchoredPosition(settings.anchoredPosition);
     rt->SetSizeDelta(glm::vec2(300.f, 90.f));
     auto* group = go->AddComponent<engine::CanvasGroup>();
     group->SetBlocksRaycasts(false);

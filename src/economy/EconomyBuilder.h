@@ -9,6 +9,8 @@
 
 #include <string>
 
+#include <glm/vec2.hpp>
+
 #include "economy/CurrencyTypes.h"
 #include "economy/EconomyData.h"
 
@@ -39,6 +41,11 @@ struct CurrencyCounterSettings {
     bool abbrivate = true;
     bool useSpecialFormat = false;
     std::string iconSprite = "coin";
+    // Where it sits on its parent: by default the upper right corner, level with the coin
+    // drone's read-out on the left, clear of the health bars.
+    glm::vec2 anchor{1.f, 1.f};
+    glm::vec2 pivot{1.f, 0.5f};
+    glm::vec2 anchoredPosition{-40.f, -260.f};
 };
 
 // A counter (icon, number, fade group) under `parent`, which must be on a canvas. Flights
