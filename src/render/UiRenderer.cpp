@@ -514,9 +514,10 @@ void UiRenderer::DrawCanvases(engine::World& world, const glm::mat4& viewProj, c
             if (!gr->isActiveAndEnabled() || !gr->rectTransform()) continue;
             engine::Color c = gr->drawColor();
             if (auto* b = gr->GetComponent<engine::Button>(); b && b->targetGraphic() == gr) {
-                // Colour tint: pressed darkens, not interactable dims.
+                // Colour tint: pressed darkens, not interactable dims (and stays opaque, so
+                // the world behind never shows through a button that cannot be pressed).
                 if (!b->IsInteractable()) {
-                    c = {c.r * 0.78f, c.g * 0.78f, c.b * 0.78f, c.a * 0.5f};
+                    c = {c.r * 0.55f, c.g * 0.55f, c.b * 0.55f, c.a};
                 } else if (b->isPressed()) {
                     c = {c.r * 0.78f, c.g * 0.78f, c.b * 0.78f, c.a};
                 }

@@ -199,14 +199,19 @@ TEST_F(UiDraw, CanvasGroupAlphaBlendsTheSubtree) {
 }
 
 TEST_F(UiDraw, ButtonTintShowsPressedAndDisabled) {
+    // A red panel behind the button: a disabled button is dimmed but stays opaque over it.
+    Add<Image>(kBox.center(), kBox.size())->SetColor({1.f, 0.f, 0.f, 1.f});
     Image* image = Add<Image>(kBox.center(), kBox.size());
     image->SetColor({1.f, 1.f, 1.f, 1.f});
     Button* button = image->gameObject()->AddComponent<Button>();
     const int normal = Draw().At(270, kH - 1 - 480)[0];
     button->SetInteractable(false);
-    const int disabled = Draw().At(270, kH - 1 - 480)[0];
+    const render::Image dimmed = Draw();
+    const uint8_t* px = dimmed.At(270, kH - 1 - 480);
+    const int disabled = px[0];
     EXPECT_EQ(normal, 255);
     EXPECT_LT(disabled, 160);
+    EXPECT_NEAR(px[1], disabled, 3) << "the red panel shows through the disabled button";
 }
 
 TEST_F(UiDraw, TurkishAndChineseLabelsDrawGlyphPixels) {
