@@ -7,6 +7,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "bases/AmmoFactory.h"
+#include "bases/BaseController.h"
 #include "characters/AmmoBoxStackItem.h"
 #include "characters/BaseStackItem.h"
 #include "characters/CharacterAnimationController.h"

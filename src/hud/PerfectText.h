@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/anim/AnimationCurve.h"
+#include "engine/core/Event.h"
 #include "engine/routine/Routine.h"
 #include "engine/scene/Object.h"
 #include "engine/tween/Ease.h"
