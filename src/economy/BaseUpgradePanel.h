@@ -4,15 +4,7 @@
 #pragma once
 
 #include "economy/UpgradeDeskPanel.h"
-#include "engine/core/Event.h"
-#include "engine/scene/Transform.h"
 #include "game/SharedTypes.h"
-
-namespace engine {
-class Button;
-class Label;
-}  // namespace engine
-class PermaUpgrade;
 
 class BaseUpgradePanel : public UpgradeDeskPanel<BaseUpgradePanel> {
     LW_COMPONENT(BaseUpgradePanel)

@@ -8,14 +8,6 @@
 #include <memory>
 
 #include "economy/UpgradeDeskPanel.h"
-#include "engine/core/Event.h"
-#include "engine/scene/Transform.h"
-
-namespace engine {
-class Button;
-class Label;
-}  // namespace engine
-class PermaUpgrade;
 
 class PlayerUpgradePanel : public UpgradeDeskPanel<PlayerUpgradePanel> {
     LW_COMPONENT(PlayerUpgradePanel)
