@@ -2,11 +2,8 @@
 
 #include "economy/PermaUpgrade.h"
 #include "economy/PermaUpgradeManager.h"
-#include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
-#include "game/audio/HapticManager.h"
-#include "game/session/GameManager.h"
 
 namespace {
 
@@ -47,48 +44,8 @@ UpgradePanelRows PlayerUpgradePanel::Rows() const {
              {buttonIncome.get(), incomePriceText.get(), incomeLevelText.get(), IncomeUpgrade()}}};
 }
 
-bool PlayerUpgradePanel::IsShown() const {
-    const engine::Transform* r = root.get();
-    return r && r->gameObject()->activeInHierarchy();
-}
-
 void PlayerUpgradePanel::Open() {
-    if (popper.isOpening) return;
-    FillPriceTexts();
-    SetLevelTexts();
-    // Right away, so the first frame of the pop-in already shows the right buttons.
-    CheckButtons();
-    ButtonsMaxCheck();
-    if (!popper.Open(root.get())) return;
-    OnPanelOpened.Invoke();
-}
-
-void PlayerUpgradePanel::Close() {
-    // Already put away (by its hidden button): nothing to pop out, nothing to announce.
-    const engine::Transform* r = root.get();
-    if (!r || !r->gameObject()->activeSelf()) return;
-    if (!popper.Close(root.get())) return;
-    OnPanelClosed.Invoke();
-}
-
-void PlayerUpgradePanel::CheckButtons() {
-    CheckUpgradeRowButtons(Rows(), buttonDefaultSprite, buttonDisableSprite);
-}
-void PlayerUpgradePanel::ButtonsMaxCheck() {
-    MaxCheckUpgradeRows(Rows(), buttonDefaultSprite);
-}
-void PlayerUpgradePanel::FillPriceTexts() {
-    FillUpgradeRowPrices(Rows());
-}
-void PlayerUpgradePanel::SetLevelTexts() {
-    SetUpgradeRowLevels(Rows());
-}
-
-void PlayerUpgradePanel::Buy(int row) {
-    if (!BuyUpgradeRow(Rows()[static_cast<size_t>(row)])) return;
-    FillPriceTexts();
-    SetLevelTexts();
-    HapticManager::ButtonHaptic();
+    OpenPanel();
 }
 
 void PlayerUpgradePanel::OnButtonSpeedClicked() {
@@ -100,33 +57,9 @@ void PlayerUpgradePanel::OnButtonCapacityClicked() {
 void PlayerUpgradePanel::OnButtonIncomeClicked() {
     Buy(2);
 }
-void PlayerUpgradePanel::OnHiddenButtonClicked() {
-    Close();
-}
 
-void PlayerUpgradePanel::Awake() {
-    MonoSingleton<PlayerUpgradePanel>::Awake();
-    auto bind = [this](const engine::Ref<engine::Button>& button, void (PlayerUpgradePanel::*f)()) {
-        if (engine::Button* b = button.get()) {
-            subscriptions_.push_back(b->onClick.Subscribe([this, f] { (this->*f)(); }));
-        }
-    };
-    bind(buttonSpeed, &PlayerUpgradePanel::OnButtonSpeedClicked);
-    bind(buttonCapacity, &PlayerUpgradePanel::OnButtonCapacityClicked);
-    bind(buttonIncome, &PlayerUpgradePanel::OnButtonIncomeClicked);
-    bind(hiddenButton, &PlayerUpgradePanel::OnHiddenButtonClicked);
-    // A panel left open when the battle ends would sit over the end screens.
-    subscriptions_.push_back(GameManager::OnGameStateChange.Subscribe([this](GameStates s) {
-        if (s != GameStates::Gameplay) popper.HideNow(root.get());
-    }));
-}
-
-void PlayerUpgradePanel::Start() {
-    popper.HideNow(root.get());
-}
-
-void PlayerUpgradePanel::Update() {
-    if (!IsShown()) return;
-    CheckButtons();
-    ButtonsMaxCheck();
+void PlayerUpgradePanel::BindRowButtons() {
+    BindClick(buttonSpeed, &PlayerUpgradePanel::OnButtonSpeedClicked);
+    BindClick(buttonCapacity, &PlayerUpgradePanel::OnButtonCapacityClicked);
+    BindClick(buttonIncome, &PlayerUpgradePanel::OnButtonIncomeClicked);
 }

@@ -25,8 +25,6 @@ namespace {
 constexpr Color kDeskWood{0.36f, 0.27f, 0.2f, 1.f};
 constexpr Color kDeskMetal{0.28f, 0.3f, 0.34f, 1.f};
 constexpr Color kDeskScreen{0.12f, 0.9f, 0.95f, 1.f};
-constexpr Color kPlayerDeskColor{0.2f, 0.5f, 0.95f, 1.f};
-constexpr Color kBaseDeskColor{0.62f, 0.32f, 0.86f, 1.f};
 
 Color DeskShade(const Color& c, float k) {
     return {c.r * k, c.g * k, c.b * k, 1.f};

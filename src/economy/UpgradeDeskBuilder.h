@@ -5,6 +5,8 @@
 
 #include <glm/vec3.hpp>
 
+#include "engine/core/Color.h"
+
 namespace engine {
 class World;
 }  // namespace engine
@@ -20,6 +22,10 @@ inline constexpr glm::vec3 kPlayerDeskLocal{-9.f, 0.f, -6.f};
 inline constexpr glm::vec3 kBaseDeskLocal{9.f, 0.f, -6.f};
 // The pad the player stands on (the desk's trigger), in metres.
 inline constexpr float kDeskPadSize = 2.6f;
+// The colours the two desks are told apart by; each desk's panel (and the menu's list of the
+// character's upgrades) wears its desk's colour too.
+inline constexpr engine::Color kPlayerDeskColor{0.2f, 0.5f, 0.95f, 1.f};
+inline constexpr engine::Color kBaseDeskColor{0.62f, 0.32f, 0.86f, 1.f};
 
 struct UpgradeDesks {
     PlayerUpgradeDesk* playerDesk = nullptr;

@@ -2,8 +2,10 @@
 
 #include <fmt/format.h>
 
+#include "economy/BaseUpgradePanel.h"
 #include "economy/CurrencyManager.h"
 #include "economy/PermaUpgrade.h"
+#include "economy/PlayerUpgradePanel.h"
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
@@ -11,6 +13,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
+#include "game/audio/HapticManager.h"
+#include "game/session/GameManager.h"
 
 namespace {
 
@@ -125,3 +129,96 @@ void UpgradePanelPopper::HideNow(engine::Transform* root) {
         root->gameObject()->SetActive(false);
     }
 }
+
+template <class Panel>
+bool UpgradeDeskPanel<Panel>::IsShown() const {
+    const engine::Transform* r = root.get();
+    return r && r->gameObject()->activeInHierarchy();
+}
+
+template <class Panel>
+void UpgradeDeskPanel<Panel>::OpenPanel() {
+    if (popper.isOpening) return;
+    FillPriceTexts();
+    SetLevelTexts();
+    // Right away, so the first frame of the pop-in already shows the right buttons.
+    CheckButtons();
+    ButtonsMaxCheck();
+    if (!popper.Open(root.get())) return;
+    Panel::OnPanelOpened.Invoke();
+}
+
+template <class Panel>
+void UpgradeDeskPanel<Panel>::Close() {
+    // Already put away (by its hidden button): nothing to pop out, nothing to announce.
+    const engine::Transform* r = root.get();
+    if (!r || !r->gameObject()->activeSelf()) return;
+    if (!popper.Close(root.get())) return;
+    Panel::OnPanelClosed.Invoke();
+}
+
+template <class Panel>
+void UpgradeDeskPanel<Panel>::CheckButtons() {
+    CheckUpgradeRowButtons(Rows(), buttonDefaultSprite, buttonDisableSprite);
+}
+template <class Panel>
+void UpgradeDeskPanel<Panel>::ButtonsMaxCheck() {
+    MaxCheckUpgradeRows(Rows(), buttonDefaultSprite);
+}
+template <class Panel>
+void UpgradeDeskPanel<Panel>::FillPriceTexts() {
+    FillUpgradeRowPrices(Rows());
+}
+template <class Panel>
+void UpgradeDeskPanel<Panel>::SetLevelTexts() {
+    SetUpgradeRowLevels(Rows());
+}
+
+template <class Panel>
+void UpgradeDeskPanel<Panel>::Buy(int row) {
+    if (!BuyUpgradeRow(Rows()[static_cast<size_t>(row)])) return;
+    FillPriceTexts();
+    SetLevelTexts();
+    HapticManager::ButtonHaptic();
+}
+
+template <class Panel>
+void UpgradeDeskPanel<Panel>::OnHiddenButtonClicked() {
+    Close();
+}
+
+template <class Panel>
+void UpgradeDeskPanel<Panel>::BindClick(const engine::Ref<engine::Button>& button,
+                                        void (Panel::*handler)()) {
+    if (engine::Button* b = button.get()) {
+        Panel* self = static_cast<Panel*>(this);
+        subscriptions_.push_back(b->onClick.Subscribe([self, handler] { (self->*handler)(); }));
+    }
+}
+
+template <class Panel>
+void UpgradeDeskPanel<Panel>::Awake() {
+    MonoSingleton<Panel>::Awake();
+    BindRowButtons();
+    BindClick(hiddenButton, &Panel::OnHiddenButtonClicked);
+    // A panel left open when the battle ends would sit over the end screens.
+    subscriptions_.push_back(GameManager::OnGameStateChange.Subscribe([this](GameStates s) {
+        if (s != GameStates::Gameplay) popper.HideNow(root.get());
+    }));
+}
+
+template <class Panel>
+void UpgradeDeskPanel<Panel>::Start() {
+    popper.HideNow(root.get());
+}
+
+template <class Panel>
+void UpgradeDeskPanel<Panel>::Update() {
+    if (!IsShown()) return;
+    CheckButtons();
+    ButtonsMaxCheck();
+}
+
+// The two desk panels; the member bodies above live only in this file.
+template class UpgradeDeskPanel<PlayerUpgradePanel>;
+template class UpgradeDeskPanel<BaseUpgradePanel>;

@@ -1,14 +1,19 @@
 // What the two desk panels (player and base) share: the look of a buy button, one row of the
-// panel (button, price and level labels, the upgrade it sells), and the pop-in and pop-out of
-// the panel's visual. Each panel lists its three rows and calls these.
+// panel (button, price and level labels, the upgrade it sells), the pop-in and pop-out of the
+// panel's visual, and UpgradeDeskPanel, the base both panels are built on. Each panel lists its
+// three rows; the base does the rest.
 #pragma once
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "engine/core/Color.h"
+#include "engine/core/Event.h"
 #include "engine/scene/Object.h"
+#include "engine/scene/Transform.h"
 #include "engine/tween/TweenHandle.h"
+#include "toolkit/singleton/MonoSingleton.h"
 
 class PermaUpgrade;
 namespace engine {
@@ -70,4 +75,58 @@ struct UpgradePanelPopper {
 
 private:
     engine::TweenHandle tween_;
+};
+
+// The body of a desk panel (PlayerUpgradePanel, BaseUpgradePanel): opening and closing with
+// the pop-in and pop-out, the hidden button around the card, the buy buttons following the
+// Coin balance every frame while shown (a finished upgrade reads "MAX"), buying, and hiding
+// at once when the battle ends. `Panel` names its three rows (Rows), binds its three buy
+// buttons to its click handlers (BindRowButtons) and owns the static OnPanelOpened and
+// OnPanelClosed events, raised from here: each panel has its own pair.
+template <class Panel>
+class UpgradeDeskPanel : public MonoSingleton<Panel> {
+public:
+    // --- scene settings -------------------------------------------------------------------
+    engine::Ref<engine::Transform> root;       // the visual; inactive while closed
+    engine::Ref<engine::Button> hiddenButton;  // around the card: closes the panel
+    UpgradeSprite buttonDisableSprite{"button_disable", {0.42f, 0.44f, 0.48f, 1.f}};
+    UpgradeSprite buttonDefaultSprite{"button_default", {0.25f, 0.72f, 0.3f, 1.f}};
+
+    // --- run-time -------------------------------------------------------------------------
+    UpgradePanelPopper popper;
+    bool isOpening() const { return popper.isOpening; }
+    bool isClosing() const { return popper.isClosing; }
+
+    // --- operations -----------------------------------------------------------------------
+    // Pops the panel out and raises Panel::OnPanelClosed; nothing when it is already put away
+    // (by its hidden button) or already closing.
+    void Close();
+    bool IsShown() const;
+    void CheckButtons();
+    void ButtonsMaxCheck();
+    void FillPriceTexts();
+    void SetLevelTexts();
+    void OnHiddenButtonClicked();
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+
+protected:
+    UpgradeDeskPanel() = default;
+    UpgradeDeskPanel(const UpgradeDeskPanel&) = default;
+
+    // Fills the rows' texts and buttons, pops the panel in and raises Panel::OnPanelOpened;
+    // nothing while it is already opening.
+    void OpenPanel();
+    // Buys the upgrade of row 0, 1 or 2, then refreshes the texts and gives the button haptic.
+    void Buy(int row);
+    // Calls `handler` on this panel whenever `button` (when set) is clicked.
+    void BindClick(const engine::Ref<engine::Button>& button, void (Panel::*handler)());
+
+private:
+    virtual UpgradePanelRows Rows() const = 0;
+    virtual void BindRowButtons() = 0;  // one BindClick per buy button, in row order
+
+    std::vector<engine::Subscription> subscriptions_;
 };

@@ -1,5 +1,6 @@
 #include "economy/UpgradePanelsBuilder.h"
 
+#include <array>
 #include <string>
 
 #include "economy/BaseUpgradePanel.h"
@@ -7,6 +8,7 @@
 #include "economy/PermaUpgradeManager.h"
 #include "economy/PlayerUpgradePanel.h"
 #include "economy/UpgradeButton.h"
+#include "economy/UpgradeDeskBuilder.h"
 #include "economy/UpgradeReminderIndicator.h"
 #include "economy/UpgradesPanel.h"
 #include "engine/core/Log.h"
@@ -29,8 +31,6 @@ constexpr Color kUpPanelRow{0.17f, 0.2f, 0.26f, 1.f};
 constexpr Color kUpPanelShade{0.f, 0.f, 0.f, 0.45f};
 constexpr Color kUpPanelText{1.f, 1.f, 1.f, 1.f};
 constexpr Color kUpPanelDim{0.78f, 0.8f, 0.85f, 1.f};
-constexpr Color kUpPanelPlayer{0.2f, 0.5f, 0.95f, 1.f};
-constexpr Color kUpPanelBase{0.62f, 0.32f, 0.86f, 1.f};
 
 // A rect under `parent`: anchored at `anchor` (its pivot there too), moved by `position`.
 GameObject* UpPanelRect(engine::Transform* parent, const std::string& name, vec2 anchor,
@@ -151,26 +151,45 @@ std::shared_ptr<PermaUpgrade> UpPanelAsset(const PermaUpgradeManager* manager, U
     return nullptr;
 }
 
-PlayerUpgradePanel* UpPanelBuildPlayer(engine::World& world, const ScreenObjects& screens,
-                                       const PermaUpgradeManager* manager) {
-    UpPanelFrame f =
-        UpPanelFrameOf(world, screens, "PlayerUpgradePanel", "PLAYER UPGRADES", kUpPanelPlayer);
-    auto* panel = f.object->AddComponent<PlayerUpgradePanel>();
+// Where one row's parts go on a panel of type Panel.
+template <class Panel>
+struct UpPanelRowFields {
+    const char* key;
+    const char* title;
+    engine::Ref<engine::Button> Panel::*button;
+    engine::Ref<engine::Label> Panel::*priceText;
+    engine::Ref<engine::Label> Panel::*levelText;
+};
+
+// A desk panel on its frame: the root, the hidden button and its three rows.
+template <class Panel>
+Panel* UpPanelOf(engine::World& world, const ScreenObjects& screens, const std::string& name,
+                 const std::string& title, const Color& accent,
+                 const std::array<UpPanelRowFields<Panel>, 3>& rows) {
+    UpPanelFrame f = UpPanelFrameOf(world, screens, name, title, accent);
+    auto* panel = f.object->AddComponent<Panel>();
     panel->root = f.root;
     panel->hiddenButton = f.hidden;
     const UpgradeSprite& look = panel->buttonDefaultSprite;
-    UpPanelRowParts speed = UpPanelRowOf(f.card, 0, "Speed", "SPEED", look);
-    UpPanelRowParts capacity = UpPanelRowOf(f.card, 1, "Capacity", "CAPACITY", look);
-    UpPanelRowParts income = UpPanelRowOf(f.card, 2, "Income", "INCOME", look);
-    panel->buttonSpeed = speed.button;
-    panel->speedPriceText = speed.price;
-    panel->speedLevelText = speed.level;
-    panel->buttonCapacity = capacity.button;
-    panel->capacityPriceText = capacity.price;
-    panel->capacityLevelText = capacity.level;
-    panel->buttonIncome = income.button;
-    panel->incomePriceText = income.price;
-    panel->incomeLevelText = income.level;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const UpPanelRowFields<Panel>& row = rows[i];
+        UpPanelRowParts parts = UpPanelRowOf(f.card, static_cast<int>(i), row.key, row.title, look);
+        panel->*row.button = parts.button;
+        panel->*row.priceText = parts.price;
+        panel->*row.levelText = parts.level;
+    }
+    return panel;
+}
+
+PlayerUpgradePanel* UpPanelBuildPlayer(engine::World& world, const ScreenObjects& screens,
+                                       const PermaUpgradeManager* manager) {
+    using P = PlayerUpgradePanel;
+    auto* panel = UpPanelOf<P>(
+        world, screens, "PlayerUpgradePanel", "PLAYER UPGRADES", kPlayerDeskColor,
+        {{{"Speed", "SPEED", &P::buttonSpeed, &P::speedPriceText, &P::speedLevelText},
+          {"Capacity", "CAPACITY", &P::buttonCapacity, &P::capacityPriceText,
+           &P::capacityLevelText},
+          {"Income", "INCOME", &P::buttonIncome, &P::incomePriceText, &P::incomeLevelText}}});
     panel->speedUpgrade = UpPanelAsset(manager, UpgradeType::PlayerSpeed);
     panel->capacityUpgrade = UpPanelAsset(manager, UpgradeType::PlayerCapacity);
     panel->incomeUpgrade = UpPanelAsset(manager, UpgradeType::PlayerIncome);
@@ -178,25 +197,14 @@ PlayerUpgradePanel* UpPanelBuildPlayer(engine::World& world, const ScreenObjects
 }
 
 BaseUpgradePanel* UpPanelBuildBase(engine::World& world, const ScreenObjects& screens) {
-    UpPanelFrame f =
-        UpPanelFrameOf(world, screens, "BaseUpgradePanel", "BASE UPGRADES", kUpPanelBase);
-    auto* panel = f.object->AddComponent<BaseUpgradePanel>();
-    panel->root = f.root;
-    panel->hiddenButton = f.hidden;
-    const UpgradeSprite& look = panel->buttonDefaultSprite;
-    UpPanelRowParts speed = UpPanelRowOf(f.card, 0, "GunSpeed", "FIRE RATE", look);
-    UpPanelRowParts power = UpPanelRowOf(f.card, 1, "GunPower", "DAMAGE", look);
-    UpPanelRowParts health = UpPanelRowOf(f.card, 2, "WallHealth", "WALL HEALTH", look);
-    panel->buttonGunSpeed = speed.button;
-    panel->gunSpeedPriceText = speed.price;
-    panel->gunSpeedLevelText = speed.level;
-    panel->buttonGunPower = power.button;
-    panel->gunPowerPriceText = power.price;
-    panel->gunPowerLevelText = power.level;
-    panel->buttonWallHealth = health.button;
-    panel->wallHealthPriceText = health.price;
-    panel->wallHealthLevelText = health.level;
-    return panel;
+    using B = BaseUpgradePanel;
+    return UpPanelOf<B>(
+        world, screens, "BaseUpgradePanel", "BASE UPGRADES", kBaseDeskColor,
+        {{{"GunSpeed", "FIRE RATE", &B::buttonGunSpeed, &B::gunSpeedPriceText,
+           &B::gunSpeedLevelText},
+          {"GunPower", "DAMAGE", &B::buttonGunPower, &B::gunPowerPriceText, &B::gunPowerLevelText},
+          {"WallHealth", "WALL HEALTH", &B::buttonWallHealth, &B::wallHealthPriceText,
+           &B::wallHealthLevelText}}});
 }
 
 // A mark drawn on the upgrade's icon.
@@ -225,7 +233,7 @@ UpgradeButton* UpPanelMenuButton(engine::Transform* list, int index,
 
     GameObject* icon =
         UpPanelRect(go->transform(), key + "Icon", {0.5f, 1.f}, {0.f, -20.f}, {130.f, 90.f});
-    b->upgradeIcon = UpPanelImage(icon, kUpPanelPlayer, false);
+    b->upgradeIcon = UpPanelImage(icon, kPlayerDeskColor, false);
     b->upgradeIcon->SetSprite(upgrade->UpgradeButtonIcon());
     UpPanelLabel(UpPanelFill(icon->transform(), key + "IconMark"), UpPanelIconMark(upgrade->type),
                  48.f, engine::TextAlignment::Center);
