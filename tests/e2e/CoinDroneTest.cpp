@@ -4,10 +4,9 @@
 // runs out it flies home and lands.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <sstream>
 
+#include "E2EFixture.h"
 #include "app/GameHooks.h"
 #include "app/HeadlessRunner.h"
 #include "bases/BaseController.h"
@@ -19,38 +18,18 @@
 #include "economy/CurrencyManager.h"
 #include "enemies/EnemyController.h"
 #include "enemies/EnemyManager.h"
-#include "engine/core/Time.h"
-#include "engine/prefs/Prefs.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Label.h"
 #include "game/session/GameManager.h"
-#include "game/session/Level.h"
-#include "game/session/LevelManager.h"
 #include "hud/UICoinDroneText.h"
-
-namespace fs = std::filesystem;
 
 namespace {
 
-double CoinDroneE2ENow() { return engine::Time::frameCount() / 60.0; }
-
-BaseController* CoinDroneE2EBase1() {
-    if (!LevelManager::HasInstance()) return nullptr;
-    Level* level = LevelManager::Instance()->loadedLevel();
-    if (!level) return nullptr;
-    for (BaseController* b : level->gameObject()->GetComponentsInChildren<BaseController>(true)) {
-        if (b->baseType == BaseType::Base1) return b;
-    }
-    return nullptr;
-}
+struct CoinDroneE2E : e2e::Fixture {};
 
 }  // namespace
 
-TEST(CoinDroneE2E, TheDroneGathersTheFieldsCoinsAndLandsWhenItsBatteryIsSpent) {
-    const fs::path dir = fs::temp_directory_path() / "lastwall-coin-drone-e2e";
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-
+TEST_F(CoinDroneE2E, TheDroneGathersTheFieldsCoinsAndLandsWhenItsBatteryIsSpent) {
     enum class Step { WaitForWave, Killing, ToPad, OffPad, Watching, Done };
     Step step = Step::WaitForWave;
     CharacterPilot* pilot = nullptr;
@@ -66,9 +45,8 @@ TEST(CoinDroneE2E, TheDroneGathersTheFieldsCoinsAndLandsWhenItsBatteryIsSpent) {
 
     app::RunnerHooks hooks = app::GameHooks();
     hooks.afterFrame = [&](engine::World&) {
-        BaseController* base = CoinDroneE2EBase1();
-        CharacterHandler* player =
-            GameManager::HasInstance() ? GameManager::Instance()->Player.get() : nullptr;
+        BaseController* base = e2e::Base1();
+        CharacterHandler* player = e2e::Player();
         if (!base || !player || GameManager::CurrentState() != GameStates::Gameplay) return true;
         if (!pad) {
             pad = base->coinDroneBase.get();
@@ -89,13 +67,13 @@ TEST(CoinDroneE2E, TheDroneGathersTheFieldsCoinsAndLandsWhenItsBatteryIsSpent) {
                         z->CurrentState() != EnemyController::States::Die) {
                         z->GetHit(1e6f);
                         ++killed;
-                        lastKillAt = CoinDroneE2ENow();
+                        lastKillAt = e2e::Now();
                         step = Step::Killing;
                     }
                 }
                 const bool waveOver = step == Step::Killing &&
                                       !EnemyManager::Instance()->IsAnyWaveAlive() &&
-                                      CoinDroneE2ENow() > lastKillAt + 2.0;
+                                      e2e::Now() > lastKillAt + 2.0;
                 if (waveOver) {
                     coinsLying = onGround;
                     pilot = CharacterPilot::Attach(*engine::World::Current(), player);
@@ -106,7 +84,7 @@ TEST(CoinDroneE2E, TheDroneGathersTheFieldsCoinsAndLandsWhenItsBatteryIsSpent) {
             }
             case Step::ToPad:
                 if (drone->CurrentState() == CoinDrone::States::Takeoff) {
-                    wokeAt = CoinDroneE2ENow();
+                    wokeAt = e2e::Now();
                     balanceAtWake = CurrencyManager::GetAmount(CurrencyType::Coin);
                     perCoin = drone->currencyAmountPerCoin;
                     if (UICoinDroneText::HasInstance()) {
@@ -125,9 +103,9 @@ TEST(CoinDroneE2E, TheDroneGathersTheFieldsCoinsAndLandsWhenItsBatteryIsSpent) {
                 lastOnGround = onGround;
                 maxHeight = std::max(maxHeight, drone->verticalRoot->position().y);
                 farthest = std::max(farthest, glm::distance(drone->transform()->position(), padAt));
-                if (lowAt < 0 && drone->isLowBattery) lowAt = CoinDroneE2ENow();
+                if (lowAt < 0 && drone->isLowBattery) lowAt = e2e::Now();
                 if (drone->CurrentState() == CoinDrone::States::Standby) {
-                    landedAt = CoinDroneE2ENow();
+                    landedAt = e2e::Now();
                     landedWhere = drone->transform()->position();
                     // The last flights land within a second of the last leg.
                     balanceAtLanding = CurrencyManager::GetAmount(CurrencyType::Coin);
@@ -140,18 +118,10 @@ TEST(CoinDroneE2E, TheDroneGathersTheFieldsCoinsAndLandsWhenItsBatteryIsSpent) {
         return true;
     };
 
-    app::RunOptions o;
-    o.headless = true;
-    o.seconds = 180.0;
-    o.dataDir = dir.string();
-    std::ofstream(dir / "script.json") << R"([{"at": 4.5, "tap": "StartButton"},
-                                              {"at": 5.5, "tap": "WaveButton"}])";
-    o.scriptPath = (dir / "script.json").string();
-    o.prefs.push_back({"IsTutorialFinished", "1"});
+    app::RunOptions o = OptionsPastTutorial(180.0, R"([{"at": 4.5, "tap": "StartButton"},
+                                                       {"at": 5.5, "tap": "WaveButton"}])");
     std::ostringstream out, err;
     ASSERT_EQ(app::RunHeadless(o, hooks, out, err), 0) << err.str();
-    engine::Prefs::UseMemoryBackend();
-    fs::remove_all(dir);
 
     ASSERT_TRUE(hasPad) << "Base1 has no coin-drone pad";
     EXPECT_GT(killed, 0);

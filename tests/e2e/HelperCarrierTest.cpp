@@ -3,11 +3,10 @@
 // the factory, fills its pile and brings the boxes to a turret the player never fed.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <glm/geometric.hpp>
 #include <sstream>
 
+#include "E2EFixture.h"
 #include "app/GameHooks.h"
 #include "app/HeadlessRunner.h"
 #include "bases/AICarrierArea.h"
@@ -16,40 +15,15 @@
 #include "characters/CharacterHandler.h"
 #include "characters/CharacterPilot.h"
 #include "economy/CurrencyManager.h"
-#include "engine/core/Time.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/scene/World.h"
 #include "game/session/GameManager.h"
-#include "game/session/Level.h"
-#include "game/session/LevelManager.h"
 #include "toolkit/save/SaveKeys.h"
 #include "turrets/BaseTurret.h"
 
-namespace fs = std::filesystem;
-
 namespace {
 
-struct HelperCarrierE2E : ::testing::Test {
-    fs::path dir;
-    void SetUp() override {
-        dir = fs::temp_directory_path() / "lastwall-helper-carrier";
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override {
-        engine::Prefs::UseMemoryBackend();
-        fs::remove_all(dir);
-    }
-};
-
-BaseController* HelperCarrierBase1() {
-    if (!LevelManager::HasInstance() || !LevelManager::Instance()->loadedLevel()) return nullptr;
-    Level* level = LevelManager::Instance()->loadedLevel();
-    for (BaseController* b : level->gameObject()->GetComponentsInChildren<BaseController>(true)) {
-        if (b->baseType == BaseType::Base1) return b;
-    }
-    return nullptr;
-}
+struct HelperCarrierE2E : e2e::Fixture {};
 
 float HelperCarrierFlat(const glm::vec3& a, const glm::vec3& b) {
     return glm::length(glm::vec2(a.x - b.x, a.z - b.z));
@@ -70,9 +44,8 @@ TEST_F(HelperCarrierE2E, ACarrierBoughtWithCoinsFeedsATurret) {
 
     app::RunnerHooks hooks = app::GameHooks();
     hooks.afterFrame = [&](engine::World& world) {
-        BaseController* b1 = HelperCarrierBase1();
-        CharacterHandler* player =
-            GameManager::HasInstance() ? GameManager::Instance()->Player.get() : nullptr;
+        BaseController* b1 = e2e::Base1();
+        CharacterHandler* player = e2e::Player();
         if (!b1 || !player) return true;
         playerPileMax = std::max(playerPileMax, player->GetStackCount());
         AICarrierArea* area = b1->aiCarrierArea.get();
@@ -124,13 +97,7 @@ TEST_F(HelperCarrierE2E, ACarrierBoughtWithCoinsFeedsATurret) {
         }
         return true;
     };
-    app::RunOptions o;
-    o.headless = true;
-    o.seconds = 45.0;
-    o.dataDir = dir.string();
-    std::ofstream(dir / "script.json") << R"([{"at": 4.5, "tap": "StartButton"}])";
-    o.scriptPath = (dir / "script.json").string();
-    o.prefs.push_back({"IsTutorialFinished", "1"});
+    app::RunOptions o = OptionsPastTutorial(45.0, e2e::kTapStart);
     std::ostringstream out, err;
     ASSERT_EQ(app::RunHeadless(o, hooks, out, err), 0) << err.str();
 

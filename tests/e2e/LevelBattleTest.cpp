@@ -3,12 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
 #include <map>
 #include <set>
 #include <sstream>
 
+#include "E2EFixture.h"
 #include "app/GameHooks.h"
 #include "app/HeadlessRunner.h"
 #include "bases/AmmoFactory.h"
@@ -22,100 +21,17 @@
 #include "economy/CurrencyManager.h"
 #include "economy/PermaUpgradeManager.h"
 #include "enemies/EnemyLinks.h"
-#include "turrets/ArrowTurretController.h"
 #include "turrets/BaseTurret.h"
-#include "enemies/EnemyController.h"
 #include "enemies/EnemyForest.h"
 #include "enemies/EnemyManager.h"
-#include "engine/core/Time.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/scene/World.h"
 #include "game/session/GameManager.h"
 #include "game/session/Level.h"
-#include "game/session/LevelManager.h"
-
-namespace fs = std::filesystem;
 
 namespace {
 
-double Now() { return engine::Time::frameCount() / 60.0; }
-
-struct LevelE2E : ::testing::Test {
-    fs::path dir;
-
-    void SetUp() override {
-        dir = fs::temp_directory_path() /
-              (std::string("lastwall-level-") +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override {
-        engine::Prefs::UseMemoryBackend();
-        fs::remove_all(dir);
-    }
-    app::RunOptions Options(double seconds, const std::string& script) {
-        app::RunOptions o;
-        o.headless = true;
-        o.seconds = seconds;
-        o.dataDir = dir.string();
-        std::ofstream(dir / "script.json") << script;
-        o.scriptPath = (dir / "script.json").string();
-        return o;
-    }
-};
-
-// The session's copy of the level, once made.
-Level* LoadedLevel() {
-    if (!LevelManager::HasInstance()) return nullptr;
-    return LevelManager::Instance()->loadedLevel();
-}
-
-BaseController* BaseOf(Level* level, BaseType type) {
-    if (!level) return nullptr;
-    for (BaseController* b : level->gameObject()->GetComponentsInChildren<BaseController>(true)) {
-        if (b->baseType == type) return b;
-    }
-    return nullptr;
-}
-
-int AliveZombies() {
-    if (!EnemyManager::HasInstance()) return 0;
-    int n = 0;
-    for (const auto& e : EnemyManager::Instance()->aliveEnemies) n += e ? 1 : 0;
-    return n;
-}
-
-EnemyController* NearestZombie(const glm::vec3& from) {
-    EnemyController* best = nullptr;
-    float bestD = 1e9f;
-    if (!EnemyManager::HasInstance()) return nullptr;
-    for (const auto& e : EnemyManager::Instance()->aliveEnemies) {
-        if (!e) continue;
-        const float d = glm::distance(e->transform()->position(), from);
-        if (d < bestD) {
-            bestD = d;
-            best = e.get();
-        }
-    }
-    return best;
-}
-
-// Degrees the shaft must turn (positive towards +x) to face the point.
-float YawTo(engine::Transform* shaft, const glm::vec3& point) {
-    const glm::vec3 d = point - shaft->position();
-    const float want = glm::degrees(std::atan2(d.x, d.z));
-    float have = shaft->eulerAngles().y;
-    if (have >= 180.f) have -= 360.f;
-    float err = want - have;
-    while (err > 180.f) err -= 360.f;
-    while (err < -180.f) err += 360.f;
-    return err;
-}
-
-CharacterHandler* Player() {
-    return GameManager::HasInstance() ? GameManager::Instance()->Player.get() : nullptr;
-}
+struct LevelE2E : e2e::Fixture {};
 
 }  // namespace
 
@@ -139,14 +55,14 @@ TEST_F(LevelE2E, AnIdlePlayerLosesBase1AndTheReplayStartsInBase2) {
 
     app::RunnerHooks hooks = app::GameHooks();
     hooks.afterFrame = [&](engine::World&) {
-        Level* level = LoadedLevel();
+        Level* level = e2e::LoadedLevel();
         if (!level) return true;
         if (firstLevel == 0) firstLevel = level->GetInstanceID();
         if (level->GetInstanceID() != firstLevel) {
             // The replay: wait for the session to settle in its first frames.
-            BaseController* b1 = BaseOf(level, BaseType::Base1);
-            BaseController* b2 = BaseOf(level, BaseType::Base2);
-            CharacterHandler* p = Player();
+            BaseController* b1 = e2e::BaseOf(level, BaseType::Base1);
+            BaseController* b2 = e2e::BaseOf(level, BaseType::Base2);
+            CharacterHandler* p = e2e::Player();
             if (!restartChecked && b1 && b2 && p && GameManager::CurrentState() == GameStates::MainMenu) {
                 restartChecked = true;
                 restartInBase2 = p->CurrentBase() == b2;
@@ -161,40 +77,39 @@ TEST_F(LevelE2E, AnIdlePlayerLosesBase1AndTheReplayStartsInBase2) {
             }
             return true;
         }
-        BaseController* b1 = BaseOf(level, BaseType::Base1);
-        BaseController* b2 = BaseOf(level, BaseType::Base2);
+        BaseController* b1 = e2e::BaseOf(level, BaseType::Base1);
+        BaseController* b2 = e2e::BaseOf(level, BaseType::Base2);
         if (!b1 || !b2) return true;
         buildings = static_cast<int>(b1->allBuildings.size());
         if (wallFellAt < 0 && b1->IsDestroyed()) {
-            wallFellAt = Now();
-            zombiesAtFall = AliveZombies();
+            wallFellAt = e2e::Now();
+            zombiesAtFall = e2e::AliveZombies();
             fallenWall = b1->Wall()->transform()->position();
         }
         if (wallFellAt < 0) return true;
         for (const auto& b : b1->allBuildings) {
             if (b && b->brokenVisual->activeSelf() && !collapsed.count(b.get())) {
-                collapsed[b.get()] = {b->transform()->position().z, Now()};
+                collapsed[b.get()] = {b->transform()->position().z, e2e::Now()};
             }
         }
-        if (zombiesGoneAt < 0 && AliveZombies() == 0) zombiesGoneAt = Now();
-        if (Now() > wallFellAt + 3.0) {
+        if (zombiesGoneAt < 0 && e2e::AliveZombies() == 0) zombiesGoneAt = e2e::Now();
+        if (e2e::Now() > wallFellAt + 3.0) {
             EnemyForest* forest = level->gameObject()->GetComponentInChildren<EnemyForest>(true);
             if (forest) nestAfter = forest->nestRoot->position();
         }
-        CharacterHandler* p = Player();
+        CharacterHandler* p = e2e::Player();
         if (inBase2At < 0 && p && p->CurrentBase() == b2 &&
             p->RunningState() != CharacterHandler::States::RunAway) {
-            inBase2At = Now();
+            inBase2At = e2e::Now();
         }
         return true;
     };
     // Start, call the first wave, then stand still. Once back in Base2 the game is ended with
     // the developers' key and continued, which plays the level again.
-    app::RunOptions o = Options(75.0, R"([{"at": 4.5, "tap": "StartButton"},
-                                          {"at": 5.5, "tap": "WaveButton"},
-                                          {"at": 60.0, "key": "O"},
-                                          {"at": 61.0, "tap": "TapToContinue"}])");
-    o.prefs.push_back({"IsTutorialFinished", "1"});
+    app::RunOptions o = OptionsPastTutorial(75.0, R"([{"at": 4.5, "tap": "StartButton"},
+                                                      {"at": 5.5, "tap": "WaveButton"},
+                                                      {"at": 60.0, "key": "O"},
+                                                      {"at": 61.0, "tap": "TapToContinue"}])");
     std::ostringstream out, err;
     ASSERT_EQ(app::RunHeadless(o, hooks, out, err), 0) << err.str();
 
@@ -257,23 +172,19 @@ TEST_F(LevelE2E, AFedArrowTurretClearsTheFirstTwoWaves) {
 
     app::RunnerHooks hooks = app::GameHooks();
     hooks.afterFrame = [&](engine::World& world) {
-        Level* level = LoadedLevel();
-        CharacterHandler* player = Player();
+        Level* level = e2e::LoadedLevel();
+        CharacterHandler* player = e2e::Player();
         if (!level || !player) return true;
-        BaseController* b1 = BaseOf(level, BaseType::Base1);
+        BaseController* b1 = e2e::BaseOf(level, BaseType::Base1);
         if (!b1) return true;
         switch (step) {
             case Step::WaitForPlay:
                 if (GameManager::CurrentState() != GameStates::Gameplay) break;
-                for (BaseTurret* t : b1->gameObject()->GetComponentsInChildren<BaseTurret>()) {
-                    if (t->GetComponent<ArrowTurretController>()) turret = t;
-                }
-                for (AmmoFactory* f : b1->gameObject()->GetComponentsInChildren<AmmoFactory>()) {
-                    if (f->StackType() == StackType::Arrow) {
-                        factoryStop = f->CarrierAIStopPoint->position();
-                        pilot = CharacterPilot::Attach(world, player);
-                        pilot->WalkTo(factoryStop);
-                    }
+                turret = e2e::ArrowTurretOf(*b1);
+                if (AmmoFactory* f = e2e::FactoryOf(*b1, StackType::Arrow)) {
+                    factoryStop = f->CarrierAIStopPoint->position();
+                    pilot = CharacterPilot::Attach(world, player);
+                    pilot->WalkTo(factoryStop);
                 }
                 capacity = static_cast<int>(PermaUpgradeManager::GetPower(UpgradeType::PlayerCapacity));
                 step = Step::ToFactory;
@@ -315,7 +226,7 @@ TEST_F(LevelE2E, AFedArrowTurretClearsTheFirstTwoWaves) {
                 }
                 break;
             case Step::Battle: {
-                maxAliveInBattle = std::max(maxAliveInBattle, AliveZombies());
+                maxAliveInBattle = std::max(maxAliveInBattle, e2e::AliveZombies());
                 for (const auto& e : EnemyManager::Instance()->aliveEnemies) {
                     if (e) zombiesSeen.insert(e->GetInstanceID());
                 }
@@ -325,25 +236,15 @@ TEST_F(LevelE2E, AFedArrowTurretClearsTheFirstTwoWaves) {
                 }
                 if (b1->IsDestroyed()) wallStood = false;
                 // Aim as a thumb would: a short drag towards the nearest zombie now and then.
-                if (--aimCooldown <= 0) {
-                    if (EnemyController* z = NearestZombie(turret->transform()->position())) {
-                        const float err = YawTo(turret->Shaft.get(), z->transform()->position());
-                        if (std::abs(err) > 1.5f) {
-                            const float cm = std::clamp(err / turret->RotateSpeed, -1.5f, 1.5f);
-                            pilot->Swipe({cm, 0.f}, 4);
-                            aimCooldown = 6;
-                            ++drags;
-                        }
-                    }
-                }
+                if (e2e::DragTowardsNearestZombie(*pilot, *turret, aimCooldown)) ++drags;
                 engine::GameObject* banner = world.Find("WaveCleared");
                 const bool shown = banner && banner->activeInHierarchy();
                 if (!shown) banner0 = false;
-                if (shown && !banner0 && AliveZombies() == 0) {
+                if (shown && !banner0 && e2e::AliveZombies() == 0) {
                     ++bannersShown;
                     savedWaveIndex.push_back(engine::Prefs::GetInt("EnemyWaveIndex", -1));
-                    kills = static_cast<int>(zombiesSeen.size()) - AliveZombies();
-                    clearedAt = Now();
+                    kills = static_cast<int>(zombiesSeen.size()) - e2e::AliveZombies();
+                    clearedAt = e2e::Now();
                     coinsBefore = CurrencyManager::GetAmount(CurrencyType::Coin);
                     pilot->Swipe({0.f, -2.f}, 10);  // a drag down leaves the turret
                     step = Step::Dismount;
@@ -423,9 +324,8 @@ TEST_F(LevelE2E, AFedArrowTurretClearsTheFirstTwoWaves) {
         }
         return true;
     };
-    app::RunOptions o = Options(200.0, R"([{"at": 4.5, "tap": "StartButton"}])");
     // Past the tutorial, which keeps the wave button greyed between the first two waves.
-    o.prefs.push_back({"IsTutorialFinished", "1"});
+    app::RunOptions o = OptionsPastTutorial(200.0, e2e::kTapStart);
     std::ostringstream out, err;
     ASSERT_EQ(app::RunHeadless(o, hooks, out, err), 0) << err.str();
 
@@ -462,7 +362,7 @@ TEST_F(LevelE2E, ADroppedCoinIsPickedUpAndBookedWhenItsFlightLands) {
 
     app::RunnerHooks hooks = app::GameHooks();
     hooks.afterFrame = [&](engine::World& world) {
-        CharacterHandler* player = Player();
+        CharacterHandler* player = e2e::Player();
         if (!player || !CoinManager::HasInstance()) return true;
         const int onGround = static_cast<int>(CoinManager::Instance()->coins.size());
         const double amount = CurrencyManager::GetAmount(CurrencyType::Coin);
@@ -478,13 +378,13 @@ TEST_F(LevelE2E, ADroppedCoinIsPickedUpAndBookedWhenItsFlightLands) {
                 break;
             case Step::Walking:
                 // Let it land first, then walk over it.
-                if (Now() > 6.5 && !pilot->IsWalking() && onGround > 0) {
+                if (e2e::Now() > 6.5 && !pilot->IsWalking() && onGround > 0) {
                     coinRestY = CoinManager::Instance()->coins.front()->transform()->position().y;
                     pilot->WalkTo(CoinManager::Instance()->coins.front()->transform()->position());
                 }
                 if (onGround == 0) {
                     pilot->Stop();
-                    pickedAt = Now();
+                    pickedAt = e2e::Now();
                     atPickup = amount;
                     coinsOnGroundAfterPickup = onGround;
                     step = Step::Flying;
@@ -492,7 +392,7 @@ TEST_F(LevelE2E, ADroppedCoinIsPickedUpAndBookedWhenItsFlightLands) {
                 break;
             case Step::Flying:
                 if (amount > atPickup) {
-                    bookedAt = Now();
+                    bookedAt = e2e::Now();
                     after = amount;
                     step = Step::Done;
                 }
@@ -502,7 +402,7 @@ TEST_F(LevelE2E, ADroppedCoinIsPickedUpAndBookedWhenItsFlightLands) {
         }
         return true;
     };
-    app::RunOptions o = Options(14.0, R"([{"at": 4.5, "tap": "StartButton"}])");
+    app::RunOptions o = Options(14.0, e2e::kTapStart);
     std::ostringstream out, err;
     ASSERT_EQ(app::RunHeadless(o, hooks, out, err), 0) << err.str();
 
@@ -524,7 +424,7 @@ TEST_F(LevelE2E, WalkingOutToTheForestEdgeLeavesTheBaseAndComingBackReentersIt) 
 
     app::RunnerHooks hooks = app::GameHooks();
     hooks.afterFrame = [&](engine::World& world) {
-        CharacterHandler* player = Player();
+        CharacterHandler* player = e2e::Player();
         if (!player) return true;
         switch (step) {
             case Step::WaitForPlay:
@@ -552,7 +452,7 @@ TEST_F(LevelE2E, WalkingOutToTheForestEdgeLeavesTheBaseAndComingBackReentersIt) 
         }
         return step != Step::Done;
     };
-    app::RunOptions o = Options(40.0, R"([{"at": 4.5, "tap": "StartButton"}])");
+    app::RunOptions o = Options(40.0, e2e::kTapStart);
     std::ostringstream out, err;
     ASSERT_EQ(app::RunHeadless(o, hooks, out, err), 0) << err.str();
 

@@ -4,21 +4,17 @@
 // half-paid price survives leaving the game.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <vector>
 
+#include "E2EFixture.h"
 #include "app/GameHooks.h"
 #include "app/HeadlessRunner.h"
 #include "bases/BaseController.h"
 #include "characters/CharacterHandler.h"
 #include "characters/CharacterPilot.h"
 #include "economy/CurrencyManager.h"
-#include "enemies/EnemyController.h"
-#include "enemies/EnemyManager.h"
 #include "enemies/NukeBaseController.h"
-#include "engine/core/Time.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Image.h"
@@ -26,56 +22,20 @@
 #include "game/camera/CameraManager.h"
 #include "game/session/GameManager.h"
 
-namespace fs = std::filesystem;
-
 namespace {
 
-double NukeNow() {
-    return engine::Time::frameCount() / 60.0;
-}
-
-struct NukeE2E : ::testing::Test {
-    fs::path dir;
-
-    void SetUp() override {
-        dir = fs::temp_directory_path() /
-              (std::string("lastwall-nuke-") +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override {
-        engine::Prefs::UseMemoryBackend();
-        fs::remove_all(dir);
-    }
-    app::RunOptions Options(double seconds) {
-        app::RunOptions o;
-        o.headless = true;
-        o.seconds = seconds;
-        o.dataDir = dir.string();
-        std::ofstream(dir / "script.json") << R"([{"at": 4.5, "tap": "StartButton"}])";
-        o.scriptPath = (dir / "script.json").string();
-        o.prefs.push_back({"IsTutorialFinished", "1"});
-        return o;
+// Every run here is past the tutorial and scripted only to tap the play button.
+struct NukeE2E : e2e::Fixture {
+    app::RunOptions PlayOptions(double seconds) const {
+        return OptionsPastTutorial(seconds, e2e::kTapStart);
     }
 };
 
-CharacterHandler* NukePlayer() {
-    return GameManager::HasInstance() ? GameManager::Instance()->Player.get() : nullptr;
-}
-
 // The pad of the base the player stands in.
 NukeBaseController* PadOfPlayersBase() {
-    CharacterHandler* p = NukePlayer();
+    CharacterHandler* p = e2e::Player();
     BaseController* base = p ? p->CurrentBase() : nullptr;
     return base ? base->gameObject()->GetComponentInChildren<NukeBaseController>() : nullptr;
-}
-
-int NukeAliveZombies() {
-    if (!EnemyManager::HasInstance()) return 0;
-    int n = 0;
-    for (const auto& e : EnemyManager::Instance()->aliveEnemies) n += e ? 1 : 0;
-    return n;
 }
 
 double NukeCoins() {
@@ -98,7 +58,7 @@ struct PayAtPad {
     void Frame(engine::World& world) {
         if (NukeBaseController* p = pad.get())
             launched = launched || p->isRocketLaunchSequenceStarted;
-        CharacterHandler* player = NukePlayer();
+        CharacterHandler* player = e2e::Player();
         if (!player) return;
         switch (step) {
             case Step::WaitForPlay:
@@ -140,29 +100,29 @@ TEST_F(NukeE2E, PayingThePriceLaunchesTheStrikeAndCompletesTheLevel) {
         pay.Frame(world);
         NukeBaseController* pad = pay.pad.get();
         if (!pad) return true;
-        if (launchedAt < 0 && pad->isRocketLaunchSequenceStarted) launchedAt = NukeNow();
+        if (launchedAt < 0 && pad->isRocketLaunchSequenceStarted) launchedAt = e2e::Now();
         if (launchedAt < 0) return true;
         if (CameraManager::HasInstance()) {
             const CameraType now = CameraManager::Instance()->currentCameraType;
             if (views.empty() || views.back() != now) views.push_back(now);
         }
-        maxAlive = std::max(maxAlive, NukeAliveZombies());
+        maxAlive = std::max(maxAlive, e2e::AliveZombies());
         if (pad->baseController && pad->baseController->IsDestroyed()) baseStood = false;
-        if (CharacterHandler* p = NukePlayer()) {
+        if (CharacterHandler* p = e2e::Player()) {
             if (p->CurrentState() == CharacterHandler::States::Die) playerSafe = false;
         }
         if (completedAt < 0 && GameManager::CurrentState() == GameStates::LevelCompleted) {
-            completedAt = NukeNow();
+            completedAt = e2e::Now();
         }
-        if (completedAt > 0 && NukeNow() > completedAt + 0.5 && aliveAfter < 0) {
-            aliveAfter = NukeAliveZombies();
+        if (completedAt > 0 && e2e::Now() > completedAt + 0.5 && aliveAfter < 0) {
+            aliveAfter = e2e::AliveZombies();
             savedAfter = engine::Prefs::GetFloat("NukePaidAmount", -1.f);
             coinsAfter = NukeCoins();
         }
         return true;
     };
     std::ostringstream out, err;
-    ASSERT_EQ(app::RunHeadless(Options(30.0), hooks, out, err), 0) << err.str();
+    ASSERT_EQ(app::RunHeadless(PlayOptions(30.0), hooks, out, err), 0) << err.str();
 
     ASSERT_TRUE(pay.foundPad) << "no nuke pad in the player's base";
     EXPECT_FLOAT_EQ(pay.paidAtPlay, 0.f);
@@ -198,7 +158,7 @@ TEST_F(NukeE2E, AHalfPaymentSurvivesARestart) {
         return true;
     };
     std::ostringstream out, err;
-    ASSERT_EQ(app::RunHeadless(Options(12.0), hooks, out, err), 0) << err.str();
+    ASSERT_EQ(app::RunHeadless(PlayOptions(12.0), hooks, out, err), 0) << err.str();
     EXPECT_FLOAT_EQ(savedAtEnd, 2000.f);
     EXPECT_EQ(textAtEnd, "2000 <sprite=0>");
     ASSERT_TRUE(first.foundPad);
@@ -218,7 +178,7 @@ TEST_F(NukeE2E, AHalfPaymentSurvivesARestart) {
         return true;
     };
     std::ostringstream out2, err2;
-    ASSERT_EQ(app::RunHeadless(Options(30.0), again, out2, err2), 0) << err2.str();
+    ASSERT_EQ(app::RunHeadless(PlayOptions(30.0), again, out2, err2), 0) << err2.str();
     EXPECT_FLOAT_EQ(second.paidAtPlay, 2000.f);
     EXPECT_EQ(second.textAtPlay, "2000 <sprite=0>");
     EXPECT_FLOAT_EQ(second.fillAtPlay, 0.5f);

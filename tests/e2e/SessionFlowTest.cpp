@@ -6,10 +6,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "E2EFixture.h"
 #include "app/GameHooks.h"
 #include "app/HeadlessRunner.h"
-#include "engine/core/Time.h"
-#include "engine/prefs/Prefs.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/World.h"
 #include "engine/tween/Tween.h"
@@ -21,34 +20,19 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct E2E : ::testing::Test {
-    fs::path dir;
+// Also records the game states the session passes through.
+struct E2E : e2e::Fixture {
     std::vector<std::string> states;
     engine::Subscription sub;
 
     void SetUp() override {
-        dir = fs::temp_directory_path() /
-              (std::string("lastwall-e2e-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
+        e2e::Fixture::SetUp();
         sub = GameManager::OnGameStateChange.Subscribe(
             [this](GameStates s) { states.push_back(ToString(s)); });
     }
     void TearDown() override {
         sub.Reset();
-        engine::Prefs::UseMemoryBackend();
-        fs::remove_all(dir);
-    }
-    app::RunOptions Options(double seconds, const std::string& script = {}) {
-        app::RunOptions o;
-        o.headless = true;
-        o.seconds = seconds;
-        o.dataDir = dir.string();
-        if (!script.empty()) {
-            std::ofstream(dir / "script.json") << script;
-            o.scriptPath = (dir / "script.json").string();
-        }
-        return o;
+        e2e::Fixture::TearDown();
     }
 };
 
@@ -61,7 +45,7 @@ TEST_F(E2E, StartUpGoesFromTheLogoToTheMainMenuOnItsOwn) {
     double logoGoneAt = -1, menuAt = -1;
     bool permanentAndBootstrap = false;
     hooks.afterFrame = [&](engine::World&) {
-        double t = engine::Time::frameCount() / 60.0;
+        const double t = e2e::Now();
         if (logoGoneAt < 0 && !SceneOpen("Logo")) logoGoneAt = t;
         if (menuAt < 0 && GameManager::CurrentState() == GameStates::MainMenu) {
             menuAt = t;
@@ -84,7 +68,7 @@ TEST_F(E2E, ATouchDuringTheLogoSkipsIt) {
     app::RunnerHooks hooks = app::GameHooks();
     double logoGoneAt = -1;
     hooks.afterFrame = [&](engine::World&) {
-        if (logoGoneAt < 0 && !SceneOpen("Logo")) logoGoneAt = engine::Time::frameCount() / 60.0;
+        if (logoGoneAt < 0 && !SceneOpen("Logo")) logoGoneAt = e2e::Now();
         return true;
     };
     std::ostringstream out, err;
@@ -119,7 +103,7 @@ TEST_F(E2E, GameOverThenTapToContinueReloadsBehindTheCoverWithNoOldCallbacks) {
     uint64_t lastManager = 0;
     double coverUpAt = -1, reloadAt = -1;
     hooks.afterFrame = [&](engine::World& world) {
-        double t = engine::Time::frameCount() / 60.0;
+        const double t = e2e::Now();
         GameManager* gm = GameManager::HasInstance() ? GameManager::Instance() : nullptr;
         if (gm && gm->GetInstanceID() != lastManager) {
             lastManager = gm->GetInstanceID();

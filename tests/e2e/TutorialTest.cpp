@@ -3,12 +3,9 @@
 // to aim, each step moving on when the player does the thing; the wave button follows.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cmath>
-#include <filesystem>
-#include <fstream>
 #include <sstream>
 
+#include "E2EFixture.h"
 #include "app/GameHooks.h"
 #include "app/HeadlessRunner.h"
 #include "bases/AmmoFactory.h"
@@ -16,73 +13,19 @@
 #include "characters/CharacterHandler.h"
 #include "characters/CharacterPilot.h"
 #include "economy/PermaUpgradeManager.h"
-#include "enemies/EnemyController.h"
-#include "enemies/EnemyManager.h"
-#include "engine/prefs/Prefs.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Button.h"
 #include "game/session/GameManager.h"
-#include "game/session/Level.h"
-#include "game/session/LevelManager.h"
 #include "hud/UIEnemyWaveHandler.h"
-#include "turrets/ArrowTurretController.h"
 #include "turrets/BaseTurret.h"
 #include "tutorial/TutorialHand.h"
 #include "tutorial/TutorialManager.h"
 #include "tutorial/TutorialPointer.h"
 #include "tutorial/TutorialUI.h"
 
-namespace fs = std::filesystem;
-
 namespace {
 
-struct TutorialE2E : ::testing::Test {
-    fs::path dir;
-
-    void SetUp() override {
-        dir = fs::temp_directory_path() /
-              (std::string("lastwall-tutorial-") +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override {
-        engine::Prefs::UseMemoryBackend();
-        fs::remove_all(dir);
-    }
-};
-
-BaseController* TutorialE2EBase1() {
-    if (!LevelManager::HasInstance()) return nullptr;
-    Level* level = LevelManager::Instance()->loadedLevel();
-    if (!level) return nullptr;
-    for (BaseController* b : level->gameObject()->GetComponentsInChildren<BaseController>(true)) {
-        if (b->baseType == BaseType::Base1) return b;
-    }
-    return nullptr;
-}
-
-// Degrees the turret's shaft must turn (positive towards +x) to face the nearest zombie; 0
-// without one.
-float TutorialE2EAimError(BaseTurret& turret) {
-    if (!EnemyManager::HasInstance() || !turret.Shaft) return 0.f;
-    const glm::vec3 from = turret.transform()->position();
-    const EnemyController* nearest = nullptr;
-    for (const auto& e : EnemyManager::Instance()->aliveEnemies) {
-        if (e && (!nearest || glm::distance(e->transform()->position(), from) <
-                                  glm::distance(nearest->transform()->position(), from))) {
-            nearest = e.get();
-        }
-    }
-    if (!nearest) return 0.f;
-    const glm::vec3 d = nearest->transform()->position() - turret.Shaft->position();
-    float have = turret.Shaft->eulerAngles().y;
-    if (have >= 180.f) have -= 360.f;
-    float err = glm::degrees(std::atan2(d.x, d.z)) - have;
-    while (err > 180.f) err -= 360.f;
-    while (err < -180.f) err += 360.f;
-    return err;
-}
+struct TutorialE2E : e2e::Fixture {};
 
 // What the tutorial shows at one moment.
 struct TutorialSight {
@@ -130,7 +73,7 @@ TEST_F(TutorialE2E, ANewPlayerIsLedFromTheFactoryToTheTurretIntoTheFirstBattle) 
     app::RunnerHooks hooks = app::GameHooks();
     hooks.afterFrame = [&](engine::World& world) {
         ++frame;
-        BaseController* b1 = TutorialE2EBase1();
+        BaseController* b1 = e2e::Base1();
         CharacterHandler* player = CharacterHandler::Player();
         if (!b1 || !player || !GameManager::HasInstance()) return true;
         const TutorialSight now = LookAtTutorial();
@@ -140,14 +83,10 @@ TEST_F(TutorialE2E, ANewPlayerIsLedFromTheFactoryToTheTurretIntoTheFirstBattle) 
                 if (playAt < 0) playAt = frame;
                 // The first prompt comes a second into play.
                 if (frame < playAt + 75) break;
-                for (BaseTurret* t : b1->gameObject()->GetComponentsInChildren<BaseTurret>()) {
-                    if (t->GetComponent<ArrowTurretController>()) turret = t;
-                }
-                for (AmmoFactory* f : b1->gameObject()->GetComponentsInChildren<AmmoFactory>()) {
-                    if (f->StackType() == StackType::Arrow) {
-                        factoryAt = f->transform()->position();
-                        factoryStop = f->CarrierAIStopPoint->position();
-                    }
+                turret = e2e::ArrowTurretOf(*b1);
+                if (AmmoFactory* f = e2e::FactoryOf(*b1, StackType::Arrow)) {
+                    factoryAt = f->transform()->position();
+                    factoryStop = f->CarrierAIStopPoint->position();
                 }
                 capacity = static_cast<int>(PermaUpgradeManager::GetPower(UpgradeType::PlayerCapacity));
                 atGather = now;
@@ -208,13 +147,7 @@ TEST_F(TutorialE2E, ANewPlayerIsLedFromTheFactoryToTheTurretIntoTheFirstBattle) 
             case Step::Clearing:
                 // Aimed by short drags, the manned turret clears the wave; the script then asks
                 // to leave the turret.
-                if (--aimCooldown <= 0) {
-                    const float err = TutorialE2EAimError(*turret);
-                    if (std::abs(err) > 1.5f) {
-                        pilot->Swipe({std::clamp(err / turret->RotateSpeed, -1.5f, 1.5f), 0.f}, 4);
-                        aimCooldown = 6;
-                    }
-                }
+                e2e::DragTowardsNearestZombie(*pilot, *turret, aimCooldown);
                 if (now.state == TutorialStates::Dismount && now.swipeHand) {
                     atDismount = now;
                     sawDismount = true;
@@ -226,12 +159,7 @@ TEST_F(TutorialE2E, ANewPlayerIsLedFromTheFactoryToTheTurretIntoTheFirstBattle) 
         }
         return true;
     };
-    app::RunOptions o;
-    o.headless = true;
-    o.seconds = 120.0;
-    o.dataDir = dir.string();
-    std::ofstream(dir / "script.json") << R"([{"at": 4.5, "tap": "StartButton"}])";
-    o.scriptPath = (dir / "script.json").string();
+    app::RunOptions o = Options(120.0, e2e::kTapStart);
     std::ostringstream out, err;
     ASSERT_EQ(app::RunHeadless(o, hooks, out, err), 0) << err.str();
 

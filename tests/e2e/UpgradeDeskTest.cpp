@@ -3,10 +3,9 @@
 // buys a level, and the pile at the factory then holds one box more.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <sstream>
 
+#include "E2EFixture.h"
 #include "app/GameHooks.h"
 #include "app/HeadlessRunner.h"
 #include "bases/AmmoFactory.h"
@@ -25,49 +24,11 @@
 #include "engine/scene/World.h"
 #include "engine/ui/RectTransform.h"
 #include "game/session/GameManager.h"
-#include "game/session/Level.h"
-#include "game/session/LevelManager.h"
 #include "hud/UIEnemyWaveHandler.h"
-
-namespace fs = std::filesystem;
 
 namespace {
 
-struct DeskE2E : ::testing::Test {
-    fs::path dir;
-
-    void SetUp() override {
-        dir = fs::temp_directory_path() /
-              (std::string("lastwall-desk-") +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override {
-        engine::Prefs::UseMemoryBackend();
-        fs::remove_all(dir);
-    }
-    app::RunOptions Options(double seconds, const std::string& script) {
-        app::RunOptions o;
-        o.headless = true;
-        o.seconds = seconds;
-        o.dataDir = dir.string();
-        std::ofstream(dir / "script.json") << script;
-        o.scriptPath = (dir / "script.json").string();
-        o.prefs.push_back({"IsTutorialFinished", "1"});
-        return o;
-    }
-};
-
-BaseController* DeskE2EBase1() {
-    if (!LevelManager::HasInstance()) return nullptr;
-    Level* level = LevelManager::Instance()->loadedLevel();
-    if (!level) return nullptr;
-    for (BaseController* b : level->gameObject()->GetComponentsInChildren<BaseController>()) {
-        if (b->baseType == BaseType::Base1) return b;
-    }
-    return nullptr;
-}
+struct DeskE2E : e2e::Fixture {};
 
 // A tap with a real finger at the middle of the element, over two frames.
 struct DeskE2ETap {
@@ -123,9 +84,8 @@ TEST_F(DeskE2E, ThePlayerBuysCapacityAtTheDeskAndThePileHoldsOneBoxMore) {
     app::RunnerHooks hooks = app::GameHooks();
     hooks.afterFrame = [&](engine::World& world) {
         tap.Step(world);
-        BaseController* b1 = DeskE2EBase1();
-        CharacterHandler* player =
-            GameManager::HasInstance() ? GameManager::Instance()->Player.get() : nullptr;
+        BaseController* b1 = e2e::Base1();
+        CharacterHandler* player = e2e::Player();
         if (!b1 || !player) return true;
         PlayerUpgradePanel* panel = PlayerUpgradePanel::Instance();
         switch (step) {
@@ -137,10 +97,8 @@ TEST_F(DeskE2E, ThePlayerBuysCapacityAtTheDeskAndThePileHoldsOneBoxMore) {
                 if (!desk || !baseDesk) return false;
                 playerPadOverlaps = DeskE2EOverlaps(b1, desk->GetComponent<engine::Collider>());
                 basePadOverlaps = DeskE2EOverlaps(b1, baseDesk->GetComponent<engine::Collider>());
-                for (AmmoFactory* f : b1->gameObject()->GetComponentsInChildren<AmmoFactory>()) {
-                    if (f->StackType() == StackType::Arrow)
-                        factoryStop = f->CarrierAIStopPoint->position();
-                }
+                if (AmmoFactory* f = e2e::FactoryOf(*b1, StackType::Arrow))
+                    factoryStop = f->CarrierAIStopPoint->position();
                 CurrencyManager::CurrencyAdd(1000.0, CurrencyType::Coin);
                 coinsBefore = CurrencyManager::GetAmount(CurrencyType::Coin);
                 limitBefore = player->stackLimit();
@@ -216,7 +174,7 @@ TEST_F(DeskE2E, ThePlayerBuysCapacityAtTheDeskAndThePileHoldsOneBoxMore) {
         }
         return true;
     };
-    app::RunOptions o = Options(80.0, R"([{"at": 4.5, "tap": "StartButton"}])");
+    app::RunOptions o = OptionsPastTutorial(80.0, e2e::kTapStart);
     std::ostringstream out, err;
     ASSERT_EQ(app::RunHeadless(o, hooks, out, err), 0) << err.str();
 

@@ -5,12 +5,11 @@
 // back without being paid again.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <glm/geometric.hpp>
 #include <set>
 #include <sstream>
 
+#include "E2EFixture.h"
 #include "app/GameHooks.h"
 #include "app/HeadlessRunner.h"
 #include "bases/BaseController.h"
@@ -22,37 +21,16 @@
 #include "drones/WarDroneBase.h"
 #include "economy/CurrencyManager.h"
 #include "enemies/EnemyController.h"
-#include "enemies/EnemyManager.h"
-#include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
-#include "engine/prefs/Prefs.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Canvas.h"
 #include "game/session/GameManager.h"
 #include "game/session/Level.h"
 #include "game/session/LevelManager.h"
 
-namespace fs = std::filesystem;
-
 namespace {
 
-double WarDroneE2ENow() {
-    return engine::Time::frameCount() / 60.0;
-}
-
-CharacterHandler* WarDroneE2EPlayer() {
-    return GameManager::HasInstance() ? GameManager::Instance()->Player.get() : nullptr;
-}
-
-BaseController* WarDroneE2EBase1() {
-    if (!LevelManager::HasInstance()) return nullptr;
-    Level* level = LevelManager::Instance()->loadedLevel();
-    if (!level) return nullptr;
-    for (BaseController* b : level->gameObject()->GetComponentsInChildren<BaseController>(true)) {
-        if (b->baseType == BaseType::Base1) return b;
-    }
-    return nullptr;
-}
+struct WarDroneE2E : e2e::Fixture {};
 
 WarDroneBase* WarDroneE2EPad(BaseController* base) {
     return base ? base->gameObject()->GetComponentInChildren<WarDroneBase>(true) : nullptr;
@@ -60,11 +38,7 @@ WarDroneBase* WarDroneE2EPad(BaseController* base) {
 
 }  // namespace
 
-TEST(WarDroneE2E, APlayerBuysADroneThatParksFollowsShootsZombiesAndComesBackAfterARestart) {
-    const fs::path dir = fs::temp_directory_path() / "lastwall-wardrone-e2e";
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-
+TEST_F(WarDroneE2E, APlayerBuysADroneThatParksFollowsShootsZombiesAndComesBackAfterARestart) {
     enum class Step {
         WaitForPlay,
         ToPad,
@@ -93,14 +67,14 @@ TEST(WarDroneE2E, APlayerBuysADroneThatParksFollowsShootsZombiesAndComesBackAfte
 
     app::RunnerHooks hooks = app::GameHooks();
     hooks.afterFrame = [&](engine::World& world) {
-        CharacterHandler* player = WarDroneE2EPlayer();
-        BaseController* base1 = WarDroneE2EBase1();
+        CharacterHandler* player = e2e::Player();
+        BaseController* base1 = e2e::Base1();
         WarDroneBase* pad = WarDroneE2EPad(base1);
         if (!player || !base1 || !pad) return true;
         Level* level = LevelManager::Instance()->loadedLevel();
         if (firstLevel == 0) firstLevel = level->GetInstanceID();
         app::ScriptInput script = app::EngineScriptInput(world);
-        const double now = WarDroneE2ENow();
+        const double now = e2e::Now();
         WarDrone* drone = player->warDrones.empty() ? nullptr : player->warDrones[0].get();
 
         switch (step) {
@@ -218,17 +192,9 @@ TEST(WarDroneE2E, APlayerBuysADroneThatParksFollowsShootsZombiesAndComesBackAfte
         return true;
     };
 
-    app::RunOptions o;
-    o.headless = true;
-    o.seconds = 140.0;
-    o.dataDir = dir.string();
-    std::ofstream(dir / "script.json") << R"([{"at": 4.5, "tap": "StartButton"}])";
-    o.scriptPath = (dir / "script.json").string();
-    o.prefs.push_back({"IsTutorialFinished", "1"});
+    app::RunOptions o = OptionsPastTutorial(140.0, e2e::kTapStart);
     std::ostringstream out, err;
     ASSERT_EQ(app::RunHeadless(o, hooks, out, err), 0) << err.str();
-    engine::Prefs::UseMemoryBackend();
-    fs::remove_all(dir);
 
     ASSERT_GT(boughtAt, 0.0) << "the drone was never bought; step " << static_cast<int>(step);
     EXPECT_GT(droneCost, 0.f);
