@@ -8,6 +8,7 @@
 #include "bases/BaseController.h"
 #include "bases/BasesBuilder.h"
 #include "bases/BuildingStatus.h"
+#include "bases/HelperPayment.h"
 #include "characters/CharacterBuilders.h"
 #include "characters/CharacterHandler.h"
 #include "engine/core/Log.h"
@@ -159,6 +160,21 @@ engine::BoxCollider* BuildPayAreaTrigger(engine::GameObject* area) {
     return trigger;
 }
 
+// What every helper area gets on its own root: its price and id, the trigger, and the pad
+// with the ring (canvas, fill and label).
+void FitHelperPayArea(engine::World& world, HelperPayArea* area, BaseController* base,
+                      const Color& tint, float cost, int id) {
+    engine::GameObject* go = area->gameObject();
+    area->aiCost = cost;
+    area->id = id;
+    area->collider = BuildPayAreaTrigger(go);
+    PayAreaRing ring;
+    area->status = BuildPayAreaPad(world, go, base, tint, ring);
+    area->canvas = ring.canvas;
+    area->fillImage = ring.fill;
+    area->remainingCoinText = ring.label;
+}
+
 TurretKind PayAreaTurretKind(StackType type) {
     switch (type) {
         case StackType::Bullet:
@@ -189,14 +205,7 @@ AICarrierArea* BuildCarrierArea(engine::World& world, BaseController* base, Ammo
     const Color tint(0.2f, 0.8f, 0.35f);  // the carriers' green
     engine::GameObject* go = BuildPayAreaRoot(world, "AICarrierArea", base, localPosition);
     auto* area = go->AddComponent<AICarrierArea>();
-    area->aiCost = cost;
-    area->id = id;
-    area->collider = BuildPayAreaTrigger(go);
-    PayAreaRing ring;
-    area->status = BuildPayAreaPad(world, go, base, tint, ring);
-    area->canvas = ring.canvas;
-    area->fillImage = ring.fill;
-    area->remainingCoinText = ring.label;
+    FitHelperPayArea(world, area, base, tint, cost, id);
     area->ammoFactory = factory;
     area->baseController = base;
 
@@ -244,15 +253,8 @@ AITurretArea* BuildTurretArea(engine::World& world, BaseController* base, StackT
     const Color tint(0.65f, 0.3f, 0.85f);  // the shooters' purple
     engine::GameObject* go = BuildPayAreaRoot(world, "AITurretArea", base, localPosition);
     auto* area = go->AddComponent<AITurretArea>();
-    area->aiCost = cost;
-    area->id = id;
+    FitHelperPayArea(world, area, base, tint, cost, id);
     area->turretType = turretType;
-    area->collider = BuildPayAreaTrigger(go);
-    PayAreaRing ring;
-    area->status = BuildPayAreaPad(world, go, base, tint, ring);
-    area->canvas = ring.canvas;
-    area->fillImage = ring.fill;
-    area->remainingCoinText = ring.label;
     area->regularVisual =
         area->status->regularVisual ? area->status->regularVisual->transform() : nullptr;
     area->brokenVisual =
