@@ -92,13 +92,15 @@ constexpr float kHelperPayTimerAllowance = 1e-4f;
 
 }  // namespace
 
-void HelperPayArea::OnTriggerStay(engine::Collider& other) {
+void CoinPayArea::OnTriggerStay(engine::Collider& other) {
     if (!HelperPayment::IsPlayerCollider(other) || !TakesPayments()) return;
     payTimer += engine::Time::fixedDeltaTime();
-    if (payTimer < payInterval - kHelperPayTimerAllowance) return;
+    if (payTimer < payInterval - timerAllowance_) return;
     payTimer = 0.f;
     PaymentStep();
 }
+
+HelperPayArea::HelperPayArea() : CoinPayArea(kHelperPayTimerAllowance) {}
 
 void HelperPayArea::BeginPayments() {
     payTimer = payInterval;

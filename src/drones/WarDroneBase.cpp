@@ -11,7 +11,6 @@
 #include "drones/WarDrone.h"
 #include "economy/CurrencyManager.h"
 #include "engine/core/Log.h"
-#include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/scene/Transform.h"
@@ -50,14 +49,9 @@ void WarDroneBase::OnLevelCompleted() {
     engine::Prefs::SetInt(SaveKeys::DroneAreaSpawnedDroneAmount(id), 0);
 }
 
-void WarDroneBase::OnTriggerStay(engine::Collider& other) {
-    if (status && status->IsDestroyed()) return;
-    if (!isUsable || !HelperPayment::IsPaymentAllowed()) return;
-    if (!HelperPayment::IsPlayerCollider(other)) return;
-    payTimer += engine::Time::fixedDeltaTime();
-    if (payTimer < payInterval) return;
-    payTimer = 0.f;
-    PayWithCoin();
+bool WarDroneBase::TakesPayments() const {
+    if (status && status->IsDestroyed()) return false;
+    return isUsable && HelperPayment::IsPaymentAllowed();
 }
 
 void WarDroneBase::PayWithCoin() {
