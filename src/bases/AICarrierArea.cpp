@@ -9,23 +9,16 @@
 #include "bases/HelperPayment.h"
 #include "characters/CharacterHandler.h"
 #include "engine/core/Log.h"
-#include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/Label.h"
 #include "game/audio/HapticManager.h"
 #include "game/session/GameManager.h"
 #include "toolkit/save/SaveKeys.h"
 
 namespace {
-
-// Sums of 0.02 s steps fall a hair short of round intervals.
-constexpr float kCarrierAreaTimerAllowance = 1e-4f;
 
 int CarrierAreaSavedCount(int id) {
     const int saved = engine::Prefs::GetInt(SaveKeys::CarrierAreaSpawnedAIAmount(id), 0);
@@ -50,29 +43,10 @@ engine::Routine AICarrierArea::StartRoutine() {
 }
 
 void AICarrierArea::StartSteps() {
-    payTimer = payInterval;
-    payAmount = aiCost * HelperPayment::kStepShare;
-    engine::Ref<AICarrierArea> self(this);
-    levelCompleteSub_ = GameManager::OnLevelComplete.Subscribe([self] {
-        if (self) self->OnLevelCompleted();
-    });
-    if (!isStatusRegistered) {
-        if (BuildingStatus* s = status.get()) {
-            statusDestroyedSub_ = s->OnDestroyed.Subscribe([self] {
-                if (self) self->Destroy();
-            });
-            statusRepairedSub_ = s->OnRepaired.Subscribe([self] {
-                if (self) self->Repair();
-            });
-            isStatusRegistered = true;
-        }
-    }
-    paidAmount =
-        HelperPayment::LoadPaidAmount(SaveKeys::CarrierAreaPaidAmount(id), aiCost, payAmount);
-    HelperPayment::ShowProgress(fillImage.get(), remainingCoinText.get(), paidAmount, aiCost);
+    BeginPayments();
+    ReadSavedPaidAmount();
 
-    const BaseController* base = baseController.get();
-    const bool baseLost = (base && base->IsDestroyed()) || (status && status->IsDestroyed());
+    const bool baseLost = IsBaseLost();
     SetLabelVisible(!baseLost);
     if (baseLost) {
         // The base fell before this area listened (a loss read from the save at start).
@@ -96,8 +70,8 @@ engine::Routine AICarrierArea::RespawnRoutine() {
     }
 }
 
-void AICarrierArea::SetLabelVisible(bool visible) {
-    if (engine::Canvas* c = canvas.get()) c->SetEnabled(visible);
+std::string AICarrierArea::PaidAmountKey() const {
+    return SaveKeys::CarrierAreaPaidAmount(id);
 }
 
 bool AICarrierArea::TakesPayments() const {
@@ -105,29 +79,14 @@ bool AICarrierArea::TakesPayments() const {
     return isBuyable && !destroyed && isUsable && HelperPayment::IsPaymentAllowed();
 }
 
-void AICarrierArea::OnTriggerStay(engine::Collider& other) {
-    if (!HelperPayment::IsPlayerCollider(other) || !TakesPayments()) return;
-    payTimer += engine::Time::fixedDeltaTime();
-    if (payTimer < payInterval - kCarrierAreaTimerAllowance) return;
-    payTimer = 0.f;
-    PaymentStep();
-}
-
 void AICarrierArea::OnTriggerExit(engine::Collider& other) {
     if (HelperPayment::IsPlayerCollider(other)) isBuyable = true;
 }
 
 void AICarrierArea::PaymentStep() {
-    const std::string key = SaveKeys::CarrierAreaPaidAmount(id);
-    if (!HelperPayment::PayStep(paidAmount, payAmount, aiCost, key, transform()->position())) {
-        return;
-    }
-    HelperPayment::ShowProgress(fillImage.get(), remainingCoinText.get(), paidAmount, aiCost);
-    if (paidAmount < aiCost) return;
-    paidAmount = 0.f;
-    HelperPayment::ShowProgress(fillImage.get(), remainingCoinText.get(), paidAmount, aiCost);
+    if (!TakePaymentStep()) return;
     OpenAI(true);
-    engine::Prefs::SetFloat(key, 0.f);
+    engine::Prefs::SetFloat(PaidAmountKey(), 0.f);
     isBuyable = false;
     BaseLinks::ReportAmmoHelperActivated();
 }

@@ -6,26 +6,16 @@
 #include "bases/HelperPayment.h"
 #include "characters/CharacterHandler.h"
 #include "engine/core/Log.h"
-#include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/Label.h"
 #include "game/audio/HapticManager.h"
 #include "game/session/GameManager.h"
 #include "toolkit/save/KorvelPrefs.h"
 #include "toolkit/save/SaveKeys.h"
 #include "turrets/BaseTurret.h"
-
-namespace {
-
-constexpr float kTurretAreaTimerAllowance = 1e-4f;
-
-}  // namespace
 
 void AITurretArea::Start() {
     baseController = gameObject()->GetComponentInParent<BaseController>(true);
@@ -49,31 +39,12 @@ void AITurretArea::Start() {
 }
 
 void AITurretArea::StartSteps() {
-    payTimer = payInterval;
-    payAmount = aiCost * HelperPayment::kStepShare;
-    engine::Ref<AITurretArea> self(this);
-    levelCompleteSub_ = GameManager::OnLevelComplete.Subscribe([self] {
-        if (self) self->OnLevelCompleted();
-    });
-    if (!isStatusRegistered) {
-        if (BuildingStatus* s = status.get()) {
-            statusDestroyedSub_ = s->OnDestroyed.Subscribe([self] {
-                if (self) self->Destroy();
-            });
-            statusRepairedSub_ = s->OnRepaired.Subscribe([self] {
-                if (self) self->Repair();
-            });
-            isStatusRegistered = true;
-        }
-    }
-    const BaseController* base = baseController.get();
-    const bool baseLost = (base && base->IsDestroyed()) || (status && status->IsDestroyed());
+    BeginPayments();
+    const bool baseLost = IsBaseLost();
     const bool opened = KorvelPrefs::GetBool(SaveKeys::IsTurretAreaOpened(id), false);
     if (!opened || baseLost) {
-        paidAmount =
-            HelperPayment::LoadPaidAmount(SaveKeys::TurretAreaPaidAmount(id), aiCost, payAmount);
         SetLabelVisible(true);
-        HelperPayment::ShowProgress(fillImage.get(), remainingCoinText.get(), paidAmount, aiCost);
+        ReadSavedPaidAmount();
         // The base fell before this area listened (a loss read from the save at start).
         if (baseLost && !isDestroyed) Destroy();
     } else {
@@ -81,8 +52,8 @@ void AITurretArea::StartSteps() {
     }
 }
 
-void AITurretArea::SetLabelVisible(bool visible) {
-    if (engine::Canvas* c = canvas.get()) c->SetEnabled(visible);
+std::string AITurretArea::PaidAmountKey() const {
+    return SaveKeys::TurretAreaPaidAmount(id);
 }
 
 bool AITurretArea::IsOpened() const {
@@ -94,25 +65,10 @@ bool AITurretArea::TakesPayments() const {
     return !isDestroyed && isUsable && HelperPayment::IsPaymentAllowed();
 }
 
-void AITurretArea::OnTriggerStay(engine::Collider& other) {
-    if (!HelperPayment::IsPlayerCollider(other) || !TakesPayments()) return;
-    payTimer += engine::Time::fixedDeltaTime();
-    if (payTimer < payInterval - kTurretAreaTimerAllowance) return;
-    payTimer = 0.f;
-    PaymentStep();
-}
-
 void AITurretArea::PaymentStep() {
-    const std::string key = SaveKeys::TurretAreaPaidAmount(id);
-    if (!HelperPayment::PayStep(paidAmount, payAmount, aiCost, key, transform()->position())) {
-        return;
-    }
-    HelperPayment::ShowProgress(fillImage.get(), remainingCoinText.get(), paidAmount, aiCost);
-    if (paidAmount < aiCost) return;
-    paidAmount = 0.f;
-    HelperPayment::ShowProgress(fillImage.get(), remainingCoinText.get(), paidAmount, aiCost);
+    if (!TakePaymentStep()) return;
     OpenTurret();
-    engine::Prefs::SetFloat(key, 0.f);
+    engine::Prefs::SetFloat(PaidAmountKey(), 0.f);
     BaseLinks::ReportTurretHelperActivated();
 }
 

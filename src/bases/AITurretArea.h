@@ -4,77 +4,46 @@
 // area id; a lost base or a completed level clears them.
 #pragma once
 
-#include "engine/core/Event.h"
-#include "engine/scene/Component.h"
-#include "engine/scene/Object.h"
+#include <string>
+
+#include "bases/HelperPayment.h"
 #include "game/SharedTypes.h"
 
-namespace engine {
-class Canvas;
-class Collider;
-class Image;
-class Label;
-class Transform;
-}  // namespace engine
-class BaseController;
 class BaseTurret;
-class BuildingStatus;
-class CharacterHandler;
 
-class AITurretArea : public engine::Component {
+class AITurretArea : public HelperPayArea {
     LW_COMPONENT(AITurretArea)
 
-    // --- settings ----------------------------------------------------------------------------
-    float aiCost = 0.f;
-    float payInterval = 0.01f;
-    StackType turretType = StackType::Arrow;   // Arrow, Bullet or Laser
-    int id = 0;                                // names the saved keys; unique among turret areas
-    engine::Ref<CharacterHandler> aiTemplate;  // inactive shooter to copy
-    engine::Ref<engine::Canvas> canvas;
-    engine::Ref<engine::Image> fillImage;
-    engine::Ref<engine::Collider> collider;
-    engine::Ref<engine::Label> remainingCoinText;
+    // --- settings (besides those of every helper area; aiCost is the turret's price) --------
+    StackType turretType = StackType::Arrow;  // Arrow, Bullet or Laser
     // The three candidate turrets standing (hidden) on the area.
     engine::Ref<BaseTurret> arrowTurret;
     engine::Ref<BaseTurret> bulletTurret;
     engine::Ref<BaseTurret> laserTurret;
-    engine::Ref<BuildingStatus> status;
-    engine::Ref<engine::Transform> aiSpawnPoint;  // the turret's seat
-    engine::Ref<engine::Transform> regularVisual;
-    engine::Ref<engine::Transform> brokenVisual;
-    bool isUsable = true;
+    // aiSpawnPoint is the turret's seat; baseController is found above the area at start.
 
     // --- run-time ----------------------------------------------------------------------------
     engine::Ref<BaseTurret> currentTurret;
     engine::Ref<CharacterHandler> ai;
-    engine::Ref<BaseController> baseController;
-    float payAmount = 0.f;
-    float paidAmount = 0.f;
-    float payTimer = 0.f;
     bool isDestroyed = false;
-    bool isStatusRegistered = false;
 
-    float RemainingAmount() const { return aiCost - paidAmount; }
-    void SetUsable(bool usable) { isUsable = usable; }
     bool IsOpened() const;
-    bool TakesPayments() const;
+    bool TakesPayments() const override;
 
     // Puts up the turret with its shooter and saves it as opened.
     void OpenTurret();
-    void PaymentStep();
+    // A full payment opens the turret.
+    void PaymentStep() override;
 
-    void Destroy();
-    void Repair();
-    void OnLevelCompleted();
+    void Destroy() override;
+    void Repair() override;
+    void OnLevelCompleted() override;
 
     void Start() override;
-    void OnTriggerStay(engine::Collider& other) override;
+
+protected:
+    std::string PaidAmountKey() const override;
 
 private:
     void StartSteps();
-    void SetLabelVisible(bool visible);
-
-    engine::Subscription levelCompleteSub_;
-    engine::Subscription statusDestroyedSub_;
-    engine::Subscription statusRepairedSub_;
 };

@@ -4,14 +4,19 @@
 #include <cmath>
 #include <string>
 
+#include "bases/BaseController.h"
+#include "bases/BuildingStatus.h"
 #include "characters/CharacterHandler.h"
 #include "characters/input/InputManager.h"
 #include "economy/CurrencyManager.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "game/session/GameManager.h"
@@ -79,3 +84,70 @@ float LoadPaidAmount(std::string_view key, float aiCost, float payAmount) {
 }
 
 }  // namespace HelperPayment
+
+namespace {
+
+// Sums of 0.02 s steps fall a hair short of round intervals.
+constexpr float kHelperPayTimerAllowance = 1e-4f;
+
+}  // namespace
+
+void CoinPayArea::OnTriggerStay(engine::Collider& other) {
+    if (!HelperPayment::IsPlayerCollider(other) || !TakesPayments()) return;
+    payTimer += engine::Time::fixedDeltaTime();
+    if (payTimer < payInterval - timerAllowance_) return;
+    payTimer = 0.f;
+    PaymentStep();
+}
+
+HelperPayArea::HelperPayArea() : CoinPayArea(kHelperPayTimerAllowance) {}
+
+void HelperPayArea::BeginPayments() {
+    payTimer = payInterval;
+    payAmount = aiCost * HelperPayment::kStepShare;
+    engine::Ref<HelperPayArea> self(this);
+    levelCompleteSub_ = GameManager::OnLevelComplete.Subscribe([self] {
+        if (self) self->OnLevelCompleted();
+    });
+    if (!isStatusRegistered) {
+        if (BuildingStatus* s = status.get()) {
+            statusDestroyedSub_ = s->OnDestroyed.Subscribe([self] {
+                if (self) self->Destroy();
+            });
+            statusRepairedSub_ = s->OnRepaired.Subscribe([self] {
+                if (self) self->Repair();
+            });
+            isStatusRegistered = true;
+        }
+    }
+}
+
+void HelperPayArea::ReadSavedPaidAmount() {
+    paidAmount = HelperPayment::LoadPaidAmount(PaidAmountKey(), aiCost, payAmount);
+    ShowProgress();
+}
+
+bool HelperPayArea::TakePaymentStep() {
+    if (!HelperPayment::PayStep(paidAmount, payAmount, aiCost, PaidAmountKey(),
+                                transform()->position())) {
+        return false;
+    }
+    ShowProgress();
+    if (paidAmount < aiCost) return false;
+    paidAmount = 0.f;
+    ShowProgress();
+    return true;
+}
+
+void HelperPayArea::ShowProgress() {
+    HelperPayment::ShowProgress(fillImage.get(), remainingCoinText.get(), paidAmount, aiCost);
+}
+
+void HelperPayArea::SetLabelVisible(bool visible) {
+    if (engine::Canvas* c = canvas.get()) c->SetEnabled(visible);
+}
+
+bool HelperPayArea::IsBaseLost() const {
+    const BaseController* base = baseController.get();
+    return (base && base->IsDestroyed()) || (status && status->IsDestroyed());
+}

@@ -1,17 +1,27 @@
 // What the two helper pay areas (carriers and helper turrets) share: who may pay, how much one
 // payment step takes from the player, the read-outs of the ring and the label, and the reading
-// of a saved paid amount.
+// of a saved paid amount; CoinPayArea, what every pad paid into by standing on it has (the
+// war-drone pad too); and HelperPayArea, the component both helper areas are made from.
 #pragma once
 
 #include <glm/vec3.hpp>
 #include <string>
 #include <string_view>
 
+#include "engine/core/Event.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Object.h"
+
 namespace engine {
+class Canvas;
 class Collider;
 class Image;
 class Label;
+class Transform;
 }  // namespace engine
+class BaseController;
+class BuildingStatus;
+class CharacterHandler;
 
 namespace HelperPayment {
 
@@ -45,3 +55,86 @@ void ShowProgress(engine::Image* fillImage, engine::Label* label, float paidAmou
 float LoadPaidAmount(std::string_view key, float aiCost, float payAmount);
 
 }  // namespace HelperPayment
+
+// A pad the player pays coins into by standing on it: the helper areas and the war-drone pad.
+// While the player stands on it and it takes payments, one step is taken every payInterval.
+class CoinPayArea : public engine::Component {
+public:
+    float payInterval = 0.01f;               // seconds of physics time between two payment steps
+    int id = 0;                              // names the saved keys; unique among pads of its kind
+    engine::Ref<engine::Canvas> canvas;      // the price display
+    engine::Ref<engine::Image> fillImage;    // payment progress
+    engine::Ref<engine::Collider> collider;  // the pad's trigger
+    engine::Ref<engine::Label> remainingCoinText;
+    engine::Ref<BuildingStatus> status;  // a destroyed pad takes no payments
+    bool isUsable = true;
+
+    float payAmount = 0.f;  // coins per payment step
+    float paidAmount = 0.f;
+    float payTimer = 0.f;
+
+    void SetUsable(bool usable) { isUsable = usable; }
+    // True while a step would be taken now (apart from the timer and the player's coins).
+    virtual bool TakesPayments() const = 0;
+    // One payment step from the player's coins.
+    virtual void PaymentStep() = 0;
+
+    void OnTriggerStay(engine::Collider& other) override;
+
+protected:
+    // `timerAllowance`: how far short of payInterval the timer may be and still take a step.
+    explicit CoinPayArea(float timerAllowance) : timerAllowance_(timerAllowance) {}
+
+private:
+    float timerAllowance_ = 0.f;
+};
+
+// A helper pay area: the player standing on it pays one step every payInterval while the area
+// takes payments, the ring and the label following; at the price the area hands out its
+// helper. The paid coins are saved under the area's own key. Each area says when it takes
+// payments, what a full payment does and how a loss, a repair and a completed level touch it.
+class HelperPayArea : public CoinPayArea {
+public:
+    // --- settings ----------------------------------------------------------------------------
+    float aiCost = 0.f;                        // coins for one helper
+    engine::Ref<CharacterHandler> aiTemplate;  // inactive helper to copy
+    engine::Ref<engine::Transform> aiSpawnPoint;
+    engine::Ref<engine::Transform> regularVisual;
+    engine::Ref<engine::Transform> brokenVisual;
+    engine::Ref<BaseController> baseController;
+
+    // --- run-time ----------------------------------------------------------------------------
+    bool isStatusRegistered = false;
+
+    float RemainingAmount() const { return aiCost - paidAmount; }
+
+    // Listeners of the area's building status and of the level's completion.
+    virtual void Destroy() = 0;
+    virtual void Repair() = 0;
+    virtual void OnLevelCompleted() = 0;
+
+protected:
+    HelperPayArea();
+
+    // The saved key of the paid coins.
+    virtual std::string PaidAmountKey() const = 0;
+
+    // The start of a round of payments: a full interval so the first step comes at once, the
+    // step size, and the listeners of the level and (once) of the area's status.
+    void BeginPayments();
+    // Reads the saved paid coins and shows them on the ring and the label.
+    void ReadSavedPaidAmount();
+    // The payment part of a step: false when nothing was paid or the price is not reached;
+    // true when it is, with the paid coins back at 0 on the ring and the label (the saved
+    // amount is still the full price until the area clears it after its sale).
+    bool TakePaymentStep();
+    void ShowProgress();
+    void SetLabelVisible(bool visible);
+    // The base or the area itself is destroyed.
+    bool IsBaseLost() const;
+
+private:
+    engine::Subscription levelCompleteSub_;
+    engine::Subscription statusDestroyedSub_;
+    engine::Subscription statusRepairedSub_;
+};

@@ -8,6 +8,7 @@
 #include "bases/BaseController.h"
 #include "bases/BasesBuilder.h"
 #include "bases/BuildingStatus.h"
+#include "bases/HelperPayment.h"
 #include "characters/CharacterBuilders.h"
 #include "characters/CharacterHandler.h"
 #include "engine/core/Log.h"
@@ -159,6 +160,35 @@ engine::BoxCollider* BuildPayAreaTrigger(engine::GameObject* area) {
     return trigger;
 }
 
+// A helper area of type Area on its own root named `name` under the base, with what every
+// helper area gets: its price and id, the trigger, and the pad with the ring (canvas, fill
+// and label) and its rubble.
+template <class Area>
+Area* BuildHelperPayArea(engine::World& world, const char* name, BaseController* base,
+                         const glm::vec3& localPosition, const Color& tint, float cost, int id) {
+    engine::GameObject* go = BuildPayAreaRoot(world, name, base, localPosition);
+    auto* area = go->AddComponent<Area>();
+    area->aiCost = cost;
+    area->id = id;
+    area->collider = BuildPayAreaTrigger(go);
+    PayAreaRing ring;
+    area->status = BuildPayAreaPad(world, go, base, tint, ring);
+    area->canvas = ring.canvas;
+    area->fillImage = ring.fill;
+    area->remainingCoinText = ring.label;
+    area->brokenVisual =
+        area->status->brokenVisual ? area->status->brokenVisual->transform() : nullptr;
+    return area;
+}
+
+// The inactive helper the area copies, named `name`, kept under the area.
+void AddHelperTemplate(engine::World& world, HelperPayArea* area, CharacterType type,
+                       const char* name) {
+    engine::GameObject* tpl = BuildCharacterTemplate(world, type, area->transform());
+    tpl->SetName(name);
+    area->aiTemplate = tpl->GetComponent<CharacterHandler>();
+}
+
 TurretKind PayAreaTurretKind(StackType type) {
     switch (type) {
         case StackType::Bullet:
@@ -187,16 +217,9 @@ AICarrierArea* BuildCarrierArea(engine::World& world, BaseController* base, Ammo
                                 const glm::vec3& localPosition, float cost, int id) {
     engine::ActivationBatch batch;
     const Color tint(0.2f, 0.8f, 0.35f);  // the carriers' green
-    engine::GameObject* go = BuildPayAreaRoot(world, "AICarrierArea", base, localPosition);
-    auto* area = go->AddComponent<AICarrierArea>();
-    area->aiCost = cost;
-    area->id = id;
-    area->collider = BuildPayAreaTrigger(go);
-    PayAreaRing ring;
-    area->status = BuildPayAreaPad(world, go, base, tint, ring);
-    area->canvas = ring.canvas;
-    area->fillImage = ring.fill;
-    area->remainingCoinText = ring.label;
+    auto* area = BuildHelperPayArea<AICarrierArea>(world, "AICarrierArea", base, localPosition,
+                                                   tint, cost, id);
+    engine::GameObject* go = area->gameObject();
     area->ammoFactory = factory;
     area->baseController = base;
 
@@ -215,8 +238,6 @@ AICarrierArea* BuildCarrierArea(engine::World& world, BaseController* base, Ammo
     PayAreaPart(world, "Hat", display->transform(), PrimitiveType::Sphere, {0.5f, 1.05f, 0.f},
                 {0.46f, 0.24f, 0.46f}, {0.98f, 0.82f, 0.1f});
     area->regularVisual = display->transform();
-    area->brokenVisual =
-        area->status->brokenVisual ? area->status->brokenVisual->transform() : nullptr;
 
     // Carriers appear at the pad's edge towards the yard's back and walk from there.
     area->aiSpawnPoint = PayAreaChild(world, "CarrierSpawnPoint", go->transform(),
@@ -230,10 +251,7 @@ AICarrierArea* BuildCarrierArea(engine::World& world, BaseController* base, Ammo
     midGo->transform()->SetPosition(mid);
     area->aiMidPoint = midGo->transform();
 
-    engine::GameObject* tpl =
-        BuildCharacterTemplate(world, CharacterType::CarrierAI, go->transform());
-    tpl->SetName("CarrierTemplate");
-    area->aiTemplate = tpl->GetComponent<CharacterHandler>();
+    AddHelperTemplate(world, area, CharacterType::CarrierAI, "CarrierTemplate");
     if (base) base->aiCarrierArea = area;
     return area;
 }
@@ -242,21 +260,12 @@ AITurretArea* BuildTurretArea(engine::World& world, BaseController* base, StackT
                               const glm::vec3& localPosition, float cost, int id) {
     engine::ActivationBatch batch;
     const Color tint(0.65f, 0.3f, 0.85f);  // the shooters' purple
-    engine::GameObject* go = BuildPayAreaRoot(world, "AITurretArea", base, localPosition);
-    auto* area = go->AddComponent<AITurretArea>();
-    area->aiCost = cost;
-    area->id = id;
+    auto* area = BuildHelperPayArea<AITurretArea>(world, "AITurretArea", base, localPosition, tint,
+                                                  cost, id);
+    engine::GameObject* go = area->gameObject();
     area->turretType = turretType;
-    area->collider = BuildPayAreaTrigger(go);
-    PayAreaRing ring;
-    area->status = BuildPayAreaPad(world, go, base, tint, ring);
-    area->canvas = ring.canvas;
-    area->fillImage = ring.fill;
-    area->remainingCoinText = ring.label;
     area->regularVisual =
         area->status->regularVisual ? area->status->regularVisual->transform() : nullptr;
-    area->brokenVisual =
-        area->status->brokenVisual ? area->status->brokenVisual->transform() : nullptr;
 
     TurretBuildSettings settings;
     settings.isAITurret = true;
@@ -278,10 +287,7 @@ AITurretArea* BuildTurretArea(engine::World& world, BaseController* base, StackT
     }
     area->aiSpawnPoint = PayAreaChild(world, "ShooterSeat", go->transform(), seat)->transform();
 
-    engine::GameObject* tpl =
-        BuildCharacterTemplate(world, CharacterType::ShooterAI, go->transform());
-    tpl->SetName("ShooterTemplate");
-    area->aiTemplate = tpl->GetComponent<CharacterHandler>();
+    AddHelperTemplate(world, area, CharacterType::ShooterAI, "ShooterTemplate");
     if (base) base->aiTurretArea = area;
     return area;
 }

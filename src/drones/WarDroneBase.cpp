@@ -5,15 +5,13 @@
 #include <algorithm>
 
 #include "bases/BuildingStatus.h"
+#include "bases/HelperPayment.h"
 #include "characters/BaseStackItem.h"
 #include "characters/CharacterHandler.h"
-#include "characters/input/InputManager.h"
 #include "drones/WarDrone.h"
 #include "economy/CurrencyManager.h"
 #include "engine/core/Log.h"
-#include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
-#include "engine/physics/LayerMask.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
@@ -31,7 +29,7 @@ constexpr float kWarDroneBaseGiveBackGap = 2.f;  // seconds between two given-ba
 
 void WarDroneBase::Start() {
     payTimer = payInterval;
-    payAmount = droneCost * 0.01f;
+    payAmount = droneCost * HelperPayment::kStepShare;
     levelCompleteSub_ = GameManager::OnLevelComplete.Subscribe([this] { OnLevelCompleted(); });
     paidAmount = engine::Prefs::GetFloat(SaveKeys::DroneAreaPaidAmount(id), 0.f);
     ShowProgress();
@@ -51,19 +49,9 @@ void WarDroneBase::OnLevelCompleted() {
     engine::Prefs::SetInt(SaveKeys::DroneAreaSpawnedDroneAmount(id), 0);
 }
 
-void WarDroneBase::OnTriggerStay(engine::Collider& other) {
-    if (status && status->IsDestroyed()) return;
-    if (InputManager::ScreenTouchingRegardless()) return;
-    if (!isUsable) return;
-    if (GameManager::CurrentState() != GameStates::Gameplay) return;
-    engine::GameObject* go = other.gameObject();
-    if (!go->CompareTag("Character")) return;
-    const int playerLayer = engine::LayerMask::NameToLayer("Player");
-    if (playerLayer < 0 || go->layer() != playerLayer) return;
-    payTimer += engine::Time::fixedDeltaTime();
-    if (payTimer < payInterval) return;
-    payTimer = 0.f;
-    PayWithCoin();
+bool WarDroneBase::TakesPayments() const {
+    if (status && status->IsDestroyed()) return false;
+    return isUsable && HelperPayment::IsPaymentAllowed();
 }
 
 void WarDroneBase::PayWithCoin() {

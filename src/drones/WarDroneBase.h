@@ -8,43 +8,25 @@
 #include <glm/vec3.hpp>
 #include <vector>
 
-#include "engine/core/Event.h"
+#include "bases/HelperPayment.h"
 #include "engine/routine/Routine.h"
-#include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
-#include "engine/scene/Object.h"
 
-namespace engine {
-class Canvas;
-class Collider;
-class Image;
-class Label;
-class Transform;
-}  // namespace engine
 class BaseStackItem;
-class BuildingStatus;
 class WarDrone;
 
-class WarDroneBase : public engine::Component {
+// The pad's trigger, price display, progress ring, status, id, payment interval and paid coins
+// are those of every coin pad; the pad's own are below.
+class WarDroneBase : public CoinPayArea {
     LW_COMPONENT(WarDroneBase)
 
-    // --- settings (scene data) -------------------------------------------------------------------
-    float droneCost = 0.f;      // price in coins
-    float payAmount = 10.f;     // coins per payment step; 1% of the price from the start on
-    float payInterval = 0.01f;  // seconds of physics time between payment steps
-    engine::Ref<engine::Transform> droneSpawnPoint;  // where a bought drone starts; its parent
-    engine::Ref<engine::Image> fillImage;            // payment progress
-    engine::Ref<engine::Collider> collider;          // the pad's trigger
-    engine::Ref<engine::Canvas> canvas;              // the price display
-    engine::Ref<engine::Label> remainingCoinText;
-    engine::Ref<WarDrone> warDroneTemplate;
-    engine::Ref<BuildingStatus> status;  // a destroyed pad takes no payments
-    int id = 0;                          // tells the pads' saved values apart
+    // The pad's timer takes a step only once the full interval has passed.
+    WarDroneBase() : CoinPayArea(0.f) { payAmount = 10.f; }
 
-    // --- run-time --------------------------------------------------------------------------------
-    float paidAmount = 0.f;
-    float payTimer = 0.f;
-    bool isUsable = true;
+    // --- settings (scene data) -------------------------------------------------------------------
+    float droneCost = 0.f;  // price in coins; payAmount is 1% of it from the start on
+    engine::Ref<engine::Transform> droneSpawnPoint;  // where a bought drone starts; its parent
+    engine::Ref<WarDrone> warDroneTemplate;
 
     // Art this component does not drive.
     engine::Ref<engine::GameObject> visual;
@@ -64,10 +46,12 @@ class WarDroneBase : public engine::Component {
     // --- operations ------------------------------------------------------------------------------
     // One payment step from the player's coins.
     void PayWithCoin();
+    void PaymentStep() override { PayWithCoin(); }
+    // Not destroyed, usable, in play and no finger on the screen.
+    bool TakesPayments() const override;
     // Makes a drone at the spawn point and gives it to the player; the pad closes. With true
     // the saved drone count goes up by one.
     WarDrone* SpawnWarDrone(bool isDroneAmountIncreaseable);
-    void SetUsable(bool usable) { isUsable = usable; }
     // The resource path: where the next handed-over item goes, taking it, and spending the
     // last one for a drone.
     glm::vec3 GetStackPos();
@@ -80,7 +64,6 @@ class WarDroneBase : public engine::Component {
     // --- engine hooks ----------------------------------------------------------------------------
     void Start() override;
     void OnDestroy() override;
-    void OnTriggerStay(engine::Collider& other) override;
 
 private:
     void OnLevelCompleted();
