@@ -32,6 +32,7 @@
 #include "engine/scene/World.h"
 #include "engine/ui/Button.h"
 #include "game/session/GameManager.h"
+#include "game/session/SaveData.h"
 #include "hud/UIEnemyWaveHandler.h"
 #include "toolkit/save/KorvelPrefs.h"
 #include "toolkit/save/SaveKeys.h"
@@ -93,22 +94,51 @@ TEST_F(FirstLevelE2E, ANewPlayerFollowsTheTutorialThroughTheWholeFirstLevelToThe
     bool basePanelOpened = false, playerPanelOpened = false;
     BaseType baseAtStrike = BaseType::Base1;
     double completedAt = -1;
+    // The level after: played from the menu once the win is tapped away.
+    uint64_t firstLevelId = 0;
+    int nextPlayFrame = -1, nextLevelIndex = -1;
+    bool continued = false, startedNext = false, checkedNext = false;
+    bool nextPromptUp = true, nextArrowUp = true, nextWaveButtonUp = false;
+    bool nextInBase1 = false, nextBase1Lost = true;
 
     app::RunnerHooks hooks = app::GameHooks();
     hooks.afterFrame = [&](engine::World& world) {
         ++frame;
         CharacterHandler* player = e2e::Player();
         if (!player || !GameManager::HasInstance()) return true;
+        Level* level = e2e::LoadedLevel();
+        if (!level) return true;
+        if (firstLevelId == 0) firstLevelId = level->GetInstanceID();
+        if (level->GetInstanceID() != firstLevelId) {
+            // The next level: started from its menu, with no tutorial left to show.
+            if (GameManager::CurrentState() == GameStates::MainMenu && !startedNext) {
+                startedNext = app::EngineScriptInput(world).tap("StartButton");
+            }
+            if (GameManager::CurrentState() != GameStates::Gameplay) return true;
+            if (nextPlayFrame < 0) nextPlayFrame = frame;
+            if (frame < nextPlayFrame + 90) return true;
+            checkedNext = true;
+            nextLevelIndex = SaveData::CurrentLevel();
+            nextPromptUp = !FirstLevelPromptText().empty();
+            nextArrowUp = FirstLevelArrowTarget() != nullptr;
+            nextWaveButtonUp = FirstLevelWaveButtonUp();
+            BaseController* b1 = e2e::BaseOf(level, BaseType::Base1);
+            nextInBase1 = b1 && player->CurrentBase() == b1;
+            nextBase1Lost = !b1 || b1->IsDestroyed();
+            return false;
+        }
         if (GameManager::CurrentState() == GameStates::LevelCompleted) {
             if (completedAt < 0) completedAt = e2e::Now();
-            return e2e::Now() < completedAt + 0.5;
+            if (!continued && e2e::Now() > completedAt + 1.0) {
+                continued = app::EngineScriptInput(world).tap("TapToContinue");
+            }
+            return true;
         }
         if (GameManager::CurrentState() != GameStates::Gameplay) return true;
         if (playFrame < 0) playFrame = frame;
         // The first prompt comes a second into play.
         if (frame < playFrame + 75) return true;
 
-        Level* level = e2e::LoadedLevel();
         for (BaseType t : {BaseType::Base1, BaseType::Base2, BaseType::Base3}) {
             BaseController* b = e2e::BaseOf(level, t);
             if (b && b->IsDestroyed() && !lostSeen[t]) {
@@ -303,7 +333,7 @@ TEST_F(FirstLevelE2E, ANewPlayerFollowsTheTutorialThroughTheWholeFirstLevelToThe
         }
         return true;
     };
-    app::RunOptions o = Options(600.0, e2e::kTapStart);
+    app::RunOptions o = Options(300.0, e2e::kTapStart);
     std::ostringstream out, err;
     ASSERT_EQ(app::RunHeadless(o, hooks, out, err), 0) << err.str();
 
@@ -343,6 +373,17 @@ TEST_F(FirstLevelE2E, ANewPlayerFollowsTheTutorialThroughTheWholeFirstLevelToThe
     for (const auto& [s, t] : texts) {
         EXPECT_EQ(prompt[s], std::string(t)) << "step " << static_cast<int>(s);
     }
+    // The win tapped away, the next level starts in a whole Base1 with the tutorial over: no
+    // prompt, no arrow, and the wave button free.
+    EXPECT_TRUE(continued);
+    ASSERT_TRUE(checkedNext) << "the next level was never played";
+    EXPECT_EQ(nextLevelIndex, 1);
+    EXPECT_FALSE(nextPromptUp);
+    EXPECT_FALSE(nextArrowUp);
+    EXPECT_TRUE(nextWaveButtonUp);
+    EXPECT_TRUE(nextInBase1);
+    EXPECT_FALSE(nextBase1Lost) << "a base lost on the won level stays lost on the next";
+
     // The last two prompts wait for the last base.
     EXPECT_EQ(promptBase[S::HelperTurret], BaseType::Base3);
     EXPECT_EQ(promptBase[S::Nuke], BaseType::Base3);
