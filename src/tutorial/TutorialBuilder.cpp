@@ -116,7 +116,9 @@ void BuildTutorialArrow(engine::World& world, TutorialPointer* pointer) {
 }
 
 // The level content puts each base's main turret and its factory where the layout says; the
-// arrow must lead to them, so those two points are moved onto them.
+// arrow must lead to them, so those two points are moved onto them. The factory's point goes
+// onto its pick-up pad in front of the shed (where its carriers stop too): standing in the
+// shed itself hands out nothing, and the step would never move on.
 void AlignTutorialPointsToTheBase(BaseController& base) {
     BaseTurret* turret = base.baseTurret.get();
     if (!turret) return;
@@ -131,7 +133,9 @@ void AlignTutorialPointsToTheBase(BaseController& base) {
             best = f;
         }
     }
-    if (best) point->SetPosition(best->transform()->position());
+    if (!best) return;
+    engine::Transform* pad = best->CarrierAIStopPoint.get();
+    point->SetPosition(pad ? pad->position() : best->transform()->position());
 }
 
 void AlignTutorialPoints(engine::World& world) {

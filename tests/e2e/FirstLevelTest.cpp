@@ -192,13 +192,9 @@ TEST_F(FirstLevelE2E, ANewPlayerFollowsTheTutorialThroughTheWholeFirstLevelToThe
                 if (!turret) turret = e2e::ArrowTurretOf(*base);
                 AmmoFactory* f = e2e::FactoryOf(*base, StackType::Arrow);
                 if (!f) break;
-                measure(f->transform()->position());
-                // The arrow points at the factory; its pile is laid on the spot at its side.
-                if (arrow && !walkingTo) {
-                    pilot->WalkTo(f->CarrierAIStopPoint->position());
-                    walkingTo = arrow;
-                }
-                if (pilot->IsWalking() && pilot->HasArrived()) pilot->Stop();
+                // The arrow leads onto the factory's pick-up pad, where the boxes are handed out.
+                measure(f->CarrierAIStopPoint->position());
+                followArrow();
                 break;
             }
             case S::GoToTurret:

@@ -61,7 +61,7 @@ TEST_F(TutorialE2E, ANewPlayerIsLedFromTheFactoryToTheTurretIntoTheFirstBattle) 
     Step step = Step::WaitForPlay;
     CharacterPilot* pilot = nullptr;
     engine::Ref<BaseTurret> turret;
-    glm::vec3 factoryAt{0.f}, factoryStop{0.f};
+    glm::vec3 factoryStop{0.f};
     int capacity = 0;
     double playAt = -1;
     TutorialSight atGather, atTurret, atStart, atAim, atDismount;
@@ -85,13 +85,12 @@ TEST_F(TutorialE2E, ANewPlayerIsLedFromTheFactoryToTheTurretIntoTheFirstBattle) 
                 if (frame < playAt + 75) break;
                 turret = e2e::ArrowTurretOf(*b1);
                 if (AmmoFactory* f = e2e::FactoryOf(*b1, StackType::Arrow)) {
-                    factoryAt = f->transform()->position();
                     factoryStop = f->CarrierAIStopPoint->position();
                 }
                 capacity = static_cast<int>(PermaUpgradeManager::GetPower(UpgradeType::PlayerCapacity));
                 atGather = now;
                 sawGather = true;
-                if (now.target) gatherTargetOff = glm::distance(now.target->position(), factoryAt);
+                if (now.target) gatherTargetOff = glm::distance(now.target->position(), factoryStop);
                 // A tap on the greyed wave button does nothing.
                 tappedBeforeTurret = app::EngineScriptInput(world).tap("WaveButton");
                 pilot = CharacterPilot::Attach(world, player);
@@ -167,7 +166,8 @@ TEST_F(TutorialE2E, ANewPlayerIsLedFromTheFactoryToTheTurretIntoTheFirstBattle) 
     EXPECT_EQ(atGather.state, TutorialStates::GatherAmmo);
     EXPECT_EQ(atGather.text, TutorialManager::TextGatherAmmo);
     ASSERT_NE(atGather.target, nullptr);
-    EXPECT_NEAR(gatherTargetOff, 0.f, 0.01f) << "the arrow leads to the arrow turret's factory";
+    EXPECT_NEAR(gatherTargetOff, 0.f, 0.01f)
+        << "the arrow leads onto the pick-up pad of the arrow turret's factory";
     EXPECT_FALSE(atGather.waveButtonTappable);
     EXPECT_FALSE(tappedBeforeTurret);
 
