@@ -336,27 +336,13 @@ bool IsUprightRound(const Shape& s) {
     return s.type != ShapeType::Box && s.a.x == s.b.x && s.a.z == s.b.z;
 }
 
-// Two upright round shapes, moved by ds and dO, whose segments share some height: their
-// nearest points are level, so the test is one of circles on the ground plane. False when
-// that does not apply (`applies` false) or when they do not overlap.
+// Two upright round shapes, moved by ds and dO: see ColumnsPenetrate. False when that does
+// not apply (`applies` false) or when they do not overlap.
 bool UprightRounds(const Shape& s, const glm::vec3& ds, const Shape& o, const glm::vec3& dO,
                    Penetration& out, bool& applies) {
-    applies = false;
-    float s0 = std::min(s.a.y, s.b.y) + ds.y, s1 = std::max(s.a.y, s.b.y) + ds.y;
-    float o0 = std::min(o.a.y, o.b.y) + dO.y, o1 = std::max(o.a.y, o.b.y) + dO.y;
-    if (s0 > o1 || o0 > s1) return false;
-    float dx = (s.a.x + ds.x) - (o.a.x + dO.x);
-    float dz = (s.a.z + ds.z) - (o.a.z + dO.z);
-    float d2 = dx * dx + dz * dz;
-    // One on top of the other: the general test picks the direction.
-    if (d2 < kEps * kEps) return false;
-    applies = true;
-    float r = s.radius + o.radius;
-    if (d2 >= r * r) return false;
-    float dist = std::sqrt(d2);
-    out.normal = glm::vec3(dx / dist, 0.f, dz / dist);
-    out.depth = r - dist;
-    return true;
+    int r = ColumnsPenetrate(ColumnOf(s), ds, ColumnOf(o), dO, out);
+    applies = r >= 0;
+    return r > 0;
 }
 
 }  // namespace
@@ -378,16 +364,8 @@ bool Overlap(const Shape& s, const Shape& o) {
     // Two upright round shapes sharing some height (a trigger sphere on a zombie's capsule):
     // circles on the ground plane, as UprightRounds decides it, with no square root.
     if (IsUprightRound(s) && IsUprightRound(o)) {
-        float s0 = std::min(s.a.y, s.b.y), s1 = std::max(s.a.y, s.b.y);
-        float o0 = std::min(o.a.y, o.b.y), o1 = std::max(o.a.y, o.b.y);
-        if (!(s0 > o1 || o0 > s1)) {
-            float dx = s.a.x - o.a.x, dz = s.a.z - o.a.z;
-            float d2 = dx * dx + dz * dz;
-            if (d2 >= kEps * kEps) {
-                float r = s.radius + o.radius;
-                return d2 < r * r;
-            }
-        }
+        int r = ColumnsOverlap(ColumnOf(s), ColumnOf(o));
+        if (r >= 0) return r > 0;
     }
     Penetration p;
     return Penetrate(s, o, p);

@@ -6,6 +6,8 @@
 // 15 axes. Capsules are a segment and a radius.
 #pragma once
 
+#include <cmath>
+
 #include <glm/mat3x3.hpp>
 #include <glm/vec3.hpp>
 
@@ -48,6 +50,35 @@ bool PenetrateMoved(const Shape& s, const glm::vec3& ds, const Shape& other,
 // Whether they overlap: the same answer as Penetrate, without working out by how much.
 bool Overlap(const Shape& s, const Shape& other);
 
+// An upright round shape (a sphere, or a capsule standing straight up) as seen from above: a
+// circle over a span of heights, small enough for the solver and the trigger pass to keep one
+// per collider. Not upright (a box, a leaning capsule): `upright` is false.
+struct Column {
+    float x = 0.f, z = 0.f;    // the segment's ground position
+    float y0 = 0.f, y1 = 0.f;  // the segment's lowest and highest point
+    float radius = 0.f;
+    bool upright = false;
+};
+inline Column ColumnOf(const Shape& s) {
+    Column c;
+    c.upright = s.type != ShapeType::Box && s.a.x == s.b.x && s.a.z == s.b.z;
+    c.x = s.a.x;
+    c.z = s.a.z;
+    c.y0 = s.b.y < s.a.y ? s.b.y : s.a.y;  // std::min, std::max
+    c.y1 = s.a.y < s.b.y ? s.b.y : s.a.y;
+    c.radius = s.radius;
+    return c;
+}
+// Below this ground distance two columns stand one on the other (the general test decides).
+inline constexpr float kColumnEps = 1e-6f;
+// Two upright columns moved by ds and dO whose segments share some height: their nearest
+// points are level, so the test is one of circles on the ground plane. 1: they overlap (`out`
+// filled, as Penetrate would), 0: they do not, -1: the shortcut does not apply.
+inline int ColumnsPenetrate(const Column& s, const glm::vec3& ds, const Column& o,
+                            const glm::vec3& dO, Penetration& out);
+// The same question without the normal and depth (no square root).
+inline int ColumnsOverlap(const Column& s, const Column& o);
+
 // The first point where a ray from `origin` along the unit `dir` meets the shape within
 // `maxDistance`. A ray that starts inside the shape does not hit it.
 struct CastHit {
@@ -66,5 +97,31 @@ bool SphereCast(const Shape& s, const glm::vec3& origin, float radius, const glm
 glm::vec3 ClosestPointOnSegment(const glm::vec3& p, const glm::vec3& a, const glm::vec3& b);
 void ClosestPointsSegments(const glm::vec3& p1, const glm::vec3& q1, const glm::vec3& p2,
                            const glm::vec3& q2, glm::vec3& c1, glm::vec3& c2);
+
+inline int ColumnsPenetrate(const Column& s, const glm::vec3& ds, const Column& o,
+                            const glm::vec3& dO, Penetration& out) {
+    float s0 = s.y0 + ds.y, s1 = s.y1 + ds.y;
+    float o0 = o.y0 + dO.y, o1 = o.y1 + dO.y;
+    if (s0 > o1 || o0 > s1) return -1;
+    float dx = (s.x + ds.x) - (o.x + dO.x);
+    float dz = (s.z + ds.z) - (o.z + dO.z);
+    float d2 = dx * dx + dz * dz;
+    if (d2 < kColumnEps * kColumnEps) return -1;
+    float r = s.radius + o.radius;
+    if (d2 >= r * r) return 0;
+    float dist = std::sqrt(d2);
+    out.normal = glm::vec3(dx / dist, 0.f, dz / dist);
+    out.depth = r - dist;
+    return 1;
+}
+
+inline int ColumnsOverlap(const Column& s, const Column& o) {
+    if (s.y0 > o.y1 || o.y0 > s.y1) return -1;
+    float dx = s.x - o.x, dz = s.z - o.z;
+    float d2 = dx * dx + dz * dz;
+    if (d2 < kColumnEps * kColumnEps) return -1;
+    float r = s.radius + o.radius;
+    return d2 < r * r ? 1 : 0;
+}
 
 }  // namespace engine::geometry

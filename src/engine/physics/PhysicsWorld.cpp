@@ -195,6 +195,7 @@ void PhysicsWorld::Unregister(Rigidbody* rb) {
     for (Proxy& p : proxies_) {
         if (p.body == rb) {
             p.body = nullptr;
+            p.bodyObject = nullptr;
             p.bodyEpoch = 0;
         }
     }
@@ -239,6 +240,7 @@ void PhysicsWorld::RefreshProxy(Proxy& p) {
             }
             if (p.body) break;
         }
+        p.bodyObject = p.body ? p.body->gameObject() : nullptr;
         p.bodyEpoch = bodyEpoch_;
         p.parentSeen = p.transform->parent();
         // Which colliders may pair depends on the bodies they belong to.
@@ -467,6 +469,7 @@ void PhysicsWorld::IntegrateBodies(float dt) {
         st.delta = glm::vec3(0.f);
         st.pushes = 0;
         st.dynamic = !rb->isKinematic_;
+        st.mass = rb->mass_;
         st.freezeMask = (HasFlag(rb->constraints_, RigidbodyConstraints::FreezePositionX) ? 1u : 0u) |
                         (HasFlag(rb->constraints_, RigidbodyConstraints::FreezePositionY) ? 2u : 0u) |
                         (HasFlag(rb->constraints_, RigidbodyConstraints::FreezePositionZ) ? 4u : 0u);
@@ -524,7 +527,7 @@ void PhysicsWorld::SweepBody(Rigidbody* rb, const BodyState& st, glm::vec3& move
 // step's needs.
 void PhysicsWorld::RebuildNeighbours() {
     solidNeighbours_.clear();
-    triggerNeighbours_.clear();
+    keyedScratch_.clear();
     for (std::size_t i = 0; i < proxies_.size(); ++i) {
         const Proxy& pa = proxies_[i];
         if (!pa.body) continue;  // static colliders never start a pair
@@ -536,23 +539,32 @@ void PhysicsWorld::RebuildNeighbours() {
                 if (pb.body == pa.body) return;                          // one body
                 if (pb.body && static_cast<std::size_t>(j) < i) return;  // seen from j's side
                 if (pa.trigger || pb.trigger) {
-                    triggerNeighbours_.push_back(Neighbours{static_cast<int>(i), j});
+                    uint64_t ka = IdOf(pa.collider), kb = IdOf(pb.collider);
+                    PairKey k = ka < kb ? PairKey{ka, kb, pa.collider, pb.collider}
+                                        : PairKey{kb, ka, pb.collider, pa.collider};
+                    keyedScratch_.push_back(KeyedNeighbours{{static_cast<int>(i), j}, k});
                 } else {
                     solidNeighbours_.push_back(Neighbours{static_cast<int>(i), j});
                 }
             },
             &Proxy::loose);
     }
-    auto key = [&](const Neighbours& n) {
-        uint64_t ka = IdOf(proxies_[static_cast<std::size_t>(n.a)].collider);
-        uint64_t kb = IdOf(proxies_[static_cast<std::size_t>(n.b)].collider);
-        return ka < kb ? std::pair(ka, kb) : std::pair(kb, ka);
-    };
-    std::sort(triggerNeighbours_.begin(), triggerNeighbours_.end(),
-              [&](const Neighbours& x, const Neighbours& y) { return key(x) < key(y); });
+    std::sort(keyedScratch_.begin(), keyedScratch_.end(),
+              [](const KeyedNeighbours& x, const KeyedNeighbours& y) {
+                  return x.key.lo != y.key.lo ? x.key.lo < y.key.lo : x.key.hi < y.key.hi;
+              });
     // Room to grow, so the lists of later rebuilds (a crowd that closes up) fit as they are.
+    const std::size_t triggers = keyedScratch_.size();
     KeepRoom(solidNeighbours_, solidNeighbours_.size());
-    KeepRoom(triggerNeighbours_, triggerNeighbours_.size());
+    KeepRoom(keyedScratch_, triggers);
+    KeepRoom(triggerNeighbours_, triggers);
+    KeepRoom(triggerKeys_, triggers);
+    triggerNeighbours_.resize(triggers);
+    triggerKeys_.resize(triggers);
+    for (std::size_t k = 0; k < triggers; ++k) {
+        triggerNeighbours_[k] = keyedScratch_[k].n;
+        triggerKeys_[k] = keyedScratch_[k].key;
+    }
     neighboursValid_ = true;
 }
 
@@ -572,6 +584,10 @@ void PhysicsWorld::FindPairs() {
         }
     }
     if (!neighboursValid_) RebuildNeighbours();
+    columns_.resize(proxies_.size());
+    for (std::size_t i = 0; i < proxies_.size(); ++i) {
+        columns_[i] = geometry::ColumnOf(proxies_[i].shape);
+    }
     // This step's solid pairs: neighbours whose boxes (one grown by the margin) meet, whose
     // layers collide and of which at least one is pushed.
     for (const Neighbours& n : solidNeighbours_) {
@@ -585,15 +601,15 @@ void PhysicsWorld::FindPairs() {
         const Proxy& pb = proxies_[static_cast<std::size_t>(n.b)];
         bool dynA = !pa.body->isKinematic_;
         bool dynB = pb.body && !pb.body->isKinematic_;
-        if (dynA || dynB) solidPairs_.push_back(SolidPair{n.a, n.b});
+        if (dynA || dynB) {
+            solidPairs_.push_back(
+                SolidPair{n.a, n.b, pa.body->index_, pb.body ? pb.body->index_ : -1});
+        }
     }
 }
 
 void PhysicsWorld::SolveContacts() {
     if (solidPairs_.empty()) return;
-    auto bodyOf = [&](const Proxy& p) -> BodyState* {
-        return p.body ? &bodyStates_[static_cast<std::size_t>(p.body->index_)] : nullptr;
-    };
     auto aKinematic = [&](const SolidPair& p) {
         return proxies_[static_cast<std::size_t>(p.a)].body->isKinematic_;
     };
@@ -614,15 +630,19 @@ void PhysicsWorld::SolveContacts() {
     auto solve = [&](SolidPair& pair) -> float {
         const Proxy& pa = proxies_[static_cast<std::size_t>(pair.a)];
         const Proxy& pb = proxies_[static_cast<std::size_t>(pair.b)];
-        BodyState* ba = bodyOf(pa);
-        BodyState* bb = bodyOf(pb);
+        BodyState* ba = pair.sa >= 0 ? &bodyStates_[static_cast<std::size_t>(pair.sa)] : nullptr;
+        BodyState* bb = pair.sb >= 0 ? &bodyStates_[static_cast<std::size_t>(pair.sb)] : nullptr;
         // Found apart before, and neither side pushed since: still apart.
         const uint32_t pushesA = ba ? ba->pushes : 0u, pushesB = bb ? bb->pushes : 0u;
         if (pair.apartA == pushesA && pair.apartB == pushesB) return 0.f;
         geometry::Penetration pen;
-        if (!geometry::PenetrateMoved(pa.shape, ba ? ba->delta : glm::vec3(0.f), pb.shape,
-                                      bb ? bb->delta : glm::vec3(0.f), pen) ||
-            pen.depth <= kSlop) {
+        const glm::vec3 da = ba ? ba->delta : glm::vec3(0.f);
+        const glm::vec3 db = bb ? bb->delta : glm::vec3(0.f);
+        const geometry::Column& ca = columns_[static_cast<std::size_t>(pair.a)];
+        const geometry::Column& cb = columns_[static_cast<std::size_t>(pair.b)];
+        int quick = ca.upright && cb.upright ? geometry::ColumnsPenetrate(ca, da, cb, db, pen) : -1;
+        bool hit = quick >= 0 ? quick > 0 : geometry::PenetrateMoved(pa.shape, da, pb.shape, db, pen);
+        if (!hit || pen.depth <= kSlop) {
             pair.apartA = pushesA;
             pair.apartB = pushesB;
             return 0.f;
@@ -630,7 +650,7 @@ void PhysicsWorld::SolveContacts() {
         bool dynA = ba && ba->dynamic, dynB = bb && bb->dynamic;
         float wa = 1.f, wb = 0.f;
         if (dynA && dynB) {
-            float ma = pa.body->mass_, mb = pb.body->mass_;
+            float ma = ba->mass, mb = bb->mass;
             wa = mb / (ma + mb);
             wb = 1.f - wa;
         } else if (!dynA) {
@@ -686,6 +706,7 @@ void PhysicsWorld::SolveContacts() {
         const BodyState& st = bodyStates_[static_cast<std::size_t>(p.body->index_)];
         if (st.delta == glm::vec3(0.f)) continue;
         p.shape.Translate(st.delta);
+        columns_[i] = geometry::ColumnOf(p.shape);
         p.aabb.center += st.delta;
         boxes_[i].aabb.center = p.aabb.center;
         p.version = p.transform->version();
@@ -711,19 +732,21 @@ void PhysicsWorld::UpdateTriggerContacts() {
     if (!neighboursValid_) RebuildNeighbours();
     nextContacts_.clear();
     // In key order already: the neighbour list is sorted by it.
-    for (const Neighbours& n : triggerNeighbours_) {
+    for (std::size_t t = 0; t < triggerNeighbours_.size(); ++t) {
+        const Neighbours& n = triggerNeighbours_[t];
         const QueryBox& qa = boxes_[static_cast<std::size_t>(n.a)];
         const QueryBox& qb = boxes_[static_cast<std::size_t>(n.b)];
         if (!LayersCollide(qa.layer, qb.layer) || !qa.aabb.Intersects(qb.aabb)) continue;
-        const Proxy& pa = proxies_[static_cast<std::size_t>(n.a)];
-        const Proxy& pb = proxies_[static_cast<std::size_t>(n.b)];
-        if (!geometry::Overlap(pa.shape, pb.shape)) continue;
-        uint64_t ka = IdOf(pa.collider), kb = IdOf(pb.collider);
-        if (ka < kb) {
-            nextContacts_.emplace_back(ka, kb, pa.collider, pb.collider);
-        } else {
-            nextContacts_.emplace_back(kb, ka, pb.collider, pa.collider);
+        const geometry::Column& ca = columns_[static_cast<std::size_t>(n.a)];
+        const geometry::Column& cb = columns_[static_cast<std::size_t>(n.b)];
+        int quick = ca.upright && cb.upright ? geometry::ColumnsOverlap(ca, cb) : -1;
+        if (quick == 0 ||
+            (quick < 0 && !geometry::Overlap(proxies_[static_cast<std::size_t>(n.a)].shape,
+                                             proxies_[static_cast<std::size_t>(n.b)].shape))) {
+            continue;
         }
+        const PairKey& k = triggerKeys_[t];
+        nextContacts_.emplace_back(k.lo, k.hi, k.low, k.high);
     }
     auto less = [](const Contact& x, const Contact& y) {
         return x.ka != y.ka ? x.ka < y.ka : x.kb < y.kb;
@@ -818,8 +841,12 @@ void PhysicsWorld::DispatchEvents() {
 
 void PhysicsWorld::Send(Collider& self, Collider& other, Message kind) {
     GameObject* own = self.gameObject();
-    Rigidbody* rb = self.proxy_ >= 0 ? AttachedBodyOf(&self) : self.attachedRigidbody();
-    GameObject* bodyOwner = rb ? rb->gameObject() : nullptr;
+    GameObject* bodyOwner = nullptr;
+    if (self.proxy_ >= 0) {
+        bodyOwner = BodyObjectOf(self.proxy_);
+    } else if (Rigidbody* rb = self.attachedRigidbody()) {
+        bodyOwner = rb->gameObject();
+    }
     if (!bodyOwner || bodyOwner == own) {  // the usual case: one object hears it
         SendTo(own, other, kind, self.proxy_, false);
         return;
@@ -829,6 +856,12 @@ void PhysicsWorld::Send(Collider& self, Collider& other, Message kind) {
     SendTo(own, other, kind, self.proxy_, false);
     GameObject* bo = bodyObject.get();
     if (bo && bo != own && selfRef && otherRef) SendTo(bo, other, kind, self.proxy_, true);
+}
+
+GameObject* PhysicsWorld::BodyObjectOf(int proxy) {
+    Proxy& p = proxies_[static_cast<std::size_t>(proxy)];
+    if (p.bodyEpoch != bodyEpoch_ || p.parentSeen != p.transform->parent()) RefreshProxy(p);
+    return p.bodyObject;
 }
 
 namespace {

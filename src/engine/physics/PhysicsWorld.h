@@ -117,6 +117,7 @@ private:
         Transform* transform;
         GameObject* gameObject;
         Rigidbody* body = nullptr;  // resolved lazily (see bodyEpoch)
+        GameObject* bodyObject = nullptr;  // body's object, kept with it
         Transform* parentSeen = nullptr;
         uint32_t bodyEpoch = 0;
         uint32_t version = 0;
@@ -144,10 +145,12 @@ private:
         float sweepRadius = 0.f;
         glm::vec3 sweepOffset{0.f};  // from the body's position to its thickest solid shape
         uint32_t freezeMask = 0;     // 1 = x, 2 = y, 4 = z
+        float mass = 1.f;            // as of this step's start
         bool dynamic = false;
     };
     struct SolidPair {
         int a, b;  // proxies; a has a body
+        int sa, sb;  // their bodies' places in bodyStates_ (-1: none), fixed for the step
         glm::vec3 normal{0.f};
         bool touched = false;
         // The bodies' push counts when the pair was last found apart (never: ~0).
@@ -163,6 +166,18 @@ private:
     };
     struct Neighbours {
         int a, b;  // proxies; a has a body; loose boxes overlapped when the list was built
+    };
+    // What a trigger pair's contact is keyed with: the colliders' instance ids, lower first
+    // (what the list is sorted by), and the colliders with them. Kept beside the pair, as it
+    // is read only for the pairs that touch.
+    struct PairKey {
+        uint64_t lo, hi;
+        Collider* low;
+        Collider* high;
+    };
+    struct KeyedNeighbours {
+        Neighbours n;
+        PairKey key;
     };
     // The components of one object that may hear trigger messages, in the object's order,
     // as of one componentsVersion(). More than fit here: not kept, the live list is walked.
@@ -201,6 +216,8 @@ private:
     // `c` if the object with instance id `id` (which `c` was) still lives, else null.
     static Collider* Live(uint64_t id, Collider* c);
     void Send(Collider& self, Collider& other, Message kind);
+    // The object of the body of the registered collider of `proxy` (null: none).
+    GameObject* BodyObjectOf(int proxy);
     void SendTo(GameObject* go, Collider& other, Message kind, int proxy, bool bodySide);
     const Listeners* ListenersOf(GameObject* go, int proxy, bool bodySide);
     void FillListeners(Listeners& l, const GameObject& go);
@@ -236,6 +253,8 @@ private:
     std::vector<Proxy> proxies_;
     std::vector<QueryBox> boxes_;  // per proxy
     std::vector<uint32_t> stamps_;  // per proxy: the query that last saw it
+    // Per proxy, during a step: its shape as a column, for the solver and the trigger pass.
+    std::vector<geometry::Column> columns_;
     std::vector<MessageTargets> targets_;  // per proxy
     // Changes whenever proxies_ or targets_ change shape (a collider comes or goes, a list of
     // listeners is refilled): a message walk that sees it change stops trusting its list.
@@ -261,6 +280,8 @@ private:
 
     std::vector<Neighbours> solidNeighbours_;
     std::vector<Neighbours> triggerNeighbours_;  // sorted by the instance ids of the pair
+    std::vector<PairKey> triggerKeys_;           // per trigger neighbour pair
+    std::vector<KeyedNeighbours> keyedScratch_;  // the trigger pairs while they are sorted
     bool neighboursValid_ = false;
 
     std::vector<SolidPair> solidPairs_;
