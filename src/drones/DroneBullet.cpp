@@ -18,15 +18,10 @@ namespace {
 
 void DroneBulletTrail(engine::ParticleSystem* trail, bool restart) {
     if (!trail) return;
-    std::vector<engine::ParticleSystem*> systems;
-    trail->gameObject()->GetComponentsInChildren<engine::ParticleSystem>(systems, true);
-    for (engine::ParticleSystem* p : systems) {
-        if (restart) {
-            p->Clear();
-            p->Play();
-        } else {
-            p->Stop(false);
-        }
+    if (restart) {
+        engine::PlayWithChildren(*trail, true);
+    } else {
+        engine::StopWithChildren(*trail);
     }
 }
 

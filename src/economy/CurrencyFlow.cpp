@@ -12,13 +12,10 @@
 namespace {
 void PlayAll(engine::ParticleSystem* root, bool play) {
     if (!root) return;
-    for (engine::ParticleSystem* p :
-         root->gameObject()->GetComponentsInChildren<engine::ParticleSystem>(true)) {
-        if (play) {
-            p->Play();
-        } else {
-            p->Stop();
-        }
+    if (play) {
+        engine::PlayWithChildren(*root);
+    } else {
+        engine::StopWithChildren(*root);
     }
 }
 }  // namespace

@@ -177,6 +177,32 @@ TEST_F(Visuals, EmissionBeyondCapacityIsDroppedAndStopClearEndsPlay) {
     EXPECT_FALSE(ps->isPlaying());
 }
 
+// A trail with its sparks on a child (inactive at first, as a pooled effect is) is one effect.
+TEST_F(Visuals, AnEffectWithChildSystemsStartsAndStopsAsOne) {
+    GameObject* go = world.CreateGameObject("Trail");
+    auto* trail = go->AddComponent<ParticleSystem>();
+    GameObject* child = world.CreateGameObject("Sparks", go->transform());
+    auto* sparks = child->AddComponent<ParticleSystem>();
+    for (ParticleSystem* p : {trail, sparks}) {
+        p->playOnAwake = false;
+        p->startLifetime = 10.f;
+    }
+    child->SetActive(false);
+    sparks->Emit(5);
+    PlayWithChildren(*trail, true);
+    EXPECT_TRUE(trail->isPlaying());
+    EXPECT_TRUE(sparks->isPlaying()) << "inactive children count";
+    EXPECT_EQ(sparks->particleCount(), 0) << "a restart starts from empty";
+
+    trail->Emit(3);
+    StopWithChildren(*trail);
+    EXPECT_FALSE(trail->isEmitting());
+    EXPECT_FALSE(sparks->isEmitting());
+    EXPECT_EQ(trail->particleCount(), 3) << "a plain stop lets the live ones finish";
+    StopWithChildren(*trail, true);
+    EXPECT_EQ(trail->particleCount(), 0);
+}
+
 TEST_F(Visuals, SameSeedGivesTheSameParticles) {
     auto run = [](uint64_t seed) {
         Random::InitState(seed);

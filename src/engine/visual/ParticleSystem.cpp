@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include <glm/gtc/constants.hpp>
 
@@ -120,6 +121,27 @@ void ParticleSystem::OnDisable() {
     if (auto* r = gameObject()->world()->FindService<VisualRegistry>()) {
         r->particleSystems().Remove(visualSlot_);
     }
+}
+
+namespace {
+// Reused by the two calls below; they never nest.
+std::vector<ParticleSystem*>& EffectSystems(ParticleSystem& root, bool includeInactive) {
+    thread_local std::vector<ParticleSystem*> systems;
+    systems.clear();
+    root.gameObject()->GetComponentsInChildren<ParticleSystem>(systems, includeInactive);
+    return systems;
+}
+}  // namespace
+
+void PlayWithChildren(ParticleSystem& root, bool restart, bool includeInactive) {
+    for (ParticleSystem* p : EffectSystems(root, includeInactive)) {
+        if (restart) p->Clear();
+        p->Play();
+    }
+}
+
+void StopWithChildren(ParticleSystem& root, bool clear, bool includeInactive) {
+    for (ParticleSystem* p : EffectSystems(root, includeInactive)) p->Stop(clear);
 }
 
 }  // namespace engine

@@ -95,4 +95,10 @@ private:
     bool autoPlayDue_ = false;
 };
 
+// One effect made of a system and the systems below it (a trail with its sparks, a burst with
+// its smoke): all of them start (from empty when `restart`) or stop together. Inactive objects
+// count unless `includeInactive` is false. No allocation after the first calls.
+void PlayWithChildren(ParticleSystem& root, bool restart = false, bool includeInactive = true);
+void StopWithChildren(ParticleSystem& root, bool clear = false, bool includeInactive = true);
+
 }  // namespace engine
