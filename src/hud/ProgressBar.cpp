@@ -58,30 +58,21 @@ void ProgressBar::HandleFilling(float percent) {
     }
 }
 
-void ProgressBar::SetBarWidth(float percent) {
-    visualPercent_ = percent;
-    engine::Image* image = fillImage.get();
-    engine::RectTransform* lo = minPoint.get();
-    engine::RectTransform* hi = maxPoint.get();
-    engine::RectTransform* rt = image ? image->rectTransform() : nullptr;
-    if (!rt || !lo || !hi) return;
-    const float fillX = rt->anchoredPosition().x;
-    const float width =
-        glm::mix(lo->anchoredPosition().x - fillX, hi->anchoredPosition().x - fillX, percent);
-    rt->SetSizeDelta({width, rt->sizeDelta().y});
-}
+void ProgressBar::SetBarWidth(float percent) { SetBarLength(percent, 0); }
 
-void ProgressBar::SetBarHeight(float percent) {
+void ProgressBar::SetBarHeight(float percent) { SetBarLength(percent, 1); }
+
+void ProgressBar::SetBarLength(float percent, int axis) {
     visualPercent_ = percent;
     engine::Image* image = fillImage.get();
     engine::RectTransform* lo = minPoint.get();
     engine::RectTransform* hi = maxPoint.get();
     engine::RectTransform* rt = image ? image->rectTransform() : nullptr;
     if (!rt || !lo || !hi) return;
-    const float fillY = rt->anchoredPosition().y;
-    const float height =
-        glm::mix(lo->anchoredPosition().y - fillY, hi->anchoredPosition().y - fillY, percent);
-    rt->SetSizeDelta({rt->sizeDelta().x, height});
+    const float start = rt->anchoredPosition()[axis];
+    glm::vec2 size = rt->sizeDelta();
+    size[axis] = glm::mix(lo->anchoredPosition()[axis] - start, hi->anchoredPosition()[axis] - start, percent);
+    rt->SetSizeDelta(size);
 }
 
 glm::vec2 ProgressBar::LivePosition() const {

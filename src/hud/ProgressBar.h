@@ -49,6 +49,8 @@ class ProgressBar : public engine::Component {
     void OnDestroy() override;
 
 private:
+    void SetBarLength(float percent, int axis);  // 0: x, 1: y
+
     float percent_ = 0.f;
     float visualPercent_ = 0.f;
 };
