@@ -115,13 +115,17 @@ def broken(edges, seams):
 
 def dot(edges, seams):
     lines = ["digraph layers {", '  rankdir=BT; node [shape=box, style="rounded,filled", '
-             'fontname="DejaVu Sans", fillcolor="#eef2f7"]; edge [color="#556"];']
+             'fontname="DejaVu Sans", fillcolor="#eef2f7"]; edge [color="#555566"];',
+             '  newrank=true; ranksep=1.1; nodesep=0.35;']
     for i, (name, folders) in enumerate(LAYERS):
-        lines.append(f'  subgraph cluster_{i} {{ label="{name}"; color="#99a"; '
+        lines.append(f'  subgraph cluster_{i} {{ label="{name}"; color="#9999aa"; '
                      f'rank=same; {"; ".join(folders)}; }}')
     for (a, b), n in sorted(edges.items()):
         seam = seams.get((a, b), 0)
         style = ' style=dashed' if seam == n else ''
+        if LAYER_OF[a] == LAYER_OF[b]:
+            # Arrows inside one layer do not set the rows, and stay light.
+            style += ' constraint=false color="#8888cc"'
         lines.append(f'  {a} -> {b} [penwidth={min(1 + n / 15, 5):.1f}{style}];')
     lines.append("}")
     return "\n".join(lines) + "\n"
