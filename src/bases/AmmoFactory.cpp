@@ -1,24 +1,12 @@
 #include "bases/AmmoFactory.h"
 
 #include "characters/AmmoBoxStackItem.h"
-#include "characters/CharacterBuilders.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
 #include "engine/visual/MeshRenderer.h"
 #include "toolkit/pool/ObjectPooler.h"
-
-std::string_view AmmoBoxPoolKey(StackType type) {
-    switch (type) {
-        case StackType::Arrow: return "ArrowBox";
-        case StackType::Bullet: return "BulletBox";
-        case StackType::Laser: return "LaserBox";
-        case StackType::Resource: return "ResourceBox";
-        case StackType::None: break;
-    }
-    return {};
-}
 
 namespace {
 
