@@ -124,8 +124,13 @@ void CharacterHandler::Initialize() {
     BuildMachine();
     initialized_ = true;
     machine_.m.Init(currentState);
-    currencyAmountPerCoin = links::PlayerIncomePower() + Settings().BonusCoinAmount;
-    if (SaveData::CurrentLevel() == 0) currencyAmountPerCoin *= 2.0;
+    currencyAmountPerCoin = IncomePerCoin();
+}
+
+double CharacterHandler::IncomePerCoin() const {
+    double amount = links::PlayerIncomePower() + Settings().BonusCoinAmount;
+    if (SaveData::CurrentLevel() == 0) amount *= 2.0;
+    return amount;
 }
 
 void CharacterHandler::Update() {
@@ -679,6 +684,8 @@ void CharacterHandler::OnTriggerEnter(engine::Collider& other) {
     if (go->CompareTag("Base")) {
         EnterBase(links::BaseOf(other));
     } else if (go->CompareTag("Coin")) {
+        // Read at each coin: an income upgrade bought in this level counts from the next coin.
+        currencyAmountPerCoin = IncomePerCoin();
         links::CoinAddFlow(currencyAmountPerCoin, other.transform());
         links::CollectCoin(other);
     } else if (go->CompareTag("ZombieForest")) {

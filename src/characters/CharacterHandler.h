@@ -193,6 +193,8 @@ private:
     void SetRunSpeed(float speed);
     // Drops the horizontal velocity (the vertical one is the physics' own).
     void StopBody();
+    // Coins credited for one picked-up coin, from the income upgrade's power now.
+    double IncomePerCoin() const;
     // The base whose wall the player listens to: the current one, or in the field the last.
     engine::Ref<BaseController> FallenBase() const;
     void EnemyContact();
