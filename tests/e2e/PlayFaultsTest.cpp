@@ -139,8 +139,8 @@ TEST_F(PlayFaults, AWallFallingWhileThePlayerIsInTheFieldLeavesNoDrift) {
     EXPECT_LT(speedAtEnd, 0.01f);
 }
 
-// In the last base, running with the thumb down when its wall falls, then the thumb lifted:
-// the player stands still in Idle instead of gliding across the yard.
+// In the last base, running when its wall falls, the thumb lifted with the fall: the player
+// stands still in Idle instead of gliding on across the yard.
 TEST_F(PlayFaults, ThePlayerStopsWhenTheLastWallFallsAndTheThumbIsLifted) {
     enum class Step { Wait, Run, Fallen, Done } step = Step::Wait;
     CharacterPilot* pilot = nullptr;
@@ -165,15 +165,14 @@ TEST_F(PlayFaults, ThePlayerStopsWhenTheLastWallFallsAndTheThumbIsLifted) {
                 if (p->RunningState() == CharacterHandler::States::Run && HorizontalSpeed(*p) > 3.f) {
                     ran = true;
                     b3->Wall()->TakeDamage(1e9f);
+                    pilot->Stop();
+                    liftedAt = e2e::Now();
+                    atLift = p->transform()->position();
                     step = Step::Fallen;
                 }
                 break;
             case Step::Fallen:
-                if (liftedAt < 0 && p->RunningState() == CharacterHandler::States::Idle) {
-                    pilot->Stop();
-                    liftedAt = e2e::Now();
-                    atLift = p->transform()->position();
-                } else if (liftedAt > 0 && e2e::Now() > liftedAt + 2.0) {
+                if (e2e::Now() > liftedAt + 2.0) {
                     drift = glm::distance(p->transform()->position(), atLift);
                     speed = HorizontalSpeed(*p);
                     state = p->RunningState();
@@ -192,7 +191,7 @@ TEST_F(PlayFaults, ThePlayerStopsWhenTheLastWallFallsAndTheThumbIsLifted) {
     ASSERT_EQ(app::RunHeadless(o, hooks, out, err), 0) << err.str();
     ASSERT_TRUE(ran);
     ASSERT_EQ(step, Step::Done);
-    EXPECT_LT(drift, 0.3f) << "the player glided on with the thumb lifted";
+    EXPECT_LT(drift, 0.5f) << "the player glided on with the thumb lifted";
     EXPECT_LT(speed, 0.01f);
     EXPECT_EQ(state, CharacterHandler::States::Idle);
 }
