@@ -27,7 +27,7 @@ bool ParseInt(const std::string& s, Int& out) {
 std::string UsageText() {
     return "usage: lastwall [--headless] [--seconds S | --frames N] [--seed N] [--screen WxH]\n"
            "                [--dpi N] [--data-dir DIR] [--pref KEY=VALUE]... [--script FILE]\n"
-           "                [--events] [--screenshot FILE]\n";
+           "                [--events] [--screenshot FILE] [--dev]\n";
 }
 
 std::optional<std::string> ParseCommandLine(const std::vector<std::string>& args, RunOptions& o) {
@@ -43,6 +43,8 @@ std::optional<std::string> ParseCommandLine(const std::vector<std::string>& args
             o.headless = true;
         } else if (a == "--events") {
             o.events = true;
+        } else if (a == "--dev") {
+            o.dev = true;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else if (a == "--seconds") {
@@ -70,11 +72,13 @@ std::optional<std::string> ParseCommandLine(const std::vector<std::string>& args
             }
             o.screenWidth = w;
             o.screenHeight = h;
+            o.screenGiven = true;
         } else if (a == "--dpi") {
             if (auto e = value(v)) return e;
             double d;
             if (!ParseDouble(v, d) || d < 1 || d > 10000) return "--dpi expects a number 1..10000, got '" + v + "'";
             o.dpi = static_cast<float>(d);
+            o.dpiGiven = true;
         } else if (a == "--data-dir") {
             if (auto e = value(v)) return e;
             if (v.empty()) return "--data-dir expects a folder";

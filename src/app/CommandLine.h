@@ -10,6 +10,8 @@
 
 namespace app {
 
+inline constexpr float kDefaultDpi = 420.f;
+
 struct RunOptions {
     bool headless = false;
     bool help = false;
@@ -18,7 +20,11 @@ struct RunOptions {
     uint64_t seed = 1;
     int screenWidth = 1080;
     int screenHeight = 1920;
-    float dpi = 420.f;
+    // One default screen for every run mode (headless, window, screenshot).
+    float dpi = kDefaultDpi;
+    bool screenGiven = false;  // --screen was given (the window opens at that size)
+    bool dpiGiven = false;     // --dpi was given (the window uses it, not the display's)
+    bool dev = false;          // --dev: developer mode for this run
     std::string dataDir;  // empty: the user's data folder
     std::vector<std::pair<std::string, std::string>> prefs;
     std::string scriptPath;

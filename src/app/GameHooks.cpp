@@ -1,5 +1,6 @@
 #include "app/GameHooks.h"
 
+#include "content/ContentCheck.h"
 #include "content/GameData.h"
 #include "content/GameScenes.h"
 #include "engine/core/Log.h"
@@ -37,6 +38,10 @@ RunnerHooks GameHooks() {
     hooks.prepare = []() -> std::optional<std::string> {
         content::GameData data;
         if (auto e = content::LoadGameData(content::DataFolder(), data)) return e;
+        // A level whose spots stand in each other's way, or whose waves outgrow its nest, is
+        // refused before anyone plays it.
+        const auto issues = content::CheckShippedContent(content::DataFolder(), data.levels);
+        if (!issues.empty()) return content::ContentIssuesText(issues);
         content::SetCurrentGameData(data);
         return std::nullopt;
     };

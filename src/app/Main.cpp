@@ -49,6 +49,7 @@ int main(int argc, char** argv) {
         render::ScreenshotPlan plan;
         plan.width = options.screenWidth;
         plan.height = options.screenHeight;
+        plan.dpi = options.dpi;
         plan.seconds = options.frames ? static_cast<double>(*options.frames) / 60.0 : options.seconds.value_or(1.0);
         plan.shotTimes = {plan.seconds};
         plan.paths = {options.screenshotPath};
@@ -63,6 +64,11 @@ int main(int argc, char** argv) {
         render::WindowRunOptions run;
         run.seconds = options.seconds;
         run.frames = options.frames;
+        if (options.dpiGiven) run.dpi = options.dpi;
+        if (options.screenGiven) {
+            run.window.width = options.screenWidth;
+            run.window.height = options.screenHeight;
+        }
         std::string error;
         if (!render::RunWindow(session, run, &error)) {
             const std::string why = render::HasDisplayVariable() ? "cannot open the window (" + error + ")"
@@ -71,7 +77,7 @@ int main(int argc, char** argv) {
                                                   : options.seconds.value_or(app::kDefaultHeadlessSeconds);
             player.reset();
             code = render::RunWithoutWindow(session, why, seconds, run.window.width, run.window.height,
-                                            std::cout, std::cerr);
+                                            options.dpi, std::cout, std::cerr);
         }
     }
     player.reset();

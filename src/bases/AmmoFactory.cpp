@@ -1,24 +1,13 @@
 #include "bases/AmmoFactory.h"
 
 #include "characters/AmmoBoxStackItem.h"
-#include "characters/CharacterBuilders.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
 #include "engine/visual/MeshRenderer.h"
 #include "toolkit/pool/ObjectPooler.h"
-
-std::string_view AmmoBoxPoolKey(StackType type) {
-    switch (type) {
-        case StackType::Arrow: return "ArrowBox";
-        case StackType::Bullet: return "BulletBox";
-        case StackType::Laser: return "LaserBox";
-        case StackType::Resource: return "ResourceBox";
-        case StackType::None: break;
-    }
-    return {};
-}
 
 namespace {
 
@@ -65,6 +54,11 @@ AmmoFactory* BuildAmmoFactory(engine::World& world, StackType type, const glm::v
     };
     part("Shed", engine::PrimitiveType::Cube, {0.f, 1.f, 0.5f}, {2.4f, 2.f, 2.f},
          engine::Color(0.55f, 0.57f, 0.6f));
+    // The shed is solid: characters walk round it to the pad, not through it.
+    engine::GameObject* block = world.CreateGameObject("ShedBlock", root->transform());
+    block->transform()->SetLocalPosition({0.f, 1.f, 0.5f});
+    block->AddComponent<engine::Rigidbody>()->SetIsKinematic(true);
+    block->AddComponent<engine::BoxCollider>()->SetSize({2.4f, 2.f, 2.f});
     part("Roof", engine::PrimitiveType::Cube, {0.f, 2.1f, 0.5f}, {2.6f, 0.2f, 2.2f}, tint);
     part("Chute", engine::PrimitiveType::Cube, {0.f, 0.6f, -0.7f}, {1.f, 0.1f, 0.8f},
          engine::Color(0.3f, 0.3f, 0.32f));

@@ -13,6 +13,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Object.h"
 #include "engine/visual/PrimitiveType.h"
+#include "game/AmmoBoxKinds.h"
 #include "game/SharedTypes.h"
 
 namespace engine {
@@ -22,8 +23,7 @@ class World;
 class AmmoBoxStackItem;
 class BuildingStatus;
 
-// The pool key of a box of that kind; empty for None.
-std::string_view AmmoBoxPoolKey(StackType type);
+// AmmoBoxPoolKey, the pool key of each kind's boxes, comes with game/AmmoBoxKinds.h.
 
 class AmmoFactory : public engine::Component {
     LW_COMPONENT(AmmoFactory)

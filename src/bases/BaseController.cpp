@@ -13,7 +13,6 @@
 #include "engine/physics/Physics.h"
 #include "game/session/GameManager.h"
 #include "turrets/BaseTurret.h"
-#include "game/session/SaveData.h"
 #include "toolkit/save/KorvelPrefs.h"
 #include "toolkit/save/SaveKeys.h"
 
@@ -59,10 +58,9 @@ void BaseController::Start() {
 }
 
 void BaseController::LoadSavedLoss() {
-    const int level = SaveData::CurrentLevel();
-    // Base3 is the last base from the second level on; Base2 is the last of the first level.
-    if (baseType == BaseType::Base3 && level > 0) return;
-    if (baseType == BaseType::Base2 && level == 0) return;
+    // The level's last base is never lost, whatever a key left by another level says; every
+    // base in front of it keeps its loss (the first level has three bases, like the others).
+    if (isLastBase) return;
 
     isDestroyed_ = KorvelPrefs::GetBool(LossKey(baseType), false);
     if (!isDestroyed_) return;
@@ -123,6 +121,7 @@ void BaseController::OnWallDestroyed() {
         return;
     }
     isDestroyed_ = true;
+    BaseLinks::NotifyBaseLost();
     SetColliderEnabled(baseEnterenceSensorBack, false);
     SetColliderEnabled(baseEnterenceSensorForward, false);
     KorvelPrefs::SetBool(LossKey(baseType), true);

@@ -33,12 +33,22 @@ void SetEnemySpeedIncreaseable() {
     if (EnemyManager* manager = EnemyManager::Instance()) manager->SetEnemySpeedIncreaseable();
 }
 
-void MoveNest(const glm::vec3& position) {
+namespace {
+EnemyForest* LevelNest() {
     EnemyForest* forest = nullptr;
     if (BaseManager* manager = BaseManager::Instance()) forest = manager->GetEnemyForest();
     // A base found lost at start may run before the nest has registered itself.
     if (!forest) forest = engine::FindObjectOfType<EnemyForest>();
-    if (forest) forest->MoveNest(position);
+    return forest;
+}
+}  // namespace
+
+void MoveNest(const glm::vec3& position) {
+    if (EnemyForest* forest = LevelNest()) forest->MoveNest(position);
+}
+
+void NotifyBaseLost() {
+    if (EnemyForest* forest = LevelNest()) forest->BaseLost();
 }
 
 float WallHealthPower() {

@@ -17,6 +17,8 @@ void KillAllEnemies();
 void SetEnemySpeedIncreaseable();
 // The level's nest glides to `position`.
 void MoveNest(const glm::vec3& position);
+// A base in front of the last fell in play: the running wave ends as a loss.
+void NotifyBaseLost();
 // The power of the WallHealth upgrade.
 float WallHealthPower();
 // The tutorial is not finished and has not passed its CoinDroneActivate step.

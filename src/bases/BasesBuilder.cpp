@@ -127,28 +127,30 @@ BaseController* BuildBaseTemplate(engine::Transform* parent, const BaseSettings&
           engine::PrimitiveType::Plane)
         ->castShadows = false;
 
-    base->playerStartPoint = Point("PlayerStartPoint", t, {0.f, 0.f, 0.f});
-    // Retreating into this base: in through the front door line, then to the middle.
-    base->playerFirstRunPoint = Point("PlayerFirstRunPoint", t, {0.f, 0.f, halfDepth - 4.f});
-    base->playerSecondRunPoint = Point("PlayerSecondRunPoint", t, {0.f, 0.f, 0.f});
+    const YardSpots& at = s.spots;
+    base->playerStartPoint = Point("PlayerStartPoint", t, at.playerStart);
+    // Retreating into this base: in through the front door line, then to the start, on a
+    // way that crosses none of the yard's spots.
+    base->playerFirstRunPoint = Point("PlayerFirstRunPoint", t, {at.retreatX, 0.f, halfDepth - 4.f});
+    base->playerSecondRunPoint = Point("PlayerSecondRunPoint", t, at.playerStart);
     for (int i = 0; i < 4; ++i) {
         base->droneParkPoints.emplace_back(Point("DroneParkPoint" + std::to_string(i), t,
                                                  {-4.5f + 3.f * static_cast<float>(i), 4.f,
                                                   -halfDepth + 3.f}));
     }
     base->tpMainTurret = Point("TpMainTurret", t, {0.f, 0.f, halfDepth - 6.f});
-    base->tpHelperTurret = Point("TpHelperTurret", t, {6.f, 0.f, halfDepth - 8.f});
-    base->tpRepairWall = Point("TpRepairWall", t, {6.f, 0.f, halfDepth - 3.f});
-    base->tpPlayerUpgrade = Point("TpPlayerUpgrade", t, {-6.f, 0.f, -2.f});
-    base->tpBaseUpgrade = Point("TpBaseUpgrade", t, {6.f, 0.f, -2.f});
-    base->tpAmmoFactory = Point("TpAmmoFactory", t, {-6.f, 0.f, 6.f});
-    // Beside the arrow factory, clear of its pick-up area and building.
-    base->tpAmmoWorker = Point("TpAmmoWorker", t, {-10.2f, 0.f, 0.f});
-    base->tpCoinDrone = Point("TpCoinDrone", t, {-3.f, 0.f, -4.f});
-    base->tpWarDrone = Point("TpWarDrone", t, {3.f, 0.f, -4.f});
-    base->tpNuke = Point("TpNuke", t, {0.f, 0.f, -8.f});
+    // The shops are built where these points stand.
+    base->tpHelperTurret = Point("TpHelperTurret", t, at.helperTurretArea);
+    base->tpRepairWall = Point("TpRepairWall", t, at.repairSpot);
+    base->tpPlayerUpgrade = Point("TpPlayerUpgrade", t, at.playerDesk);
+    base->tpBaseUpgrade = Point("TpBaseUpgrade", t, at.baseDesk);
+    base->tpAmmoFactory = Point("TpAmmoFactory", t, {-6.f, 0.f, -6.f});
+    base->tpAmmoWorker = Point("TpAmmoWorker", t, at.carrierArea);
+    base->tpCoinDrone = Point("TpCoinDrone", t, at.coinDronePad);
+    base->tpWarDrone = Point("TpWarDrone", t, at.warDronePad);
+    base->tpNuke = Point("TpNuke", t, at.nukePad);
 
-    engine::GameObject* repair = Child("RepairArea", t, {6.f, 0.f, halfDepth - 3.f});
+    engine::GameObject* repair = Child("RepairArea", t, at.repairSpot);
     auto* area = repair->AddComponent<RepairArea>();
     area->baseController = base;
     base->repairArea = area;

@@ -24,11 +24,30 @@ class DoorController;
 class WallController;
 class WallManager;
 
+// Where the places the player stands on lie in a yard, in the yard's own space (x across,
+// z towards the forest, the yard's centre at 0). Apart from each other and from the walks
+// between them (the content check holds a level to that); the turrets stand at z = 10 and
+// the factories in the back row at z = -8 with their pads facing forward.
+struct YardSpots {
+    glm::vec3 playerStart{2.5f, 0.f, -3.f};
+    glm::vec3 carrierArea{9.5f, 0.f, 3.5f};
+    glm::vec3 helperTurretArea{-10.f, 0.f, 1.f};
+    glm::vec3 coinDronePad{3.f, 0.f, 7.f};
+    glm::vec3 warDronePad{4.5f, 0.f, -12.f};
+    glm::vec3 playerDesk{10.5f, 0.f, -4.5f};
+    glm::vec3 baseDesk{-9.f, 0.f, -3.f};
+    glm::vec3 nukePad{-9.5f, 0.f, 5.f};
+    glm::vec3 repairSpot{10.3f, 0.f, 11.5f};
+    // Retreating into the yard: in at this x just behind the turrets, then to the start.
+    float retreatX = -3.5f;
+};
+
 struct BaseSettings {
     BaseType baseType = BaseType::Base1;
     bool isLastBase = false;
     glm::vec3 position{0.f};   // the yard's centre on the ground
     glm::vec3 yardSize{24.f, 4.f, 28.f};
+    YardSpots spots;
 };
 
 struct WallSettings {

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "bases/AmmoFactory.h"
 #include "characters/AmmoBoxStackItem.h"
 #include "characters/CharacterAnimationController.h"
 #include "characters/CharacterHandler.h"
@@ -209,17 +208,6 @@ engine::GameObject* MakeCharacter(engine::World& world, CharacterType type,
 }
 
 }  // namespace
-
-engine::Color AmmoBoxColor(StackType type) {
-    switch (type) {
-        case StackType::Arrow: return {0.95f, 0.5f, 0.1f};
-        case StackType::Bullet: return {0.95f, 0.85f, 0.15f};
-        case StackType::Laser: return {0.1f, 0.85f, 0.95f};
-        case StackType::Resource: return {0.5f, 0.33f, 0.18f};
-        case StackType::None: break;
-    }
-    return {0.6f, 0.6f, 0.6f};
-}
 
 CharacterHandler* BuildCharacter(engine::World& world, CharacterType type,
                                  engine::Transform* parent) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/Color.h"
+#include "game/AmmoBoxKinds.h"
 #include "game/SharedTypes.h"
 
 namespace engine {
@@ -18,8 +19,7 @@ class CharacterHandler;
 class ObjectPooler;
 class PaymentCoin;
 
-// Colour of a box of that kind (arrows orange, bullets yellow, lasers cyan, resources brown).
-engine::Color AmmoBoxColor(StackType type);
+// AmmoBoxColor, the colour of a box of each kind, comes with game/AmmoBoxKinds.h.
 
 // A character ready to play: body (Rigidbody, trigger capsule tagged "Character", layer
 // "Player" for the player), visual root with body, head and backpack, pile, animation front

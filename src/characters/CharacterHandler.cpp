@@ -124,8 +124,13 @@ void CharacterHandler::Initialize() {
     BuildMachine();
     initialized_ = true;
     machine_.m.Init(currentState);
-    currencyAmountPerCoin = links::PlayerIncomePower() + Settings().BonusCoinAmount;
-    if (SaveData::CurrentLevel() == 0) currencyAmountPerCoin *= 2.0;
+    currencyAmountPerCoin = IncomePerCoin();
+}
+
+double CharacterHandler::IncomePerCoin() const {
+    double amount = links::PlayerIncomePower() + Settings().BonusCoinAmount;
+    if (SaveData::CurrentLevel() == 0) amount *= 2.0;
+    return amount;
 }
 
 void CharacterHandler::Update() {
@@ -160,6 +165,8 @@ void CharacterHandler::IntroLoop() {
 }
 
 void CharacterHandler::IdleStart() {
+    // Standing still: nothing steers in this state, so no velocity may outlive the last one.
+    if (rigidbody && !rigidbody->isKinematic()) StopBody();
     if (CharacterAnimationController* a = animationController.get()) a->PlayIdle();
 }
 
@@ -342,8 +349,22 @@ void CharacterHandler::UseGunEnd() {
     if (IsPlayer()) ChangeCamera(CameraType::Gameplay);
 }
 
+void CharacterHandler::StopBody() {
+    SetVelocityKeepingVertical(0.f, 0.f);
+    SetRunSpeed(0.f);
+}
+
+engine::Ref<BaseController> CharacterHandler::FallenBase() const {
+    // Out in the field the player has no current base, but still listens to the wall of the
+    // base last entered: that is the one that fell.
+    return links::BaseAlive(currentBase) ? currentBase : subscribedBase_;
+}
+
 void CharacterHandler::RunAwayStart() {
-    if (links::IsLastBase(currentBase)) {
+    // The joystick no longer steers: whatever velocity the run left is dropped here, or the
+    // body would slide on with nobody at the controls.
+    StopBody();
+    if (links::IsLastBase(FallenBase())) {
         SetCurrentState(States::Idle);
         return;
     }
@@ -351,10 +372,15 @@ void CharacterHandler::RunAwayStart() {
 }
 
 engine::Routine CharacterHandler::RunAwayRoutine() {
-    const links::BaseRef target = links::PreviousBase(currentBase);
+    const links::BaseRef target = links::PreviousBase(FallenBase());
     engine::Ref<engine::Transform> first(links::PlayerFirstRunPoint(target));
     engine::Ref<engine::Transform> second(links::PlayerSecondRunPoint(target));
-    if (!links::BaseAlive(target) || !first) co_return;
+    if (!links::BaseAlive(target) || !first) {
+        // Nowhere to run: the player stands and gets the joystick back.
+        StopBody();
+        if (RunningState() == States::RunAway) SetCurrentState(States::Idle);
+        co_return;
+    }
     if (CharacterAnimationController* a = animationController.get()) a->PlayRun();
     isPlayerRunningAway = true;
     for (const engine::Ref<engine::Transform>& point : {first, second}) {
@@ -658,6 +684,8 @@ void CharacterHandler::OnTriggerEnter(engine::Collider& other) {
     if (go->CompareTag("Base")) {
         EnterBase(links::BaseOf(other));
     } else if (go->CompareTag("Coin")) {
+        // Read at each coin: an income upgrade bought in this level counts from the next coin.
+        currencyAmountPerCoin = IncomePerCoin();
         links::CoinAddFlow(currencyAmountPerCoin, other.transform());
         links::CollectCoin(other);
     } else if (go->CompareTag("ZombieForest")) {

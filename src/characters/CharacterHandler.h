@@ -191,6 +191,12 @@ private:
     void RotationStep();
     void SetVelocityKeepingVertical(float x, float z);
     void SetRunSpeed(float speed);
+    // Drops the horizontal velocity (the vertical one is the physics' own).
+    void StopBody();
+    // Coins credited for one picked-up coin, from the income upgrade's power now.
+    double IncomePerCoin() const;
+    // The base whose wall the player listens to: the current one, or in the field the last.
+    engine::Ref<BaseController> FallenBase() const;
     void EnemyContact();
     // True when the interval elapsed this step (the counter is then reset).
     bool TickExchange();

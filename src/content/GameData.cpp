@@ -1,5 +1,6 @@
 #include "content/GameData.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -149,6 +150,39 @@ std::optional<std::string> ParseBase(const json& j, const std::string& source,
         }
         base.factories.push_back(*type);
     }
+    if (j.contains("yard")) {
+        const json& y = j["yard"];
+        const std::string ypath = path + "/yard";
+        if (!y.is_object()) return LevelFail(source, ypath, "an object of spots", y);
+        struct Key {
+            const char* name;
+            glm::vec3* spot;
+        };
+        const Key keys[] = {{"playerStart", &base.yard.playerStart},
+                            {"carrierArea", &base.yard.carrierArea},
+                            {"helperTurretArea", &base.yard.helperTurretArea},
+                            {"coinDronePad", &base.yard.coinDronePad},
+                            {"warDronePad", &base.yard.warDronePad},
+                            {"playerDesk", &base.yard.playerDesk},
+                            {"baseDesk", &base.yard.baseDesk},
+                            {"nukePad", &base.yard.nukePad},
+                            {"repairSpot", &base.yard.repairSpot}};
+        for (auto it = y.begin(); it != y.end(); ++it) {
+            const Key* key = nullptr;
+            for (const Key& k : keys) {
+                if (it.key() == k.name) key = &k;
+            }
+            const std::string kpath = ypath + "/" + it.key();
+            if (it.key() == "comment") continue;
+            if (!key) return LevelFail(source, kpath, "one of the yard's spots", it.value());
+            const json& v = it.value();
+            if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number() ||
+                std::abs(v[0].get<float>()) > 12.f || std::abs(v[1].get<float>()) > 14.f) {
+                return LevelFail(source, kpath, "[x, z] inside the yard (|x| <= 12, |z| <= 14)", v);
+            }
+            *key->spot = glm::vec3(v[0].get<float>(), 0.f, v[1].get<float>());
+        }
+    }
     // Every turret needs a factory of its ammunition in the same base.
     for (size_t i = 0; i < base.turrets.size(); ++i) {
         StackType need = AmmoForTurretKind(base.turrets[i].kind);
@@ -249,6 +283,7 @@ std::optional<std::string> LoadLevelCatalogue(const std::string& folder, LevelCa
         if (auto e = ReadLevelText(levelFile, levelText)) return e;
         LevelLayout level;
         if (auto e = ParseLevelLayout(levelText, levelFile, level)) return e;
+        level.file = "levels/" + name.get<std::string>();
         catalogue.levels.push_back(std::move(level));
     }
     if (j.contains("repeatIndex")) {

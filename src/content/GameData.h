@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "game/SharedTypes.h"
+#include "bases/BasesBuilder.h"
 #include "turrets/TurretBuilders.h"
 #include "economy/EconomyData.h"
 #include "game/session/GameSettings.h"
@@ -26,6 +27,9 @@ struct TurretLayout {
 struct BaseLayout {
     std::vector<TurretLayout> turrets;  // the first is the base's main turret
     std::vector<StackType> factories;   // one per ammunition kind in use
+    // "yard": where the start point and the shops lie, each [x, z] in the yard's space;
+    // a spot the file leaves out keeps its place from YardSpots.
+    YardSpots yard;
 };
 
 struct NestLayout {
@@ -36,6 +40,7 @@ struct NestLayout {
 
 struct LevelLayout {
     std::string name;  // the template's object name, "Level_01"
+    std::string file;  // the data file it came from, "levels/level_01.json" (empty if none)
     std::vector<BaseLayout> bases;  // Base1 (nearest the forest) first; at most three
     NestLayout nest;
 };

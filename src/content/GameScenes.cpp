@@ -7,6 +7,7 @@
 #include "bases/BuildingStatus.h"
 #include "bases/WallController.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/math/MathUtil.h"
 #include "engine/physics/Rigidbody.h"
 #include "turrets/BaseTurret.h"
 #include "bases/BasesBuilder.h"
@@ -59,7 +60,9 @@ namespace {
 constexpr float kYardWidth = 24.f;
 constexpr float kYardDepth = 28.f;
 constexpr float kTurretLocalZ = 10.f;   // behind the wall, which stands at +14
-constexpr float kFactoryLocalZ = 0.f;
+// The factories' row at the yard's back, their pads facing forward: the walk from a pad to
+// the turret that fires its boxes is a straight line up the yard.
+constexpr float kFactoryLocalZ = -8.f;
 constexpr float kDoorInFront = 0.7f;    // the leaf stands just before the wall's face
 
 engine::Color TurretPlinthColor(TurretKind kind) {
@@ -87,6 +90,7 @@ void BuildBase(engine::World& world, engine::Transform* levelRoot, const BaseLay
     settings.isLastBase = isLast;
     settings.position = {0.f, 0.f, BaseCentreZ(index)};
     settings.yardSize = {kYardWidth, 4.f, kYardDepth};
+    settings.spots = layout.yard;
     BaseController* base = BuildBaseTemplate(levelRoot, settings);
     engine::Transform* yard = base->transform();
 
@@ -94,6 +98,7 @@ void BuildBase(engine::World& world, engine::Transform* levelRoot, const BaseLay
     wall.baseType = settings.baseType;
     wall.position = {0.f, 0.f, kWallOffsetZ};
     wall.width = kYardWidth;
+    wall.repairSpot = layout.yard.repairSpot - wall.position;
     WallController* wallController = BuildWallTemplate(nullptr, wall, base);
     // The wall stops zombies but not the player, who may go out into the field for coins;
     // fences keep the player from wandering off the yard's sides.
@@ -128,6 +133,7 @@ void BuildBase(engine::World& world, engine::Transform* levelRoot, const BaseLay
         }
         const glm::vec3 at = yard->position() + glm::vec3(x, 0.f, kFactoryLocalZ);
         AmmoFactory* factory = BuildAmmoFactory(world, type, at, yard);
+        factory->transform()->SetRotation(yard->rotation() * engine::Euler(0.f, 180.f, 0.f));
         engine::Color plinth = AmmoBoxColor(type) * 0.6f;
         plinth.a = 1.f;
         factory->status = AddBuildingStatus(factory->gameObject(), plinth, {3.f, 0.3f, 3.f}, base);

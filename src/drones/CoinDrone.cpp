@@ -142,7 +142,11 @@ void CoinDrone::WakeUp() {
 
 void CoinDrone::ForceLowBattery() { isLowBattery = true; }
 
-void CoinDrone::GatherCoin() { CoinDroneLinks::CreditCoins(currencyAmountPerCoin); }
+void CoinDrone::GatherCoin() {
+    // The income upgrade's power at this coin: one bought mid-level counts at once.
+    currencyAmountPerCoin = CoinDroneLinks::CurrencyAmountPerCoin();
+    CoinDroneLinks::CreditCoins(currencyAmountPerCoin);
+}
 
 void CoinDrone::FindCoin() {
     CoinHandler* coin = nullptr;

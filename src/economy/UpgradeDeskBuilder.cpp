@@ -154,14 +154,20 @@ UpgradeDesks BuildUpgradeDesksFor(engine::World& world, BaseController* base) {
         return out;
     }
     engine::ActivationBatch batch;
+    // The desks stand where the yard's tutorial points for them are (the level's layout).
+    auto local = [base](const engine::Ref<engine::Transform>& point, const glm::vec3& fallback) {
+        const engine::Transform* p = point.get();
+        return p ? base->transform()->InverseTransformPoint(p->position()) : fallback;
+    };
+    const glm::vec3 playerAt = local(base->tpPlayerUpgrade, kPlayerDeskLocal);
+    const glm::vec3 baseAt = local(base->tpBaseUpgrade, kBaseDeskLocal);
+    // The counter stands on the side towards the nearer fence, out of the yard's way.
+    auto outward = [](const glm::vec3& at) { return at.x < 0.f ? -1.f : 1.f; };
     out.playerDesk = BuildUpgradeDeskObject<PlayerUpgradeDesk>(
-        world, base, kPlayerDeskLocal, {"PlayerUpgradeDesk", "PLAYER", kPlayerDeskColor, -1.f});
+        world, base, playerAt, {"PlayerUpgradeDesk", "PLAYER", kPlayerDeskColor, outward(playerAt)});
     out.baseDesk = BuildUpgradeDeskObject<BaseUpgradeDesk>(
-        world, base, kBaseDeskLocal, {"BaseUpgradeDesk", "BASE", kBaseDeskColor, 1.f});
+        world, base, baseAt, {"BaseUpgradeDesk", "BASE", kBaseDeskColor, outward(baseAt)});
     out.baseDesk->baseType = base->baseType;
-    // The tutorial points at the desks where they stand.
-    if (engine::Transform* tp = base->tpPlayerUpgrade.get()) tp->SetLocalPosition(kPlayerDeskLocal);
-    if (engine::Transform* tp = base->tpBaseUpgrade.get()) tp->SetLocalPosition(kBaseDeskLocal);
     return out;
 }
 

@@ -14,6 +14,7 @@
 #include "game/session/GameManager.h"
 #include "game/session/LevelManager.h"
 #include "game/session/SaveData.h"
+#include "hud/UIClearBaseText.h"
 #include "hud/UIEnemyWaveHandler.h"
 #include "toolkit/save/SaveKeys.h"
 
@@ -79,6 +80,8 @@ void EnemyForest::Spawn() {
     }
     spawnEverStarted_ = true;
     spawnRunning_ = true;
+    baseLostInWave_ = false;
+    lossShown_ = false;
     spawnRoutine = StartCoroutine(SpawnRoutine());
     EnemyLinks::NotifyBattleStarted();
 }
@@ -103,9 +106,11 @@ engine::Routine EnemyForest::SpawnRoutine() {
     runningWaveSpawned_ = 0;
 
     currWaveEnemyIndex = 0;
+    // Counted in before the first group: a zombie of that group counted off (no free point,
+    // no template) must not take the count below what is still to come.
+    totalWaveEnemyCount += runningWaveTotal_;
     SpawnWave(wave.WaveSpawnDataList[static_cast<std::size_t>(currWaveEnemyIndex)]);
     ++currWaveEnemyIndex;
-    totalWaveEnemyCount += runningWaveTotal_;
     for (int i = 1; i < groups; ++i) {
         co_await engine::WaitForSeconds(wave.SpawnInterval);
         SpawnWave(wave.WaveSpawnDataList[static_cast<std::size_t>(currWaveEnemyIndex)]);
@@ -130,7 +135,7 @@ void EnemyForest::SpawnWave(const WaveData& group) {
             }
             if (free == 0) {
                 engine::LogError("Spawn points overflow!!");
-                --totalWaveEnemyCount;
+                CountOff();
                 continue;
             }
             int pick = engine::Random::Range(0, free);
@@ -148,7 +153,7 @@ void EnemyForest::SpawnWave(const WaveData& group) {
                 // A type without a template would keep the wave from ever ending.
                 engine::LogError(std::string("EnemyForest: no template for ") +
                                  ToString(entry.SpawnType) + "; the zombie is counted off");
-                --totalWaveEnemyCount;
+                CountOff();
                 continue;
             }
             spawnedPoints.emplace_back(point);
@@ -191,9 +196,31 @@ void EnemyForest::RemoveEnemy(EnemyController* enemy) {
     auto it = std::find_if(spawnedEnemies.begin(), spawnedEnemies.end(),
                            [enemy](const engine::Ref<EnemyController>& r) { return r == enemy; });
     if (it != spawnedEnemies.end()) spawnedEnemies.erase(it);
+    CountOff();
+}
+
+void EnemyForest::CountOff() {
     --totalWaveEnemyCount;
-    if (IsInBattle()) return;
-    OnWaveCleared();
+    // Whichever way the last zombie of a wave leaves the count, the wave ends here.
+    if (!IsInBattle()) OnWaveCleared();
+}
+
+void EnemyForest::BaseLost() { baseLostInWave_ = true; }
+
+void EnemyForest::ShowWaveEnd() {
+    UIEnemyWaveHandler* ui = UIEnemyWaveHandler::Instance();
+    if (!baseLostInWave_) {
+        if (ui) ui->ShowWaveClearedText();
+        return;
+    }
+    // The wave ended because a wall fell and its zombies were swept away: that is a loss.
+    if (ui) {
+        ui->CloseWaveClearedText(0.f, true);
+        ui->CloseWaveIndexText(0.f, false);
+    }
+    if (lossShown_) return;
+    lossShown_ = true;
+    if (UIClearBaseText::HasInstance()) UIClearBaseText::Instance()->ShowFor(kBaseLostText, kBaseLostSeconds);
 }
 
 void EnemyForest::OnWaveCleared() {
@@ -201,10 +228,8 @@ void EnemyForest::OnWaveCleared() {
         manager->SetEnemyForest(this);
         manager->SetEnemyWaveLifeStatus(false);
     }
-    if (UIEnemyWaveHandler* ui = UIEnemyWaveHandler::Instance()) {
-        ui->ShowWaveButton(true);
-        ui->ShowWaveClearedText();
-    }
+    if (UIEnemyWaveHandler* ui = UIEnemyWaveHandler::Instance()) ui->ShowWaveButton(true);
+    ShowWaveEnd();
 }
 
 void EnemyForest::CancelCurrentWaveSpawn() {
@@ -217,10 +242,8 @@ void EnemyForest::CancelCurrentWaveSpawn() {
         currWaveEnemyIndex = 0;
         spawnRunning_ = false;
     }
-    if (UIEnemyWaveHandler* ui = UIEnemyWaveHandler::Instance()) {
-        ui->ShowWaveButton(true);
-        ui->ShowWaveClearedText();
-    }
+    if (UIEnemyWaveHandler* ui = UIEnemyWaveHandler::Instance()) ui->ShowWaveButton(true);
+    ShowWaveEnd();
     if (EnemyManager* manager = EnemyManager::Instance()) manager->SetEnemyWaveLifeStatus(false);
 }
 
@@ -249,9 +272,9 @@ engine::Routine EnemyForest::NukeWaveRoutine(EnemyWave table) {
     const Wave& wave = table.Waves.front();
     const int groups = static_cast<int>(wave.WaveSpawnDataList.size());
     currNukeWaveEnemyIndex = 0;
+    totalWaveEnemyCount += wave.TotalSpawnAmount();
     SpawnNukeWaveGroup(wave.WaveSpawnDataList[static_cast<std::size_t>(currNukeWaveEnemyIndex)]);
     ++currNukeWaveEnemyIndex;
-    totalWaveEnemyCount += wave.TotalSpawnAmount();
     for (int i = 1; i < groups; ++i) {
         co_await engine::WaitForSeconds(wave.SpawnInterval);
         SpawnNukeWaveGroup(wave.WaveSpawnDataList[static_cast<std::size_t>(currNukeWaveEnemyIndex)]);
@@ -268,7 +291,7 @@ void EnemyForest::SpawnNukeWaveGroup(const WaveData& group) {
             for (const auto& p : spawnPoints) live += p ? 1 : 0;
             if (live == 0) {
                 engine::LogError("Spawn points overflow!!");
-                --totalWaveEnemyCount;
+                CountOff();
                 continue;
             }
             int pick = engine::Random::Range(0, live);
@@ -282,7 +305,7 @@ void EnemyForest::SpawnNukeWaveGroup(const WaveData& group) {
             if (!SpawnNukeEnemy(entry.SpawnType, point->position())) {
                 engine::LogError(std::string("EnemyForest: no template for ") +
                                  ToString(entry.SpawnType) + "; the zombie is counted off");
-                --totalWaveEnemyCount;
+                CountOff();
             }
         }
     }

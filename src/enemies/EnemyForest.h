@@ -53,6 +53,10 @@ public:
     // The nest moves to a fallen wall.
     void MoveNest(const glm::vec3& position);
     void IncreaseAllAliveEnemiesSpeedIncreaseable();
+    // A wall in front of the last base fell during this wave: its end shows the loss.
+    void BaseLost();
+    static constexpr const char* kBaseLostText = "BASE LOST";
+    static constexpr float kBaseLostSeconds = 2.5f;
     // Starts the nuke-wave routine with that table (only its first wave is used).
     void SpawnNukeWave(const EnemyWave& table);
 
@@ -78,10 +82,16 @@ private:
     EnemyController* MakeEnemy(EnemyType type, const glm::vec3& point);
     void ShowWaveNumber();
     void OnWaveCleared();
+    // One zombie of the wave leaves the count (died, or never spawned); may end the wave.
+    void CountOff();
+    // The banner at a wave's end: cleared, or the loss of a base.
+    void ShowWaveEnd();
 
     bool hasLevelWave_ = false;
     bool spawnEverStarted_ = false;
     bool spawnRunning_ = false;
+    bool baseLostInWave_ = false;
+    bool lossShown_ = false;
     int groupsSpawned_ = 0;          // groups of the running wave out so far
     int runningWaveTotal_ = 0;       // zombies the running wave added to the count
     int runningWaveSpawned_ = 0;     // of those, spawned or counted off so far

@@ -14,7 +14,6 @@
 #include "economy/CurrencyManager.h"
 #include "economy/PermaUpgradeManager.h"
 #include "enemies/EnemyForest.h"
-#include "game/audio/HapticManager.h"
 #include "game/settings/SettingsManager.h"
 #include "toolkit/pool/ObjectPooler.h"
 #include "tutorial/TutorialManager.h"
@@ -97,7 +96,5 @@ void RegisterForestWithBases(EnemyForest* forest) {
 void NotifyBattleStarted() {
     TutorialManager::ReportIfAt(TutorialStates::StartBattle, &TutorialManager::IsBattleStarted);
 }
-
-void ButtonHaptic() { HapticManager::ButtonHaptic(); }
 
 }  // namespace EnemyLinks

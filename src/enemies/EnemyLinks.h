@@ -51,6 +51,5 @@ void CreditCoins(int count);
 void RegisterForestWithBases(EnemyForest* forest);
 // The tutorial's StartBattle step: the first wave marks the battle as started.
 void NotifyBattleStarted();
-void ButtonHaptic();
 
 }  // namespace EnemyLinks

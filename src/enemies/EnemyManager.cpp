@@ -6,6 +6,17 @@
 #include "enemies/EnemyController.h"
 #include "enemies/EnemyForest.h"
 #include "engine/core/Log.h"
+#include "hud/UIEnemyWaveHandler.h"
+
+void EnemyManager::Awake() {
+    MonoSingleton<EnemyManager>::Awake();
+    waveStartedSub_ =
+        UIEnemyWaveHandler::OnWaveStarted.Subscribe([this] { SetEnemyWaveLifeStatus(true); });
+}
+
+void EnemyManager::OnDestroy() {
+    waveStartedSub_.Reset();
+}
 
 void EnemyManager::AddEnemy(EnemyController* enemy) {
     if (enemy) aliveEnemies.emplace_back(enemy);

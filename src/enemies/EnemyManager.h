@@ -6,6 +6,7 @@
 
 #include <glm/vec3.hpp>
 
+#include "engine/core/Event.h"
 #include "enemies/EnemyWave.h"
 #include "toolkit/singleton/MonoSingleton.h"
 
@@ -46,7 +47,12 @@ public:
     // the strike never costs the player the base it is fired from.
     static EnemyWave DefaultNukeWave();
 
+    // Listens to the wave button: a started wave is alive from the press on.
+    void Awake() override;
+    void OnDestroy() override;
+
 private:
+    engine::Subscription waveStartedSub_;
     bool isAnyWaveAlive_ = false;
     bool isEnemySpeedIncreaseable_ = false;
 };

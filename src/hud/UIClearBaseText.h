@@ -1,5 +1,8 @@
-// A "base cleared" banner; nothing in play shows it.
+// The banner in the middle of the screen for news of a base: the nest shows "BASE LOST" on it
+// when a wave ends with a fallen wall.
 #pragma once
+
+#include <string>
 
 #include "engine/tween/TweenHandle.h"
 #include "engine/ui/Label.h"
@@ -16,6 +19,8 @@ class UIClearBaseText : public MonoSingleton<UIClearBaseText> {
     // Show kills a running close; Close kills a running show.
     void Show();
     void Close();
+    // Shows `text`, holds it `seconds` and closes.
+    void ShowFor(const std::string& text, float seconds);
 
     void Awake() override;
 };

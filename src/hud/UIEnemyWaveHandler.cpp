@@ -8,8 +8,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
-#include "enemies/EnemyLinks.h"
-#include "enemies/EnemyManager.h"
+#include "game/audio/HapticManager.h"
 
 using engine::Ease;
 using engine::Tween;
@@ -100,10 +99,10 @@ void UIEnemyWaveHandler::CloseWaveButton(bool isButtonLastStatusChangeable) {
 
 void UIEnemyWaveHandler::OnStartButtonClicked() {
     CloseWaveButton(true);
+    // The zombie registry marks the wave alive on this event itself.
     OnWaveStarted.Invoke();
-    if (EnemyManager* manager = EnemyManager::Instance()) manager->SetEnemyWaveLifeStatus(true);
     ShowWaveIndexText();
-    EnemyLinks::ButtonHaptic();
+    HapticManager::ButtonHaptic();
 }
 
 void UIEnemyWaveHandler::OnUpgradePanelOpened() { CloseWaveButton(false); }

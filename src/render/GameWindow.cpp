@@ -124,7 +124,8 @@ bool RunWindow(const GameSession& session, const WindowRunOptions& options, std:
     bool screenshotWanted = false;
     {
         engine::World world;
-        ApplyScreenSize(window.drawableWidth(), window.drawableHeight(), DisplayDpi(window));
+        auto dpi = [&] { return options.dpi ? *options.dpi : DisplayDpi(window); };
+        ApplyScreenSize(window.drawableWidth(), window.drawableHeight(), dpi());
         if (session.boot) session.boot(world);
         engine::Input& input = world.Service<engine::Input>();
         InputBridge bridge(input);
@@ -151,7 +152,7 @@ bool RunWindow(const GameSession& session, const WindowRunOptions& options, std:
             });
             if (window.drawableWidth() != engine::Screen::width() ||
                 window.drawableHeight() != engine::Screen::height()) {
-                ApplyScreenSize(window.drawableWidth(), window.drawableHeight(), DisplayDpi(window));
+                ApplyScreenSize(window.drawableWidth(), window.drawableHeight(), dpi());
             }
             const float dt = std::clamp(std::chrono::duration<float>(frameStart - last).count(), 0.f, kMaxFrameDelta);
             last = frameStart;
@@ -268,7 +269,7 @@ bool RunOffscreen(const GameSession& session, const ScreenshotPlan& plan, std::s
     bool ok = true;
     {
         engine::World world;
-        ApplyScreenSize(plan.width, plan.height, engine::Screen::dpi());
+        ApplyScreenSize(plan.width, plan.height, plan.dpi);
         if (session.boot) session.boot(world);
         const Viewport vp{0, 0, plan.width, plan.height};
         for (int64_t f = 1; f <= total; ++f) {
@@ -297,13 +298,14 @@ bool RunOffscreen(const GameSession& session, const ScreenshotPlan& plan, std::s
 }
 
 int RunWithoutWindow(const GameSession& session, const std::string& why, double seconds, int width, int height,
-                     std::ostream& out, std::ostream& err) {
+                     float dpi, std::ostream& out, std::ostream& err) {
     const auto folder = engine::Paths::DataDir() / "screenshots";
     out << "lastwall: " << why << "; running the game headless for " << seconds
         << " s and writing screenshots to " << folder.string() << "\n";
     ScreenshotPlan plan;
     plan.width = width;
     plan.height = height;
+    plan.dpi = dpi;
     plan.seconds = seconds;
     const std::string stem = TimestampedName();
     for (int i = 1; i <= 3; ++i) {
@@ -318,7 +320,7 @@ int RunWithoutWindow(const GameSession& session, const std::string& why, double 
         // No pictures at all; the game still runs, as the headless runner would.
         err << "lastwall: no off-screen rendering either (" << error << "); running without screenshots\n";
         engine::World world;
-        ApplyScreenSize(width, height, engine::Screen::dpi());
+        ApplyScreenSize(width, height, dpi);
         if (session.boot) session.boot(world);
         const auto frames = std::llround(seconds * 60.0);
         for (int64_t f = 0; f < frames; ++f) {

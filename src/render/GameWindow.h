@@ -51,6 +51,8 @@ struct WindowRunOptions {
     // Stop after this long (otherwise when the player closes the window).
     std::optional<double> seconds;
     std::optional<int64_t> frames;
+    // The screen's dots per inch as the game reads them; none: the display's own.
+    std::optional<float> dpi;
 };
 
 // Opens the window and plays until it is closed. False with the reason when the window or
@@ -60,6 +62,7 @@ bool RunWindow(const GameSession& session, const WindowRunOptions& options, std:
 struct ScreenshotPlan {
     int width = 1080;  // the off-screen screen size in pixels
     int height = 1920;
+    float dpi = 420.f;  // the dots per inch the game reads (drags in cm, the dismount swipe)
     double seconds = 1.0;              // how long the game runs, in 1/60 s frames
     std::vector<double> shotTimes;     // seconds at which to take a picture (after that frame)
     std::vector<std::string> paths;    // one PNG per time
@@ -80,7 +83,7 @@ bool HasDisplayVariable();
 // <data folder>/screenshots/, naming them. Returns the process exit code (0; 1 when even the
 // off-screen pictures fail, after the game has run).
 int RunWithoutWindow(const GameSession& session, const std::string& why, double seconds, int width, int height,
-                     std::ostream& out, std::ostream& err);
+                     float dpi, std::ostream& out, std::ostream& err);
 
 // The default gameplay view when the game has no main camera: behind and above the yard,
 // looking towards +z (the forest) and down at 50 degrees.

@@ -25,22 +25,25 @@ class BaseTest : public BasesTest {};
 TEST_F(BaseTest, SavedLossesChooseTheStatesOnStart) {
     struct Case {
         int level;
+        int baseCount;  // the last of them is the level's last base
         bool saved1, saved2, saved3;
         bool lost1, lost2, lost3;
     };
-    // On the first level Base2 is the last base and its saved loss is not applied; on later
-    // levels Base3 is the last one and its saved loss is not applied.
+    // The last base of a level never takes a saved loss; the bases in front of it do, on any
+    // level (the first level has three bases, so a lost Base2 stays lost there too).
     const Case cases[] = {
-        {0, false, false, false, false, false, false},
-        {0, true, false, false, true, false, false},
-        {0, true, true, true, true, false, true},
-        {3, true, false, false, true, false, false},
-        {3, true, true, false, true, true, false},
-        {3, false, true, true, false, true, false},
+        {0, 3, false, false, false, false, false, false},
+        {0, 3, true, false, false, true, false, false},
+        {0, 3, true, true, false, true, true, false},
+        {0, 3, true, true, true, true, true, false},
+        {0, 2, true, true, true, true, false, true},
+        {3, 3, true, false, false, true, false, false},
+        {3, 3, true, true, false, true, true, false},
+        {3, 3, false, true, true, false, true, false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << "level " << c.level << " saved " << c.saved1
-                                          << c.saved2 << c.saved3);
+        SCOPED_TRACE(::testing::Message() << "level " << c.level << " bases " << c.baseCount
+                                          << " saved " << c.saved1 << c.saved2 << c.saved3);
         TearDown();
         SetUp();
         SaveData::SetCurrentLevel(c.level);
@@ -49,8 +52,8 @@ TEST_F(BaseTest, SavedLossesChooseTheStatesOnStart) {
         KorvelPrefs::SetBool(Key(BaseType::Base3), c.saved3);
         BuildManagers();
         BaseController* b1 = MakeBase(BaseType::Base1, 0.f);
-        BaseController* b2 = MakeBase(BaseType::Base2, -30.f, c.level == 0);
-        BaseController* b3 = MakeBase(BaseType::Base3, -60.f, c.level > 0);
+        BaseController* b2 = MakeBase(BaseType::Base2, -30.f, c.baseCount == 2);
+        BaseController* b3 = MakeBase(BaseType::Base3, -60.f, c.baseCount == 3);
         world->StepFrames(1);
         EXPECT_EQ(b1->IsDestroyed(), c.lost1);
         EXPECT_EQ(b2->IsDestroyed(), c.lost2);

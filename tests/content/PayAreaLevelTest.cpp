@@ -7,6 +7,7 @@
 #include <set>
 
 #include "bases/AICarrierArea.h"
+#include "bases/BuildingStatus.h"
 #include "bases/AITurretArea.h"
 #include "bases/AmmoFactory.h"
 #include "bases/BaseController.h"

@@ -110,6 +110,7 @@ TEST_F(LevelE2E, AnIdlePlayerLosesBase1AndTheReplayStartsInBase2) {
                                                       {"at": 5.5, "tap": "WaveButton"},
                                                       {"at": 60.0, "key": "O"},
                                                       {"at": 61.0, "tap": "TapToContinue"}])");
+    o.dev = true;  // the O key
     std::ostringstream out, err;
     ASSERT_EQ(app::RunHeadless(o, hooks, out, err), 0) << err.str();
 

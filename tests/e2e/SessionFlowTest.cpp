@@ -128,6 +128,7 @@ TEST_F(E2E, GameOverThenTapToContinueReloadsBehindTheCoverWithNoOldCallbacks) {
     auto o = Options(9.0, R"([{"at": 4.5, "tap": "StartButton"},
                               {"at": 5.0, "key": "O"},
                               {"at": 6.0, "tap": "TapToContinue"}])");
+    o.dev = true;  // the O key
     ASSERT_EQ(app::RunHeadless(o, hooks, out, err), 0) << err.str();
     EXPECT_TRUE(armed);
     EXPECT_EQ(managersSeen, 2);  // the game scene was built again
