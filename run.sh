@@ -10,8 +10,9 @@ ROOT=$(pwd)
 JOBS=$(nproc 2>/dev/null || echo 2)
 
 install_packages() {
+    local list=${1:-$ROOT/scripts/debian-packages.txt}
     local wanted missing=()
-    wanted=$(grep -v -E '^\s*(#|$)' "$ROOT/scripts/debian-packages.txt")
+    wanted=$(grep -v -E '^\s*(#|$)' "$list")
     for p in $wanted; do
         if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
             missing+=("$p")
@@ -31,11 +32,24 @@ build() {
     cmake --build --preset "$preset" -j "$JOBS"
 }
 
+# The browser build's headless runner (build/web-node/lastwall_node.js), for the test that
+# holds it against the desktop's. Debian's emscripten needs node to find its acorn module.
+build_web_node() {
+    install_packages "$ROOT/scripts/web-packages.txt"
+    export NODE_PATH=/usr/share/nodejs
+    if [ ! -f "$ROOT/build/web-node/build.ninja" ]; then
+        emcmake cmake -S "$ROOT" -B "$ROOT/build/web-node" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+            -DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=12 >/dev/null
+    fi
+    cmake --build "$ROOT/build/web-node" -j "$JOBS"
+}
+
 cmd=${1:-play}
 case "$cmd" in
     test)
         install_packages
         build default
+        build_web_node
         ctest --preset default -j "$JOBS"
         build asan
         ctest --preset asan -j "$JOBS"

@@ -84,7 +84,8 @@ void CurrencyFlowObject::CollectCoin() {
 
 void CurrencyFlowObject::AddForce() {
     if (engine::Rigidbody* body = rb.get()) {
-        glm::vec3 hop(engine::Random::Range(-3.f, 3.f), engine::Random::Range(2.f, 4.f), 0.f);
+        const float up = engine::Random::Range(2.f, 4.f);  // drawn first, as it always was
+        glm::vec3 hop(engine::Random::Range(-3.f, 3.f), up, 0.f);
         body->AddForce(hop, engine::ForceMode::VelocityChange);
     }
 }

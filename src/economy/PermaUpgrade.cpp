@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "economy/CurrencyManager.h"
+#include "engine/core/NumberChars.h"
 #include "engine/prefs/Prefs.h"
 #include "game/session/SaveData.h"
 #include "toolkit/math/KorvelMathExtensions.h"
@@ -21,9 +22,7 @@ std::string Fill(const std::string& pattern, const std::string& value) {
 
 // The shortest text that reads back as the same double ("0.75", "22.5", "100").
 std::string DefaultRendering(double v) {
-    char buf[64];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
-    return ec == std::errc() ? std::string(buf, end) : std::string("0");
+    return engine::ShortestText(v);
 }
 
 double Curve(UpgradeIncreaseType kind, double base, double linear, double modifier,

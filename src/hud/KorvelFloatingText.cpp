@@ -33,9 +33,11 @@ KorvelFloatingText* KorvelFloatingText::TextAt(const glm::vec3& position, const 
 
 engine::Routine KorvelFloatingText::FloatRoutine() {
     engine::Transform* t = transform();
-    const glm::vec3 offset(engine::Random::Range(-appearDistortion.x, appearDistortion.x),
-                           engine::Random::Range(-appearDistortion.y, appearDistortion.y),
-                           engine::Random::Range(-appearDistortion.z, appearDistortion.z));
+    // Drawn z, y, x: the order these draws have always had on the desktop.
+    const float dz = engine::Random::Range(-appearDistortion.z, appearDistortion.z);
+    const float dy = engine::Random::Range(-appearDistortion.y, appearDistortion.y);
+    const float dx = engine::Random::Range(-appearDistortion.x, appearDistortion.x);
+    const glm::vec3 offset(dx, dy, dz);
     const float length = glm::length(moveDirection);
     const glm::vec3 direction = length > 0.f ? moveDirection / length : glm::vec3(0.f);
     const float distance = engine::Random::Range(moveAmount.x, moveAmount.y);

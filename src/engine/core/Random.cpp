@@ -56,16 +56,24 @@ int Random::Range(int min, int max) {
     return min + static_cast<int>(Gen().Next() % span);
 }
 
+// The draws of one point are made in a written order (last coordinate first, the order the
+// game has always drawn them in), not left to the compiler: the order in which a function's
+// arguments are worked out differs between compilers, and with it the game.
 glm::vec2 Random::insideUnitCircle() {
     for (;;) {
-        glm::vec2 p(Range(-1.f, 1.f), Range(-1.f, 1.f));
+        const float y = Range(-1.f, 1.f);
+        const float x = Range(-1.f, 1.f);
+        const glm::vec2 p(x, y);
         if (p.x * p.x + p.y * p.y <= 1.f) return p;
     }
 }
 
 glm::vec3 Random::insideUnitSphere() {
     for (;;) {
-        glm::vec3 p(Range(-1.f, 1.f), Range(-1.f, 1.f), Range(-1.f, 1.f));
+        const float z = Range(-1.f, 1.f);
+        const float y = Range(-1.f, 1.f);
+        const float x = Range(-1.f, 1.f);
+        const glm::vec3 p(x, y, z);
         if (p.x * p.x + p.y * p.y + p.z * p.z <= 1.f) return p;
     }
 }

@@ -746,7 +746,7 @@ void PhysicsWorld::UpdateTriggerContacts() {
             continue;
         }
         const PairKey& k = triggerKeys_[t];
-        nextContacts_.emplace_back(k.lo, k.hi, k.low, k.high);
+        nextContacts_.push_back(Contact{k.lo, k.hi, k.low, k.high});
     }
     auto less = [](const Contact& x, const Contact& y) {
         return x.ka != y.ka ? x.ka < y.ka : x.kb < y.kb;

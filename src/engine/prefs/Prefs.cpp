@@ -7,7 +7,7 @@
 
 #include "engine/platform/Paths.h"
 #include "engine/prefs/MemoryPrefsBackend.h"
-#include "engine/prefs/SqlitePrefsBackend.h"
+#include "engine/prefs/FileBackend.h"
 
 namespace engine {
 namespace {
@@ -142,9 +142,9 @@ void Prefs::UseBackend(std::unique_ptr<PrefsBackend> backend) {
 bool Prefs::OpenFile(const std::filesystem::path& path) {
     // Let go of a store already open on this file before opening it again.
     UseMemoryBackend();
-    std::unique_ptr<SqlitePrefsBackend> sqlite = SqlitePrefsBackend::Open(path);
-    if (!sqlite) return false;
-    UseBackend(std::move(sqlite));
+    std::unique_ptr<PrefsBackend> store = OpenFileBackend(path);
+    if (!store) return false;
+    UseBackend(std::move(store));
     return true;
 }
 

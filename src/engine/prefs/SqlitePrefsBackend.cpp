@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "engine/core/Log.h"
+#include "engine/prefs/FileBackend.h"
 
 namespace engine {
 namespace {
@@ -350,6 +351,10 @@ bool SqlitePrefsBackend::EraseAll() {
 void SqlitePrefsBackend::Flush() {
     if (db_ != nullptr)
         sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+}
+
+std::unique_ptr<PrefsBackend> OpenFileBackend(const std::filesystem::path& path) {
+    return SqlitePrefsBackend::Open(path);
 }
 
 }  // namespace engine

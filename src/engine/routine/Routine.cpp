@@ -66,21 +66,21 @@ Routine::~Routine() {
     if (handle_) handle_.destroy();
 }
 
-std::coroutine_handle<> Routine::await_suspend(std::coroutine_handle<> awaiting) noexcept {
+coro::coroutine_handle<> Routine::await_suspend(coro::coroutine_handle<> awaiting) noexcept {
     handle_.promise().continuation = awaiting;
     return handle_;
 }
 
-std::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(
-    std::coroutine_handle<promise_type> h) noexcept {
+coro::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(
+    coro::coroutine_handle<promise_type> h) noexcept {
     detail::RoutineRun* run = detail::g_current;
-    std::coroutine_handle<> next = h.promise().continuation;
+    coro::coroutine_handle<> next = h.promise().continuation;
     if (next && !(run && run->stopRequested)) {
         if (run) run->current = next;
         return next;
     }
     if (run) run->finished = true;
-    return std::noop_coroutine();
+    return coro::noop_coroutine();
 }
 
 void Routine::promise_type::unhandled_exception() {
@@ -97,7 +97,7 @@ void Routine::promise_type::unhandled_exception() {
 // --- awaitables ----------------------------------------------------------------------------
 
 namespace {
-detail::RoutineRun* Suspend(std::coroutine_handle<> h, RoutineWait wait) {
+detail::RoutineRun* Suspend(coro::coroutine_handle<> h, RoutineWait wait) {
     detail::RoutineRun* run = detail::g_current;
     if (!run) {
         LogError("A routine was awaited outside StartCoroutine; it will never resume");
@@ -110,27 +110,27 @@ detail::RoutineRun* Suspend(std::coroutine_handle<> h, RoutineWait wait) {
 }
 }  // namespace
 
-void NextFrame::await_suspend(std::coroutine_handle<> h) const noexcept {
+void NextFrame::await_suspend(coro::coroutine_handle<> h) const noexcept {
     Suspend(h, RoutineWait::NextFrame);
 }
 
-void WaitForSeconds::await_suspend(std::coroutine_handle<> h) const noexcept {
+void WaitForSeconds::await_suspend(coro::coroutine_handle<> h) const noexcept {
     if (auto* run = Suspend(h, RoutineWait::Seconds)) {
         run->resumeAt = static_cast<double>(Time::time()) + seconds;
     }
 }
 
-void WaitForSecondsRealtime::await_suspend(std::coroutine_handle<> h) const noexcept {
+void WaitForSecondsRealtime::await_suspend(coro::coroutine_handle<> h) const noexcept {
     if (auto* run = Suspend(h, RoutineWait::SecondsRealtime)) {
         run->resumeAt = static_cast<double>(Time::realtimeSinceStartup()) + seconds;
     }
 }
 
-void WaitUntil::await_suspend(std::coroutine_handle<> h) noexcept {
+void WaitUntil::await_suspend(coro::coroutine_handle<> h) noexcept {
     if (auto* run = Suspend(h, RoutineWait::Until)) run->predicate = std::move(predicate);
 }
 
-void WaitWhile::await_suspend(std::coroutine_handle<> h) noexcept {
+void WaitWhile::await_suspend(coro::coroutine_handle<> h) noexcept {
     if (auto* run = Suspend(h, RoutineWait::While)) run->predicate = std::move(predicate);
 }
 
@@ -191,7 +191,7 @@ void RoutineScheduler::Finish(uint32_t index) {
         run.stopRequested = true;
         return;
     }
-    std::coroutine_handle<> root = run.root;
+    coro::coroutine_handle<> root = run.root;
     run.root = nullptr;
     run.current = nullptr;
     run.inUse = false;

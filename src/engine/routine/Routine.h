@@ -16,7 +16,7 @@
 // battle does not touch the heap once the allocator has warmed up.
 #pragma once
 
-#include <coroutine>
+#include "engine/routine/Coroutine.h"
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -46,15 +46,15 @@ struct RoutineHandle {
 class [[nodiscard]] Routine {
 public:
     struct promise_type {
-        std::coroutine_handle<> continuation;  // the routine that awaits this one
+        coro::coroutine_handle<> continuation;  // the routine that awaits this one
 
         Routine get_return_object() {
-            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+            return Routine(coro::coroutine_handle<promise_type>::from_promise(*this));
         }
-        std::suspend_always initial_suspend() noexcept { return {}; }
+        coro::suspend_always initial_suspend() noexcept { return {}; }
         struct FinalAwaiter {
             bool await_ready() noexcept { return false; }
-            std::coroutine_handle<> await_suspend(std::coroutine_handle<promise_type> h) noexcept;
+            coro::coroutine_handle<> await_suspend(coro::coroutine_handle<promise_type> h) noexcept;
             void await_resume() noexcept {}
         };
         FinalAwaiter final_suspend() noexcept { return {}; }
@@ -64,7 +64,7 @@ public:
         static void* operator new(std::size_t size) { return detail::AllocateRoutineFrame(size); }
         static void operator delete(void* p, std::size_t size) { detail::FreeRoutineFrame(p, size); }
     };
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = coro::coroutine_handle<promise_type>;
 
     Routine() = default;
     Routine(Routine&& other) noexcept : handle_(other.handle_) { other.handle_ = nullptr; }
@@ -82,7 +82,7 @@ public:
 
     // co_await on a routine runs it to its end inside the awaiting one.
     bool await_ready() const noexcept { return !handle_ || handle_.done(); }
-    std::coroutine_handle<> await_suspend(std::coroutine_handle<> awaiting) noexcept;
+    coro::coroutine_handle<> await_suspend(coro::coroutine_handle<> awaiting) noexcept;
     void await_resume() const noexcept {}
 
 private:
@@ -95,7 +95,7 @@ enum class RoutineWait { None, NextFrame, Seconds, SecondsRealtime, Until, While
 
 struct NextFrame {
     bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<>) const noexcept;
+    void await_suspend(coro::coroutine_handle<>) const noexcept;
     void await_resume() const noexcept {}
 };
 
@@ -103,7 +103,7 @@ struct WaitForSeconds {
     float seconds;
     explicit WaitForSeconds(float s) : seconds(s) {}
     bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<>) const noexcept;
+    void await_suspend(coro::coroutine_handle<>) const noexcept;
     void await_resume() const noexcept {}
 };
 
@@ -111,7 +111,7 @@ struct WaitForSecondsRealtime {
     float seconds;
     explicit WaitForSecondsRealtime(float s) : seconds(s) {}
     bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<>) const noexcept;
+    void await_suspend(coro::coroutine_handle<>) const noexcept;
     void await_resume() const noexcept {}
 };
 
@@ -121,7 +121,7 @@ struct WaitUntil {
     RoutinePredicate predicate;
     explicit WaitUntil(RoutinePredicate p) : predicate(std::move(p)) {}
     bool await_ready() const { return predicate(); }
-    void await_suspend(std::coroutine_handle<>) noexcept;
+    void await_suspend(coro::coroutine_handle<>) noexcept;
     void await_resume() const noexcept {}
 };
 
@@ -129,7 +129,7 @@ struct WaitWhile {
     RoutinePredicate predicate;
     explicit WaitWhile(RoutinePredicate p) : predicate(std::move(p)) {}
     bool await_ready() const { return !predicate(); }
-    void await_suspend(std::coroutine_handle<>) noexcept;
+    void await_suspend(coro::coroutine_handle<>) noexcept;
     void await_resume() const noexcept {}
 };
 
@@ -137,8 +137,8 @@ namespace detail {
 
 struct RoutineRun {
     Ref<Component> owner;
-    std::coroutine_handle<> root;     // owned: destroyed when the run ends or stops
-    std::coroutine_handle<> current;  // innermost routine, resumed when the wait is over
+    coro::coroutine_handle<> root;     // owned: destroyed when the run ends or stops
+    coro::coroutine_handle<> current;  // innermost routine, resumed when the wait is over
     RoutineWait wait = RoutineWait::None;
     double resumeAt = 0.0;
     int64_t suspendedFrame = 0;

@@ -1,9 +1,10 @@
 #include "toolkit/save/KorvelPrefs.h"
 
-#include <charconv>
+#include <optional>
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/core/NumberChars.h"
 #include "engine/prefs/Prefs.h"
 
 bool KorvelPrefs::GetBool(std::string_view key, bool defaultValue) {
@@ -25,10 +26,9 @@ double KorvelPrefs::GetDouble(std::string_view key, double defaultValue) {
         const char* begin = text.data() + first;
         const char* end = text.data() + last + 1;
         if (*begin == '+') ++begin;  // from_chars refuses a leading plus
-        double value = 0.0;
-        auto [ptr, ec] = std::from_chars(begin, end, value);
         // An out-of-range text ("1e999") has no double to give back either.
-        if (ec == std::errc() && ptr == end) return value;
+        if (std::optional<double> value = engine::ParseDouble(std::string_view(begin, static_cast<size_t>(end - begin))))
+            return *value;
     }
     engine::LogWarning("KorvelPrefs: the key \"" + std::string(key) + "\" holds \"" + text +
                        "\", not a number; using the default");
@@ -36,8 +36,5 @@ double KorvelPrefs::GetDouble(std::string_view key, double defaultValue) {
 }
 
 void KorvelPrefs::SetDouble(std::string_view key, double value) {
-    char buffer[64];
-    auto [ptr, ec] = std::to_chars(buffer, buffer + sizeof(buffer), value);
-    (void)ec;  // 64 characters always hold the shortest form of a double
-    engine::Prefs::SetString(key, std::string_view(buffer, static_cast<size_t>(ptr - buffer)));
+    engine::Prefs::SetString(key, engine::ShortestText(value));
 }

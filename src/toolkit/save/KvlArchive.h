@@ -30,8 +30,8 @@
 // goes past the end of the bytes: every count is checked against what is left.
 #pragma once
 
-#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <string>
 #include <string_view>
@@ -39,6 +39,16 @@
 #include <vector>
 
 #include "engine/core/TypeName.h"
+
+// The bits of a float or double as an integer and back (std::bit_cast, which the browser
+// build's library lacks).
+template <class To, class From>
+To KvlBitCast(const From& from) {
+    static_assert(sizeof(To) == sizeof(From));
+    To to;
+    std::memcpy(&to, &from, sizeof(To));
+    return to;
+}
 
 class KvlArchive;
 
@@ -234,13 +244,13 @@ void KvlArchive::Value(T& value) {
         Scalar(tag, raw);
         if (!writing_ && !Failed()) value = static_cast<T>(raw);
     } else if constexpr (std::is_same_v<T, float>) {
-        uint32_t raw = std::bit_cast<uint32_t>(value);
+        uint32_t raw = KvlBitCast<uint32_t>(value);
         Scalar(Tag::Float, raw);
-        if (!writing_ && !Failed()) value = std::bit_cast<float>(raw);
+        if (!writing_ && !Failed()) value = KvlBitCast<float>(raw);
     } else if constexpr (std::is_same_v<T, double>) {
-        uint64_t raw = std::bit_cast<uint64_t>(value);
+        uint64_t raw = KvlBitCast<uint64_t>(value);
         Scalar(Tag::Double, raw);
-        if (!writing_ && !Failed()) value = std::bit_cast<double>(raw);
+        if (!writing_ && !Failed()) value = KvlBitCast<double>(raw);
     } else if constexpr (std::is_same_v<T, std::string>) {
         if (writing_) {
             PutTag(Tag::String);
