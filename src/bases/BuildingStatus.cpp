@@ -1,5 +1,23 @@
 #include "bases/BuildingStatus.h"
 
+#include "engine/scene/Transform.h"
+
+namespace {
+
+void CollectMeshes(engine::Transform* t, const engine::GameObject* broken,
+                   std::vector<engine::Ref<engine::MeshRenderer>>& out) {
+    engine::GameObject* go = t->gameObject();
+    if (go == broken || !go->activeSelf()) return;
+    if (auto* mesh = go->GetComponent<engine::MeshRenderer>()) out.emplace_back(mesh);
+    for (int i = 0; i < t->childCount(); ++i) {
+        engine::Transform* child = t->GetChild(i);
+        if (child->gameObject()->GetComponent<BuildingStatus>()) continue;
+        CollectMeshes(child, broken, out);
+    }
+}
+
+}  // namespace
+
 void BuildingStatus::Destroy(float delay, bool isInstant) { Switch(delay, isInstant, true); }
 
 void BuildingStatus::Repair(float delay, bool isInstant) { Switch(delay, isInstant, false); }
@@ -28,9 +46,17 @@ engine::Routine BuildingStatus::SwitchRoutine(float delay, bool isBroken) {
     SetVisual(isBroken);
 }
 
+void BuildingStatus::CollectStandingLook() {
+    standingLook.clear();
+    CollectMeshes(transform(), brokenVisual.get(), standingLook);
+}
+
 void BuildingStatus::SetVisual(bool isBroken) {
     if (engine::GameObject* broken = brokenVisual.get()) broken->SetActive(isBroken);
     if (engine::GameObject* regular = regularVisual.get()) regular->SetActive(!isBroken);
+    for (const auto& m : standingLook) {
+        if (engine::MeshRenderer* mesh = m.get()) mesh->visible = !isBroken;
+    }
     isDestroyed_ = isBroken;
     if (isBroken) {
         OnDestroyed.Invoke();

@@ -346,6 +346,7 @@ void BuildGameScene(engine::Scene& scene) {
     BuildControlsAndCameras(world, scene);
     BuildEconomy(world, scene, CurrentGameData().economy);
     ScreenObjects screens = BuildScreens(world, scene);
+    BuildPauseStickIcon(screens.pauseButton);
     BuildUpgradePanels(screens);
     BuildCurrencyCounter(world, screens.hudArea ? screens.hudArea->transform() : nullptr,
                          CurrencyCounterSettings{});
