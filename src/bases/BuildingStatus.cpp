@@ -4,15 +4,17 @@
 
 namespace {
 
-void CollectMeshes(engine::Transform* t, const engine::GameObject* broken,
-                   std::vector<engine::Ref<engine::MeshRenderer>>& out) {
+void CollectLook(engine::Transform* t, const engine::GameObject* broken,
+                 std::vector<engine::Ref<engine::MeshRenderer>>& meshes,
+                 std::vector<engine::Ref<engine::LineRenderer>>& lines) {
     engine::GameObject* go = t->gameObject();
     if (go == broken || !go->activeSelf()) return;
-    if (auto* mesh = go->GetComponent<engine::MeshRenderer>()) out.emplace_back(mesh);
+    if (auto* mesh = go->GetComponent<engine::MeshRenderer>()) meshes.emplace_back(mesh);
+    if (auto* line = go->GetComponent<engine::LineRenderer>()) lines.emplace_back(line);
     for (int i = 0; i < t->childCount(); ++i) {
         engine::Transform* child = t->GetChild(i);
         if (child->gameObject()->GetComponent<BuildingStatus>()) continue;
-        CollectMeshes(child, broken, out);
+        CollectLook(child, broken, meshes, lines);
     }
 }
 
@@ -48,7 +50,8 @@ engine::Routine BuildingStatus::SwitchRoutine(float delay, bool isBroken) {
 
 void BuildingStatus::CollectStandingLook() {
     standingLook.clear();
-    CollectMeshes(transform(), brokenVisual.get(), standingLook);
+    standingLines.clear();
+    CollectLook(transform(), brokenVisual.get(), standingLook, standingLines);
 }
 
 void BuildingStatus::SetVisual(bool isBroken) {
@@ -56,6 +59,11 @@ void BuildingStatus::SetVisual(bool isBroken) {
     if (engine::GameObject* regular = regularVisual.get()) regular->SetActive(!isBroken);
     for (const auto& m : standingLook) {
         if (engine::MeshRenderer* mesh = m.get()) mesh->visible = !isBroken;
+    }
+    if (isBroken) {
+        for (const auto& l : standingLines) {
+            if (engine::LineRenderer* line = l.get()) line->SetEnabled(false);
+        }
     }
     isDestroyed_ = isBroken;
     if (isBroken) {

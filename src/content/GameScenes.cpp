@@ -30,6 +30,7 @@
 #include "tutorial/TutorialBuilder.h"
 #include "content/Layers.h"
 #include "content/LogoTitle.h"
+#include "content/PlayFeedback.h"
 #include "content/SceneWiring.h"
 #include "economy/EconomyBuilder.h"
 #include "engine/scene/SceneManager.h"
@@ -355,6 +356,7 @@ void BuildGameScene(engine::Scene& scene) {
         BuildWaveButton(world, screens.hudArea->transform());
     }
     CharacterHandler* player = BuildPlayerTemplate(world, nullptr);
+    BuildPlayFeedback(world, screens, player);
     BuildTutorial(world, scene, screens.hudArea ? screens.hudArea->transform() : nullptr, player);
     world.CreateGameObject("SceneWiring", &scene)->AddComponent<SceneWiring>();
     // Last: its creation raises OnGameSceneLoad and makes the level, so the rest is in place.

@@ -16,6 +16,7 @@
 #include "engine/scene/World.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/visual/LineRenderer.h"
 #include "engine/visual/MeshRenderer.h"
 #include "game/session/GameManager.h"
 
@@ -35,6 +36,9 @@ int StandingMeshes(const BuildingStatus& b) {
         if (!m->visible || !m->gameObject()->activeInHierarchy()) continue;
         if (rubble && m->transform()->IsChildOf(rubble->transform())) continue;
         ++n;
+    }
+    for (engine::LineRenderer* l : b.gameObject()->GetComponentsInChildren<engine::LineRenderer>()) {
+        n += l->enabled() ? 1 : 0;
     }
     return n;
 }
