@@ -5,6 +5,7 @@
 #include "bases/BaseController.h"
 #include "bases/BaseManager.h"
 #include "characters/CharacterHandler.h"
+#include "economy/TestCurency.h"
 #include "enemies/EnemyForest.h"
 #include "engine/core/Time.h"
 #include "engine/scene/Transform.h"
@@ -142,6 +143,13 @@ PlayFeedback* BuildPlayFeedback(engine::World& world, const ScreenObjects& scree
     if (hud) BuildPerfectTextBanner(world, hud);
     if (screens.mainMenuPanel) {
         BuildLevelLabel(world, screens.mainMenuPanel->transform(), {0.f, -530.f}, 64.f);
+    }
+    if (hud && player) {
+        // The developers' currency panel; its flights start high over the player's head,
+        // clear of the player's own reach for coins.
+        engine::GameObject* start = world.CreateGameObject("TestCurencyStart", player->transform());
+        start->transform()->SetLocalPosition({0.f, 4.5f, 0.f});
+        BuildTestCurencyPanel(world, hud, start->transform());
     }
     AddPressFeedbackToButtons(screens.canvas);
     engine::ActivationBatch batch;

@@ -16,6 +16,9 @@
 #include "characters/CharacterHandler.h"
 #include "characters/CharacterPilot.h"
 #include "content/PlayFeedback.h"
+#include "economy/CurrencyFlowParticle.h"
+#include "economy/CurrencyManager.h"
+#include "engine/visual/ParticleSystem.h"
 #include "enemies/EnemyController.h"
 #include "enemies/EnemyManager.h"
 #include "engine/scene/World.h"
@@ -232,5 +235,57 @@ TEST_F(PlayWidgetsE2E, TheMenuNamesTheLevelAndButtonsGiveUnderTheFinger) {
         EXPECT_EQ(label, " LVL. " + std::to_string(level + 1));
         EXPECT_FLOAT_EQ(releasedScale, 1.f);
         EXPECT_LT(heldScale, 0.95f) << "the PLAY button did not give under the finger";
+    }
+}
+
+// In developer mode the currency panel's twelve buttons each add 25 of their currency by their
+// route, and every route books in the end: at once, by a flying sprite, by a burst of
+// particles drawn on the way to the counter, by a flying coin. Without developer mode there is
+// no panel.
+TEST_F(PlayWidgetsE2E, TheDevelopersCurrencyPanelBooksEveryRouteOfEveryCurrency) {
+    for (bool dev : {true, false}) {
+        double before[3] = {0, 0, 0}, after[3] = {0, 0, 0};
+        int drawnParticles = 0;
+        bool panelShown = false, started = false;
+        app::RunnerHooks hooks = app::GameHooks();
+        hooks.afterFrame = [&](engine::World& world) {
+            if (GameManager::CurrentState() != GameStates::Gameplay) return true;
+            const CurrencyType types[] = {CurrencyType::Money, CurrencyType::Coin,
+                                          CurrencyType::Diamond};
+            if (!started) {
+                started = true;
+                for (int i = 0; i < 3; ++i) before[i] = CurrencyManager::GetAmount(types[i]);
+            }
+            panelShown = panelShown || world.Find("TestCurency") != nullptr;
+            for (CurrencyFlowParticle* p : world.FindObjectsOfType<CurrencyFlowParticle>()) {
+                if (p->particle) drawnParticles = std::max(drawnParticles, p->particle->particleCount());
+            }
+            for (int i = 0; i < 3; ++i) after[i] = CurrencyManager::GetAmount(types[i]);
+            return true;
+        };
+        std::string script = R"([{"at": 4.5, "tap": "StartButton"})";
+        double at = 5.5;
+        if (dev) {
+            for (const char* c : {"Money", "Coin", "Diamond"}) {
+                for (const char* r : {"Instant", "Flow", "Particle", "Object"}) {
+                    script += ", {\"at\": " + std::to_string(at) + ", \"tap\": \"Test" + c + r + "\"}";
+                    at += 0.25;
+                }
+            }
+        }
+        script += "]";
+        app::RunOptions o = OptionsPastTutorial(at + 6.0, script);
+        o.dataDir = (dir / (dev ? "dev" : "player")).string();  // the saved mode stays apart
+        if (dev) o.prefs.push_back({"KorvelDevMode", "1"});
+        std::ostringstream out, err;
+        ASSERT_EQ(app::RunHeadless(o, hooks, out, err), 0) << err.str();
+        SCOPED_TRACE(dev ? "developer mode" : "a player's game");
+        EXPECT_EQ(panelShown, dev);
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_NEAR(after[i] - before[i], dev ? 100.0 : 0.0, 1e-6) << "currency " << i;
+        }
+        if (dev) {
+            EXPECT_GT(drawnParticles, 10) << "the burst was not drawn";
+        }
     }
 }
