@@ -1,5 +1,8 @@
 #include "bases/BasesBuilder.h"
 
+#include <algorithm>
+#include <string>
+
 #include "bases/BaseController.h"
 #include "bases/BaseManager.h"
 #include "bases/BuildingStatus.h"
@@ -231,12 +234,9 @@ BuildingStatus* AddBuildingStatus(engine::GameObject* building, const engine::Co
     Block(regular, color, size);
     status->regularVisual = regular;
 
-    engine::GameObject* broken = Child("BrokenVisual", t, {0.f, 0.f, 0.f});
-    const glm::vec3 piece{size.x * 0.45f, size.y * 0.15f, size.z * 0.45f};
-    Block(Child("Rubble0", broken->transform(), {-size.x * 0.2f, piece.y * 0.5f, 0.f}), kRubble,
-          piece);
-    Block(Child("Rubble1", broken->transform(), {size.x * 0.22f, piece.y * 0.4f, size.z * 0.15f}),
-          color * 0.5f, piece * 0.8f);
+    engine::GameObject* broken =
+        BuildRubbleHeap(t, {size.x, size.z}, std::max(0.8f, size.y * 2.5f), color);
+    broken->SetName("BrokenVisual");
     broken->SetActive(false);
     status->brokenVisual = broken;
 
@@ -244,8 +244,48 @@ BuildingStatus* AddBuildingStatus(engine::GameObject* building, const engine::Co
                                     3.f, 0.5f);
     status->repairParticle = Burst(Child("RepairParticle", t, {0.f, 1.f, 0.f}), kRepairGlow, 30,
                                    2.f, 0.3f);
+    status->CollectStandingLook();
     if (base) base->allBuildings.emplace_back(status);
     return status;
+}
+
+engine::GameObject* BuildRubbleHeap(engine::Transform* parent, const glm::vec2& size,
+                                    float height, const engine::Color& color) {
+    engine::ActivationBatch batch;
+    engine::GameObject* heap = Child("Rubble", parent, glm::vec3(0.f));
+    // Where each block lies (fractions of the footprint), how big it is (fractions of the
+    // footprint across, of the height up) and how it is tipped: a fixed heap, the same for
+    // every copy of a template.
+    struct Piece {
+        glm::vec2 at;
+        glm::vec2 across;
+        float up;
+        glm::vec3 tilt;
+        int tone;  // 0 rubble, 1 the building's colour, 2 pale dust
+    };
+    static constexpr Piece kPieces[] = {
+        {{0.f, 0.f}, {0.75f, 0.7f}, 0.28f, {0.f, 12.f, 0.f}, 0},
+        {{-0.2f, 0.1f}, {0.42f, 0.36f}, 0.75f, {9.f, 22.f, -14.f}, 1},
+        {{0.22f, -0.14f}, {0.38f, 0.3f}, 0.6f, {-12.f, -35.f, 8.f}, 0},
+        {{0.06f, 0.27f}, {0.3f, 0.26f}, 0.5f, {18.f, 52.f, 11.f}, 2},
+        {{-0.12f, -0.3f}, {0.28f, 0.24f}, 0.42f, {-7.f, 71.f, -16.f}, 1},
+        {{0.31f, 0.26f}, {0.2f, 0.2f}, 0.36f, {22.f, 8.f, 27.f}, 0},
+        {{-0.33f, -0.05f}, {0.18f, 0.3f}, 0.3f, {-20.f, 40.f, 30.f}, 2},
+        {{0.05f, -0.02f}, {0.22f, 0.2f}, 1.f, {14.f, -18.f, 20.f}, 1},
+    };
+    const engine::Color building{color.r * 0.6f, color.g * 0.6f, color.b * 0.6f, 1.f};
+    const engine::Color dust{0.55f, 0.52f, 0.48f, 1.f};
+    int i = 0;
+    for (const Piece& p : kPieces) {
+        const float h = height * p.up * 0.6f;
+        engine::GameObject* go =
+            Child("Rubble" + std::to_string(i++), heap->transform(),
+                  {p.at.x * size.x, h * 0.45f, p.at.y * size.y});
+        go->transform()->SetLocalEulerAngles(p.tilt);
+        Block(go, p.tone == 0 ? kRubble : (p.tone == 1 ? building : dust),
+              {p.across.x * size.x, h, p.across.y * size.y});
+    }
+    return heap;
 }
 
 DoorController* BuildDoorTemplate(engine::Transform* parent, const glm::vec3& position,

@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
 #include "engine/core/Color.h"
@@ -74,10 +75,17 @@ BaseController* BuildBaseTemplate(engine::Transform* parent, const BaseSettings&
 WallController* BuildWallTemplate(engine::Transform* parent, const WallSettings& settings,
                                   BaseController* base = nullptr);
 
-// Gives `building` an intact look (a block of `color` and `size`), a broken look (low rubble),
-// dust and repair particles, and a BuildingStatus; adds it to the base's buildings if given.
+// Gives `building` an intact look (a block of `color` and `size`), a broken look (a heap of
+// rubble over its footprint), dust and repair particles, and a BuildingStatus whose standing
+// look is every mesh the building has so far (call after building its shed, gun or props);
+// adds it to the base's buildings if given.
 BuildingStatus* AddBuildingStatus(engine::GameObject* building, const engine::Color& color,
                                   const glm::vec3& size, BaseController* base = nullptr);
+
+// A heap of broken blocks over a footprint of `size` (x by z), up to `height` high: dark
+// rubble with pieces of the building's `color`. Returns the heap's object (active).
+engine::GameObject* BuildRubbleHeap(engine::Transform* parent, const glm::vec2& size,
+                                    float height, const engine::Color& color);
 
 // A door (leaf, blocking collider) with its "DoorUp" trigger on the side of the lost base
 // (+z) and its "DoorExit" trigger on the far side.

@@ -120,11 +120,8 @@ BuildingStatus* BuildPayAreaPad(engine::World& world, engine::GameObject* area,
     ring = BuildPayAreaRing(world, pad->transform(), tint);
     status->regularVisual = pad;
 
-    engine::GameObject* rubble = PayAreaChild(world, "Rubble", t, {0.f, 0.f, 0.f});
-    PayAreaPart(world, "Rubble0", rubble->transform(), PrimitiveType::Cube, {-0.5f, 0.08f, 0.2f},
-                {1.2f, 0.16f, 0.9f}, {0.35f, 0.33f, 0.3f});
-    PayAreaPart(world, "Rubble1", rubble->transform(), PrimitiveType::Cube, {0.6f, 0.06f, -0.4f},
-                {0.9f, 0.12f, 0.8f}, PayAreaShade(tint, 0.4f));
+    engine::GameObject* rubble =
+        BuildRubbleHeap(t, {kPayAreaSize * 0.7f, kPayAreaSize * 0.7f}, 0.7f, tint);
     rubble->SetActive(false);
     status->brokenVisual = rubble;
 
@@ -252,6 +249,7 @@ AICarrierArea* BuildCarrierArea(engine::World& world, BaseController* base, Ammo
     area->aiMidPoint = midGo->transform();
 
     AddHelperTemplate(world, area, CharacterType::CarrierAI, "CarrierTemplate");
+    area->status->CollectStandingLook();
     if (base) base->aiCarrierArea = area;
     return area;
 }
@@ -288,6 +286,7 @@ AITurretArea* BuildTurretArea(engine::World& world, BaseController* base, StackT
     area->aiSpawnPoint = PayAreaChild(world, "ShooterSeat", go->transform(), seat)->transform();
 
     AddHelperTemplate(world, area, CharacterType::ShooterAI, "ShooterTemplate");
+    area->status->CollectStandingLook();
     if (base) base->aiTurretArea = area;
     return area;
 }

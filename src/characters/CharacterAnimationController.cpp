@@ -2,6 +2,8 @@
 
 #include "characters/CharacterIKController.h"
 #include "engine/anim/Animator.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/scene/Transform.h"
 #include "engine/visual/ParticleSystem.h"
 
 int CharacterAnimationController::RunId() {
@@ -43,11 +45,24 @@ void CharacterAnimationController::PlayDie() {
     if (engine::Animator* a = animator.get()) a->SetTrigger(DieId());
 }
 
-void CharacterAnimationController::PlayIKFirePos() { SetAimWeight(1.f); }
+void CharacterAnimationController::PlayIKFirePos() {
+    SetAimWeight(1.f);
+    // The hands take the handles of what the character has just mounted.
+    CharacterIKController* ik = ikController.get();
+    engine::Transform* character = transform();
+    while (character->parent() && !character->GetComponent<engine::Rigidbody>()) {
+        character = character->parent();
+    }
+    if (ik) ik->GripHandles(character->parent());
+}
+
 void CharacterAnimationController::StopIKFirePos() { SetAimWeight(0.f); }
 
 void CharacterAnimationController::SetAimWeight(float weight) {
-    if (CharacterIKController* ik = ikController.get()) ik->weight = weight;
+    CharacterIKController* ik = ikController.get();
+    if (!ik) return;
+    ik->weight = weight;
+    if (weight <= 0.f) ik->ReleaseGrips();
 }
 
 void CharacterAnimationController::FootHit(int footId) {
@@ -59,6 +74,12 @@ void CharacterAnimationController::FootHit(int footId) {
 }
 
 void CharacterAnimationController::OnAnimationEvent(std::string_view name) {
+    if (name == "FootHit") {
+        const engine::Animator* a = animator.get();
+        const engine::AnimationEvent* e = a ? a->currentEvent() : nullptr;
+        if (e) FootHit(e->intParameter);
+        return;
+    }
     if (name == "FootHit1") FootHit(1);
     if (name == "FootHit2") FootHit(2);
 }

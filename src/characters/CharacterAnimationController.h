@@ -39,7 +39,8 @@ class CharacterAnimationController : public engine::Component {
     // 1: left foot dust, 2: right foot dust; other ids nothing.
     void FootHit(int footId);
 
-    // The run clip's events "FootHit1" / "FootHit2" arrive here.
+    // The run clip's event "FootHit" (its integer: the foot) arrives here; "FootHit1" and
+    // "FootHit2" name the foot themselves.
     void OnAnimationEvent(std::string_view name) override;
 
 private:

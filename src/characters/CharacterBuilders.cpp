@@ -20,6 +20,7 @@
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
 #include "engine/visual/MeshRenderer.h"
+#include "engine/visual/ParticleSystem.h"
 #include "engine/visual/PrimitivePart.h"
 #include "engine/visual/ProceduralRig.h"
 #include "toolkit/pool/ObjectPooler.h"
@@ -46,7 +47,11 @@ std::shared_ptr<const engine::AnimatorController> CharacterController() {
         c->AddParameter("Dance", AnimatorParameterType::Trigger);
         c->AddParameter("Die", AnimatorParameterType::Trigger);
         c->AddState(AnimatorState("Idle", AnimationClip("CharacterIdle", 2.f, true)));
-        c->AddState(AnimatorState("Run", AnimationClip("CharacterRun", 0.7f, true)).SpeedBy("RunSpeed"));
+        // A stride: the left foot lands a quarter in, the right three quarters in.
+        c->AddState(AnimatorState("Run", AnimationClip("CharacterRun", 0.7f, true)
+                                             .AddEvent("FootHit", 0.25f, 1)
+                                             .AddEvent("FootHit", 0.75f, 2))
+                        .SpeedBy("RunSpeed"));
         c->AddState(AnimatorState("Die", AnimationClip("CharacterDie", 1.f, false)));
         c->AddState(AnimatorState("Dance", AnimationClip("CharacterDance", 1.2f, true)));
         c->SetEntryState("Idle");
@@ -57,6 +62,29 @@ std::shared_ptr<const engine::AnimatorController> CharacterController() {
         return c;
     }();
     return controller;
+}
+
+// A puff of dust where a foot lands on the run: a few soft grey-brown motes that drift up
+// and fade.
+engine::ParticleSystem* FootDust(engine::World& world, const char* name, engine::Transform* parent,
+                                 glm::vec3 local) {
+    engine::GameObject* go = world.CreateGameObject(name, parent);
+    go->transform()->SetLocalPosition(local);
+    go->transform()->SetLocalEulerAngles({-90.f, 0.f, 0.f});  // the cone opens upwards
+    auto* p = go->AddComponent<engine::ParticleSystem>();
+    p->loop = false;
+    p->playOnAwake = false;
+    p->duration = 0.2f;
+    p->burstCount = 5;
+    p->rateOverTime = 0.f;
+    p->startLifetime = 0.45f;
+    p->startSpeed = 0.9f;
+    p->startSize = 0.28f;
+    p->shapeAngle = 60.f;
+    p->startColor = {0.72f, 0.66f, 0.56f, 0.7f};
+    p->gravityModifier = 0.05f;
+    p->maxParticles = 32;
+    return p;
 }
 
 engine::Color BodyColor(CharacterType type) {
@@ -178,9 +206,19 @@ engine::GameObject* MakeCharacter(engine::World& world, CharacterType type,
     auto* ik = visual->AddComponent<CharacterIKController>();
     ik->animator = animator;
     ik->Parts = CharacterIKController::IKParts::HandLeft | CharacterIKController::IKParts::HandRight;
+    // The hands' targets: the marker rig, kept out of sight; on a turret they take its handles.
+    ik->CreateTargets();
+    if (engine::Transform* markers = ik->targetParent.get()) {
+        for (engine::MeshRenderer* m :
+             markers->gameObject()->GetComponentsInChildren<engine::MeshRenderer>(true)) {
+            m->visible = false;
+        }
+    }
     auto* anim = visual->AddComponent<CharacterAnimationController>();
     anim->animator = animator;
     anim->ikController = ik;
+    anim->leftFootParticle = FootDust(world, "FootDustLeft", visual->transform(), {-0.14f, 0.05f, 0.f});
+    anim->rightFootParticle = FootDust(world, "FootDustRight", visual->transform(), {0.14f, 0.05f, 0.f});
 
     auto* handler = root->AddComponent<CharacterHandler>();
     handler->characterType = type;

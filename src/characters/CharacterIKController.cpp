@@ -134,6 +134,44 @@ void CharacterIKController::CreateTargets() {
     }
 }
 
+namespace {
+
+// The first object of that name under `t` (itself included), leaving out `skip`'s hierarchy.
+engine::Transform* FindNamed(engine::Transform* t, std::string_view name,
+                             const engine::Transform* skip) {
+    if (!t || t == skip) return nullptr;
+    if (t->gameObject()->name() == name) return t;
+    for (int i = 0; i < t->childCount(); ++i) {
+        if (engine::Transform* found = FindNamed(t->GetChild(i), name, skip)) return found;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+bool CharacterIKController::GripHandles(engine::Transform* from) {
+    // The character is the object that carries this controller's parent chain's root below
+    // `from`; its own hierarchy is never searched.
+    const engine::Transform* self = transform();
+    while (self->parent() && self->parent() != from) self = self->parent();
+    engine::Transform* around = from;
+    for (int depth = 0; around && depth < 3; ++depth, around = around->parent()) {
+        engine::Transform* left = FindNamed(around, HandleLeftName, self);
+        engine::Transform* right = FindNamed(around, HandleRightName, self);
+        if (left || right) {
+            gripLeft = left;
+            gripRight = right;
+            return true;
+        }
+    }
+    return false;
+}
+
+void CharacterIKController::ReleaseGrips() {
+    gripLeft.Reset();
+    gripRight.Reset();
+}
+
 CharacterIKController::LimbView CharacterIKController::Limb(WeightType which) const {
     auto get = [](const engine::Ref<engine::Transform>& r) { return r.get(); };
     switch (which) {
@@ -160,6 +198,10 @@ CharacterIKController::LimbView CharacterIKController::Limb(WeightType which) co
 
 void CharacterIKController::OnAnimatorIK(engine::Animator& anim) {
     engine::IkTargets& ik = anim.ik;
+    if (engine::Transform* g = gripLeft.get(); g && HandLeft) HandLeft->SetPosition(g->position());
+    if (engine::Transform* g = gripRight.get(); g && HandRight) {
+        HandRight->SetPosition(g->position());
+    }
     if (useHead()) {
         ik.lookAt.weight = useHeadWeight ? headWeight : weight;
         if (Head) ik.lookAt.position = Head->position();

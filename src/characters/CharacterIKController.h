@@ -82,8 +82,15 @@ class CharacterIKController : public engine::Component, public engine::IkPassRec
     bool useFootRightHintWeight = false;
     float footRightHintWeight = 1.f;
 
+    // The names of the handles a character takes hold of on what it mounts (a turret's grips).
+    static constexpr const char* HandleLeftName = "HandleLeft";
+    static constexpr const char* HandleRightName = "HandleRight";
+
     // --- run-time ------------------------------------------------------------------------------
     float weight = 0.f;  // the overall weight
+    // While set, the hand targets sit on these points (the handles held), whatever moves them.
+    engine::Ref<engine::Transform> gripLeft;
+    engine::Ref<engine::Transform> gripRight;
     engine::Ref<engine::Animator> animator;
     engine::TweenHandle weightTween;
     engine::Ref<engine::Transform> targetParent;
@@ -104,6 +111,13 @@ class CharacterIKController : public engine::Component, public engine::IkPassRec
     float SetPose(const IkPosition& ikPos, float duration);
     // Builds the marker rig under the character's parent ("IKTargetParent").
     void CreateTargets();
+
+    // Takes hold of the handles ("HandleLeft", "HandleRight") of what the character is on: the
+    // nearest of `from` and its next two ancestors whose hierarchy (the character's own left
+    // out) holds them. True when at least one hand found its handle.
+    bool GripHandles(engine::Transform* from);
+    // Lets go: the hand targets stay where they are and follow nothing.
+    void ReleaseGrips();
 
     // Writes the IK goals (the engine calls it after the animator stepped).
     void OnAnimatorIK(engine::Animator& animator) override;

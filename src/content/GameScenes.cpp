@@ -31,6 +31,7 @@
 #include "tutorial/TutorialBuilder.h"
 #include "content/Layers.h"
 #include "content/LogoTitle.h"
+#include "content/PlayFeedback.h"
 #include "content/SceneWiring.h"
 #include "economy/EconomyBuilder.h"
 #include "engine/scene/SceneManager.h"
@@ -352,6 +353,7 @@ void BuildGameScene(engine::Scene& scene) {
     BuildControlsAndCameras(world, scene);
     BuildEconomy(world, scene, CurrentGameData().economy);
     ScreenObjects screens = BuildScreens(world, scene);
+    BuildPauseStickIcon(screens.pauseButton);
     BuildUpgradePanels(screens);
     BuildCurrencyCounter(world, screens.hudArea ? screens.hudArea->transform() : nullptr,
                          CurrencyCounterSettings{});
@@ -360,6 +362,7 @@ void BuildGameScene(engine::Scene& scene) {
         BuildWaveButton(world, screens.hudArea->transform());
     }
     CharacterHandler* player = BuildPlayerTemplate(world, nullptr);
+    BuildPlayFeedback(world, screens, player);
     BuildTutorial(world, scene, screens.hudArea ? screens.hudArea->transform() : nullptr, player);
     world.CreateGameObject("SceneWiring", &scene)->AddComponent<SceneWiring>();
     // Last: its creation raises OnGameSceneLoad and makes the level, so the rest is in place.

@@ -37,6 +37,8 @@ void CurrencyFlowParticle::Collect(const glm::vec3& targetPos, int amount, int /
 void CurrencyFlowParticle::LateUpdate() {
     if (!playing_) return;
     Simulate(engine::Time::deltaTime());
+    // The emitter draws what is simulated here.
+    if (engine::ParticleSystem* ps = particle.get()) ps->SetParticles(particles);
 }
 
 void CurrencyFlowParticle::Simulate(float dt) {
@@ -69,6 +71,7 @@ void CurrencyFlowParticle::Simulate(float dt) {
         glm::vec3 to = attractorPosition - p.position;
         float dist = glm::length(to);
         p.position = dist <= step ? attractorPosition : p.position + to * (step / dist);
+        p.velocity = glm::vec3(0.f);  // drawn where it is put, not moved on by the emitter
         bool arrived = glm::length(attractorPosition - p.position) < 0.1f;
         if (arrived) currentCollectedAmount += perParticleAmount;
         if (currentCollectedAmount >= 1.f) {
@@ -83,6 +86,7 @@ void CurrencyFlowParticle::Simulate(float dt) {
 
 void CurrencyFlowParticle::CleanUp() {
     PoolableObject::CleanUp();
+    if (engine::ParticleSystem* ps = particle.get()) ps->SetParticles({});
     // Recalled before every particle arrived: the ones still in the air are booked now.
     if (playing_) {
         double owed =

@@ -75,20 +75,11 @@ void RigPoser::Build(const engine::RigRegistry& registry) {
     if (parts == 0) return;
     for (const engine::ProceduralRig* rig : registry.rigs().items()) {
         const engine::RigPose pose = rig->CurrentPose();
-        const float kick = engine::RigRecoilKick(rig->recoil(), rig->tuning);
-        const glm::mat4& rootWorld = rig->transform()->localToWorldMatrix();
-        const glm::mat4 rootInverse = glm::inverse(rootWorld);
+        const engine::RigIkTurns ik = rig->IkTurns(pose);
         for (const engine::RigPart& part : rig->parts()) {
             const engine::Transform* t = part.transform.get();
             if (!t) continue;
-            const glm::mat4 offset =
-                engine::RigPartOffset(pose, part.role, part.pivot, rig->fallPivot);
-            glm::mat4 drawn = rootWorld * (offset * (rootInverse * t->localToWorldMatrix()));
-            if (kick > 0.f &&
-                (part.role == engine::RigRole::Recoil || part.role == engine::RigRole::Weapon)) {
-                drawn = engine::RigApplyKick(drawn, kick);
-            }
-            Insert(t, drawn);
+            Insert(t, rig->DrawnMatrix(part, pose, ik));
         }
     }
 }

@@ -133,6 +133,22 @@ engine::Transform* BuildGun(engine::World& world, TurretKind kind, engine::Trans
     return recoil;
 }
 
+// A handlebar at the back of the gun: a cross bar, two posts and the grips that a mounted
+// character's hands take hold of ("HandleLeft", "HandleRight").
+void BuildHandles(engine::World& world, engine::Transform* recoil) {
+    const Color dark(0.16f, 0.16f, 0.18f);
+    engine::CreatePrimitivePart(world, "HandleBar", recoil, PrimitiveType::Cube, dark,
+                                {0.f, 0.12f, -0.38f}, {0.7f, 0.07f, 0.07f});
+    for (float side : {-1.f, 1.f}) {
+        engine::CreatePrimitivePart(world, side < 0.f ? "HandlePostLeft" : "HandlePostRight",
+                                    recoil, PrimitiveType::Cube, dark,
+                                    {0.3f * side, 0.37f, -0.38f}, {0.06f, 0.5f, 0.06f});
+        engine::CreatePrimitivePart(world, side < 0.f ? "HandleLeft" : "HandleRight", recoil,
+                                    PrimitiveType::Cube, Color(0.75f, 0.3f, 0.12f),
+                                    {0.3f * side, 0.62f, -0.38f}, {0.1f, 0.12f, 0.12f});
+    }
+}
+
 void BuildIndicator(engine::World& world, BaseTurret* turret, engine::Transform* root) {
     GameObject* sign = world.CreateGameObject("InsufficientAmmo", root);
     sign->transform()->SetLocalPosition({0.f, 3.2f, 0.f});
@@ -189,6 +205,7 @@ BaseTurret* BuildTurret(engine::World& world, TurretKind kind, engine::Transform
         {{0.f, 0.f, 0.f, 8.f}, {0.25f, 1.f, 0.f, 0.f}, {1.f, 0.f, 0.f, 0.f}});
     turret->ShootPoint =
         BuildGun(world, kind, recoil->transform(), dynamic_cast<BulletTurretController*>(turret));
+    BuildHandles(world, recoil->transform());
 
     turret->CharacterMountPoint = Point(world, "MountPoint", shaft->transform(), {0.f, 0.1f, -0.5f});
     turret->CharacterDismountPoint = Point(world, "DismountPoint", rt, {0.f, 0.f, -2.2f});

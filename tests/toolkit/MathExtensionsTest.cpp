@@ -5,6 +5,9 @@
 #include <limits>
 
 #include "engine/core/Log.h"
+#include "engine/input/Screen.h"
+#include "engine/scene/World.h"
+#include "engine/visual/MeshRenderer.h"
 #include "toolkit/math/KorvelColorExtensions.h"
 #include "toolkit/math/KorvelMathExtensions.h"
 #include "toolkit/math/KorvelVectorExtensions.h"
@@ -184,6 +187,40 @@ TEST(KorvelColor, ChangeAlphaAndColour) {
     EXPECT_EQ(KorvelColorExtensions::ChangeAlpha(c, 0.9f), engine::Color(0.1f, 0.2f, 0.3f, 0.9f));
     EXPECT_EQ(KorvelColorExtensions::ChangeColor(c, engine::Color(1.f, 0.5f, 0.f, 1.f)),
               engine::Color(1.f, 0.5f, 0.f, 0.4f));
+}
+
+// A centimetre on a 254-dpi screen is 100 pixels; the offset follows the screen's density.
+TEST(KorvelVector, AddScreenSpaceCmMovesByCentimetresOfTheScreen) {
+    engine::Screen::SetDpi(254.f);
+    glm::vec2 p = V::AddScreenSpaceCm({10.f, 20.f}, {1.f, -0.5f});
+    EXPECT_FLOAT_EQ(p.x, 110.f);
+    EXPECT_FLOAT_EQ(p.y, -30.f);
+    engine::Screen::SetDpi(508.f);
+    p = V::AddScreenSpaceCm({0.f, 0.f}, {2.54f, 0.f});
+    EXPECT_FLOAT_EQ(p.x, 508.f);
+    EXPECT_FLOAT_EQ(p.y, 0.f);
+    engine::Screen::Reset();
+}
+
+// A mesh's colour is read and painted through its renderer, or through any component on its
+// object; without a mesh the colour reads white and painting does nothing.
+TEST(KorvelColor, MeshColourReadAndPainted) {
+    engine::World world;
+    engine::GameObject* go = world.CreateGameObject("Crate");
+    auto* mesh = go->AddComponent<engine::MeshRenderer>();
+    mesh->color = engine::Color(0.2f, 0.4f, 0.6f, 1.f);
+    EXPECT_EQ(KorvelColorExtensions::GetMeshColor(mesh), engine::Color(0.2f, 0.4f, 0.6f, 1.f));
+    KorvelColorExtensions::ChangeMeshColor(mesh, engine::Color(1.f, 0.f, 0.f, 1.f));
+    EXPECT_EQ(mesh->color, engine::Color(1.f, 0.f, 0.f, 1.f));
+    KorvelColorExtensions::ChangeMeshColor(go->transform(), engine::Color(0.f, 1.f, 0.f, 0.5f));
+    EXPECT_EQ(KorvelColorExtensions::GetMeshColor(mesh), engine::Color(0.f, 1.f, 0.f, 0.5f));
+
+    EXPECT_EQ(KorvelColorExtensions::GetMeshColor(nullptr), engine::Color::white());
+    engine::GameObject* bare = world.CreateGameObject("Empty");
+    KorvelColorExtensions::ChangeMeshColor(bare->transform(), engine::Color(1.f, 0.f, 0.f, 1.f));
+    KorvelColorExtensions::ChangeMeshColor(static_cast<engine::MeshRenderer*>(nullptr),
+                                           engine::Color::white());
+    EXPECT_EQ(bare->GetComponent<engine::MeshRenderer>(), nullptr);
 }
 
 }  // namespace

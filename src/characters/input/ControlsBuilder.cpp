@@ -8,6 +8,9 @@
 
 #include "characters/input/InputManager.h"
 #include "characters/input/OnScreenJoystick.h"
+#include "characters/input/TouchGestureController.h"
+#include "characters/input/UiStickController.h"
+#include "engine/anim/Animator.h"
 #include "engine/camera/Camera.h"
 #include "engine/camera/CameraBrain.h"
 #include "engine/camera/VirtualCamera.h"
@@ -17,6 +20,7 @@
 #include "engine/scene/World.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
 #include "game/camera/CameraManager.h"
 
@@ -26,6 +30,10 @@ namespace {
 constexpr float kRingSize = 150.f;
 constexpr float kKnobSize = 64.f;
 constexpr int kJoystickSortingOrder = 5;
+// The touch hints: small soft dots, over the screens and under the loading cover.
+constexpr float kHintSize = 56.f;
+constexpr int kHintSortingOrder = 60;
+constexpr engine::Color kHintColor{1.f, 1.f, 1.f, 0.45f};
 
 // Seconds for the main camera to blend from one view to the next.
 constexpr float kBlendTime = 1.f;
@@ -101,6 +109,24 @@ ControlsAndCameras BuildControlsAndCameras(engine::World& world, engine::Scene& 
     out.joystick->joystickBase = ring;
     out.joystick->joystickHead = knob;
 
+    // Touch hints: one dot per finger (two at most) wherever it is down, placed in pixels from
+    // the screen's centre.
+    engine::GameObject* hintsGo = world.CreateGameObject("TouchGestureCanvas", &scene);
+    hintsGo->AddComponent<engine::RectTransform>();
+    auto* hintsCanvas = hintsGo->AddComponent<engine::Canvas>();
+    hintsCanvas->SetRenderMode(engine::RenderMode::ScreenSpaceOverlay);
+    hintsCanvas->SetScaleMode(engine::CanvasScaleMode::ConstantPixelSize);
+    hintsCanvas->SetSortingOrder(kHintSortingOrder);
+    out.touchHints = hintsGo->AddComponent<TouchGestureController>();
+    out.touchHints->gestureType = GestureType::Dot;
+    for (int i = 0; i < 2; ++i) {
+        engine::Image* dot = MakeImage(world, hintsGo->transform(),
+                                       i == 0 ? "TouchDot0" : "TouchDot1", kHintSize);
+        dot->SetSprite("dot");
+        dot->SetColor(kHintColor);
+        out.touchHints->dots.emplace_back(dot->gameObject());
+    }
+
     // The rendering camera, placed on the gameplay view of the start point until the brain
     // takes over.
     engine::GameObject* camGo = world.CreateGameObject("Main Camera", &scene);
@@ -143,4 +169,20 @@ ControlsAndCameras BuildControlsAndCameras(engine::World& world, engine::Scene& 
 
     world.EndActivationBatch();
     return out;
+}
+
+UiStickController* BuildPauseStickIcon(engine::GameObject* pauseButton) {
+    if (!pauseButton) return nullptr;
+    engine::Label* caption = pauseButton->GetComponentInChildren<engine::Label>(true);
+    if (!caption) return nullptr;
+    engine::ActivationBatch batch;
+    engine::GameObject* go = caption->gameObject();
+    auto* animator = go->AddComponent<engine::Animator>();
+    animator->updateMode = engine::AnimatorUpdateMode::Unscaled;  // it turns while time stops
+    animator->SetController(UiStickController::IconController());
+    auto* stick = go->AddComponent<UiStickController>();
+    stick->iconAnimator = animator;
+    stick->icon = caption;
+    caption->SetText(UiStickController::StickText);
+    return stick;
 }

@@ -18,6 +18,11 @@ class World;
 class CameraManager;
 class InputManager;
 class OnScreenJoystick;
+class TouchGestureController;
+class UiStickController;
+namespace engine {
+class GameObject;
+}
 
 // What was built, as same-frame borrows (ask the singletons later).
 struct ControlsAndCameras {
@@ -27,6 +32,13 @@ struct ControlsAndCameras {
     engine::Camera* mainCamera = nullptr;
     engine::CameraBrain* brain = nullptr;
     CameraManager* cameras = nullptr;
+    // Dots under the fingers, on a canvas of their own over everything but the loading cover.
+    TouchGestureController* touchHints = nullptr;
 };
 
 ControlsAndCameras BuildControlsAndCameras(engine::World& world, engine::Scene& scene);
+
+// Turns the pause button's caption into the animated stick / cross icon: an animator with the
+// triggers "ToCross" and "ToStick" and the UiStickController that poses the caption from it.
+// Null when there is no button or it has no caption.
+UiStickController* BuildPauseStickIcon(engine::GameObject* pauseButton);

@@ -44,6 +44,14 @@ void ParticleSystem::Emit(int count) {
     if (count_ > 0) playing_ = true;
 }
 
+void ParticleSystem::SetParticles(std::span<const Particle> live) {
+    if (particles_.empty()) particles_.resize(static_cast<std::size_t>(std::max(maxParticles, 1)));
+    const std::size_t n = std::min(live.size(), particles_.size());
+    std::copy_n(live.begin(), n, particles_.begin());
+    count_ = static_cast<int>(n);
+    playing_ = count_ > 0 || emitting_;
+}
+
 void ParticleSystem::EmitOne() {
     const Transform* t = transform();
     glm::vec3 direction;

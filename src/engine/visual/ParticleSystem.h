@@ -65,6 +65,9 @@ public:
     void Clear();
     // Emits `count` particles now, playing or not (the system then simulates them).
     void Emit(int count);
+    // Puts these particles up in place of the live ones (at most maxParticles), for a component
+    // that moves them itself and hands them over each frame to be drawn; an empty span clears.
+    void SetParticles(std::span<const Particle> live);
 
     bool isPlaying() const { return playing_; }
     bool isEmitting() const { return emitting_; }

@@ -3,12 +3,16 @@
 #include <algorithm>
 #include <cmath>
 #include <glm/ext/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <glm/gtx/quaternion.hpp>
 #include <glm/geometric.hpp>
 #include <glm/trigonometric.hpp>
 #include <utility>
 
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
+#include "engine/anim/IkSolver.h"
+#include "engine/anim/IkTargets.h"
 #include "engine/anim/ProceduralPose.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -287,6 +291,7 @@ bool ProceduralRig::AddPart(RigRole role, Transform* part, const glm::vec3& pivo
     p.transform = part;
     p.pivot = pivot;
     p.rest = transform()->worldToLocalMatrix() * part->localToWorldMatrix();
+    if (RigRoleHangs(role)) p.tip = {0.f, -HalfHeight(*part->gameObject()), 0.f};
     parts_.push_back(p);
     return true;
 }
@@ -388,6 +393,103 @@ RigPose ProceduralRig::CurrentPose() const {
     }
     const float run = cache.runSpeedIndex < 0 ? 1.f : a->GetFloat(cache.runSpeedHash);
     return BlendRigPose(std::span<const RigLayer>(layers.data(), n), run, tuning);
+}
+
+// --- IK ------------------------------------------------------------------------------------
+
+namespace {
+
+int LimbSlot(RigRole role) {
+    switch (role) {
+        case RigRole::LeftArm: return 0;
+        case RigRole::RightArm: return 1;
+        case RigRole::LeftLeg: return 2;
+        case RigRole::RightLeg: return 3;
+        default: return -1;
+    }
+}
+
+constexpr AvatarIkGoal kLimbGoals[4] = {AvatarIkGoal::LeftHand, AvatarIkGoal::RightHand,
+                                        AvatarIkGoal::LeftFoot, AvatarIkGoal::RightFoot};
+constexpr RigRole kLimbRoles[4] = {RigRole::LeftArm, RigRole::RightArm, RigRole::LeftLeg,
+                                   RigRole::RightLeg};
+
+bool FiniteVec(const glm::vec3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+}  // namespace
+
+const glm::mat4* RigIkTurns::For(RigRole role) const {
+    const int slot = LimbSlot(role);
+    return any && slot >= 0 ? &limb[static_cast<std::size_t>(slot)] : nullptr;
+}
+
+glm::mat4 RigLimbIkTurn(const glm::vec3& joint, const glm::vec3& end, const glm::vec3& goal,
+                        float weight) {
+    if (!(weight > 0.f) || !FiniteVec(joint) || !FiniteVec(end) || !FiniteVec(goal)) {
+        return glm::mat4(1.f);
+    }
+    const glm::vec3 aim = BlendIkPosition(end, goal, weight);
+    const glm::vec3 from = end - joint;
+    const glm::vec3 to = aim - joint;
+    const float lf = glm::length(from);
+    const float lt = glm::length(to);
+    if (!(lf > 1e-5f) || !(lt > 1e-5f)) return glm::mat4(1.f);
+    const glm::quat q = glm::rotation(from / lf, to / lt);
+    glm::mat4 m = glm::translate(glm::mat4(1.f), joint);
+    m = m * glm::mat4_cast(q);
+    return glm::translate(m, -joint);
+}
+
+RigIkTurns ProceduralRig::IkTurns(const RigPose& pose) const {
+    RigIkTurns out;
+    const Animator* a = animator();
+    if (!a || !a->isActiveAndEnabled() || !a->ik.Active()) return out;
+    const glm::mat4& rootWorld = transform()->localToWorldMatrix();
+    const glm::mat4& rootInverse = transform()->worldToLocalMatrix();
+    for (std::size_t i = 0; i < 4; ++i) {
+        const IkGoal& g = a->ik.goal(kLimbGoals[i]);
+        if (!(g.positionWeight > 0.f)) continue;
+        for (const RigPart& part : parts_) {
+            const Transform* t = part.transform.get();
+            if (part.role != kLimbRoles[i] || !t) continue;
+            const glm::mat4 offset = RigPartOffset(pose, part.role, part.pivot, fallPivot);
+            const glm::mat4 posed = rootWorld * offset * rootInverse * t->localToWorldMatrix();
+            const glm::vec3 joint(rootWorld * offset * glm::vec4(part.pivot, 1.f));
+            const glm::vec3 end(posed * glm::vec4(part.tip, 1.f));
+            out.limb[i] = RigLimbIkTurn(joint, end, g.position, g.positionWeight);
+            out.any = true;
+            break;  // the first part of the limb leads; the others turn with it
+        }
+    }
+    return out;
+}
+
+glm::mat4 ProceduralRig::DrawnMatrix(const RigPart& part, const RigPose& pose,
+                                     const RigIkTurns& ik) const {
+    const Transform* t = part.transform.get();
+    if (!t) return glm::mat4(1.f);
+    const glm::mat4& rootWorld = transform()->localToWorldMatrix();
+    const glm::mat4 offset = RigPartOffset(pose, part.role, part.pivot, fallPivot);
+    glm::mat4 drawn =
+        rootWorld * (offset * (transform()->worldToLocalMatrix() * t->localToWorldMatrix()));
+    if (const glm::mat4* turn = ik.For(part.role)) drawn = *turn * drawn;
+    const float kick = RigRecoilKick(recoil_, tuning);
+    if (kick > 0.f && (part.role == RigRole::Recoil || part.role == RigRole::Weapon)) {
+        drawn = RigApplyKick(drawn, kick);
+    }
+    return drawn;
+}
+
+glm::vec3 ProceduralRig::DrawnTip(RigRole role) const {
+    const RigPose pose = CurrentPose();
+    const RigIkTurns ik = IkTurns(pose);
+    for (const RigPart& part : parts_) {
+        if (part.role != role || !part.transform) continue;
+        return glm::vec3(DrawnMatrix(part, pose, ik) * glm::vec4(part.tip, 1.f));
+    }
+    return transform()->position();
 }
 
 void ProceduralRig::OnEnable() {

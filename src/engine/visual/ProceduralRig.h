@@ -13,6 +13,12 @@
 // stays down once the clip is over. A turret writes its recoil each shot with SetRecoil;
 // the rig lets it return to rest over `recoilRecovery` seconds of game time.
 //
+// The animator's IK goals bend the limbs last: an arm with a hand goal (a leg with a foot
+// goal) of weight w turns about its joint so that its free end points at the goal blended
+// from where the motion put it by w (IkSolver's BlendIkPosition). The limbs are single
+// segments, so a goal further than the limb reaches is pointed at, not reached, and elbow
+// and knee hints have nothing to bend. DrawnMatrix gives the result per part.
+//
 // Example (a zombie's template):
 //   auto* rig = root->AddComponent<ProceduralRig>();
 //   rig->SetAnimator(animator);
@@ -125,7 +131,22 @@ struct RigPart {
     Ref<Transform> transform;
     glm::vec3 pivot{0.f};  // the joint in the root's local space
     glm::mat4 rest{1.f};   // the part's matrix in the root's space when it was added
+    glm::vec3 tip{0.f};    // the free end (a hand, a foot) in the part's own space
 };
+
+// The turns the IK goals give the four limbs this frame, in world space (each about its
+// joint, so drawn = turn * posed); identity for a limb without a goal.
+struct RigIkTurns {
+    std::array<glm::mat4, 4> limb{glm::mat4(1.f), glm::mat4(1.f), glm::mat4(1.f),
+                                  glm::mat4(1.f)};
+    bool any = false;
+    const glm::mat4* For(RigRole role) const;
+};
+
+// The turn about `joint` that points the limb from `joint` to `end` at `goal` blended with
+// `end` by `weight`; identity for a zero weight or a degenerate limb.
+glm::mat4 RigLimbIkTurn(const glm::vec3& joint, const glm::vec3& end, const glm::vec3& goal,
+                        float weight);
 
 struct RigStateMapping {
     std::string pattern;  // found anywhere in the state's name
@@ -179,6 +200,13 @@ public:
     float RunSpeed() const;
     // The mixed pose of this frame.
     RigPose CurrentPose() const;
+    // The turns of the animator's IK goals for a pose (see the top of this file).
+    RigIkTurns IkTurns(const RigPose& pose) const;
+    // Where a part is drawn this frame: its pose, the IK turn of its limb, the recoil kick.
+    glm::mat4 DrawnMatrix(const RigPart& part, const RigPose& pose, const RigIkTurns& ik) const;
+    // The drawn world position of the free end of the first part of `role` (a hand, a foot);
+    // the root's position when the rig has no such part.
+    glm::vec3 DrawnTip(RigRole role) const;
 
     // Lets the recoil return to rest; the world's RigRegistry calls it every frame.
     void Step(float dt);

@@ -9,6 +9,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
+#include "game/settings/SettingsManager.h"
 #include "game/ui/ScreenHooks.h"
 
 namespace {
@@ -39,11 +40,13 @@ void LoadingBlackout::Awake() {
     group->SetAlpha(1.f);  // the game starts covered
     group->SetBlocksRaycasts(true);
     group->SetInteractable(true);
+    // A hook set by a tool wins; in the game the settings manager answers.
     if (engine::Label* v = versionTmp.get()) {
-        v->SetText(ScreenHooks::versionText ? ScreenHooks::versionText() : std::string());
+        v->SetText(ScreenHooks::versionText ? ScreenHooks::versionText()
+                                            : SettingsManager::Version());
     }
     if (engine::GameObject* dev = devModeTmp.get()) {
-        dev->SetActive(ScreenHooks::devMode && ScreenHooks::devMode());
+        dev->SetActive(ScreenHooks::devMode ? ScreenHooks::devMode() : SettingsManager::DevMode());
     }
 }
 

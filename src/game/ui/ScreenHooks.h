@@ -25,7 +25,7 @@ struct ScreenHooks {
     static inline engine::Event<> OnBattleReadoutsInitialize{"OnBattleReadoutsInitialize"};
 
     // The version text and the developer-mode switch that the loading cover shows; unset,
-    // the cover shows no version and no developer mark.
+    // the cover asks SettingsManager (Version, DevMode).
     static inline std::function<std::string()> versionText;
     static inline std::function<bool()> devMode;
 };

@@ -5,6 +5,7 @@
 #include <glm/geometric.hpp>
 
 #include "engine/core/Random.h"
+#include "engine/input/Screen.h"
 
 namespace {
 constexpr float kVectorPi = 3.14159265358979f;
@@ -108,6 +109,10 @@ glm::vec2 KorvelVectorExtensions::Rotate(const glm::vec2& v, float degrees) {
     const float c = std::cos(rad);
     const float s = std::sin(rad);
     return {v.x * c - v.y * s, v.x * s + v.y * c};
+}
+
+glm::vec2 KorvelVectorExtensions::AddScreenSpaceCm(const glm::vec2& v, const glm::vec2& cm) {
+    return v + cm / 2.54f * engine::Screen::dpi();
 }
 
 float KorvelVectorExtensions::MinMaxRandom(const glm::vec2& v) {

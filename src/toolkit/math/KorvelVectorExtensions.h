@@ -47,6 +47,10 @@ public:
     // v turned counter-clockwise by degrees.
     static glm::vec2 Rotate(const glm::vec2& v, float degrees);
 
+    // v moved by a distance on the screen given in centimetres: cm / 2.54 x the screen's dots
+    // per inch, in pixels.
+    static glm::vec2 AddScreenSpaceCm(const glm::vec2& v, const glm::vec2& cm);
+
     // Uniform between v.x and v.y.
     static float MinMaxRandom(const glm::vec2& v);
     // From v.x to v.y (v.y to v.x when isMaxFirst) at index / (max(total, minimumTotal) - 1),
