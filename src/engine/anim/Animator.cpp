@@ -417,11 +417,27 @@ bool Animator::FireEvents(int state, float t0, float t1) {
 }
 
 void Animator::RunIkPass() {
-    std::vector<Ref<Component>> receivers;
+    // A snapshot, as for events; on the stack for ordinary objects (this runs every step).
+    constexpr std::size_t kInline = 8;
+    std::array<Ref<Component>, kInline> inlineReceivers;
+    std::vector<Ref<Component>> manyReceivers;
+    std::size_t count = 0;
     for (const auto& c : gameObject()->components()) {
-        if (dynamic_cast<IkPassReceiver*>(c.get())) receivers.emplace_back(c.get());
+        if (!dynamic_cast<IkPassReceiver*>(c.get())) continue;
+        if (count < kInline) {
+            inlineReceivers[count] = c.get();
+        } else {
+            if (manyReceivers.empty()) {
+                manyReceivers.assign(inlineReceivers.begin(), inlineReceivers.end());
+            }
+            manyReceivers.emplace_back(c.get());
+        }
+        ++count;
     }
-    if (receivers.empty()) return;
+    if (count == 0) return;
+    const std::span<Ref<Component>> receivers =
+        count <= kInline ? std::span<Ref<Component>>(inlineReceivers.data(), count)
+                         : std::span<Ref<Component>>(manyReceivers);
     const Ref<Animator> self(this);
     for (const Ref<Component>& r : receivers) {
         Component* c = r.get();

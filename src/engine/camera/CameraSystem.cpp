@@ -57,15 +57,23 @@ bool CameraSystem::IsLive(const VirtualCamera* camera) const {
 }
 
 void CameraSystem::Tick(float deltaTime) {
-    // Walk copies: a listener of a brain's change event may enable or disable cameras.
-    std::vector<Ref<VirtualCamera>> cameras = cameras_;
+    // Walk copies: a listener of a brain's change event may enable or disable cameras. The
+    // copies are kept members; a nested tick (from such a listener) uses its own.
+    std::vector<Ref<VirtualCamera>> nestedCameras;
+    std::vector<Ref<CameraBrain>> nestedBrains;
+    std::vector<Ref<VirtualCamera>>& cameras = ticking_ ? nestedCameras : cameraWalk_;
+    std::vector<Ref<CameraBrain>>& brains = ticking_ ? nestedBrains : brainWalk_;
+    const bool outer = !ticking_;
+    ticking_ = true;
+    cameras.assign(cameras_.begin(), cameras_.end());
     for (const Ref<VirtualCamera>& c : cameras) {
         if (c && c->isActiveAndEnabled()) c->UpdateState(deltaTime);
     }
-    std::vector<Ref<CameraBrain>> brains = brains_;
+    brains.assign(brains_.begin(), brains_.end());
     for (const Ref<CameraBrain>& b : brains) {
         if (b && b->isActiveAndEnabled()) b->Tick(deltaTime, *this);
     }
+    if (outer) ticking_ = false;
 }
 
 }  // namespace engine

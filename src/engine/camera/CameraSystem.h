@@ -36,6 +36,10 @@ private:
     World& world_;
     std::vector<Ref<VirtualCamera>> cameras_;
     std::vector<Ref<CameraBrain>> brains_;
+    // Tick's copies of the lists, kept between frames so that a frame allocates nothing.
+    std::vector<Ref<VirtualCamera>> cameraWalk_;
+    std::vector<Ref<CameraBrain>> brainWalk_;
+    bool ticking_ = false;
     int hookId_ = 0;
 };
 

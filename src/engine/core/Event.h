@@ -100,7 +100,8 @@ public:
         auto conn = std::make_shared<Conn>();
         conn->core = core_;
         conn->id = core_->nextId++;
-        core_->slots.push_back(Slot{conn->id, std::move(handler), true});
+        core_->slots.push_back(
+            Slot{conn->id, std::make_shared<const Handler>(std::move(handler)), true});
         return Subscription(conn);
     }
 
@@ -113,8 +114,10 @@ public:
         ++core->dispatching;
         for (std::size_t i = 0; i < count && i < core->slots.size(); ++i) {
             if (!core->slots[i].alive) continue;
-            Handler h = core->slots[i].handler;  // the slot may be erased while h runs
-            h(args...);
+            // Held, not copied (a copy of a large handler allocates): the slot may be erased
+            // while the handler runs.
+            const std::shared_ptr<const Handler> h = core->slots[i].handler;
+            (*h)(args...);
         }
         if (--core->dispatching == 0 && core->dirty) core->Compact();
     }
@@ -139,7 +142,7 @@ public:
 private:
     struct Slot {
         uint64_t id;
-        Handler handler;
+        std::shared_ptr<const Handler> handler;
         bool alive;
     };
     struct Core {

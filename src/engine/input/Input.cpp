@@ -278,8 +278,9 @@ void Input::BeginFrame() {
 void Input::DigitalChannel::Step() {
     std::fill(down.begin(), down.end(), uint8_t{0});
     std::fill(up.begin(), up.end(), uint8_t{0});
-    std::vector<uint8_t> changed(held.size()), blocked(held.size());
-    std::vector<std::pair<int, bool>> later;
+    changed.assign(held.size(), uint8_t{0});
+    blocked.assign(held.size(), uint8_t{0});
+    later.clear();
     for (const auto& [index, isDown] : pending) {
         const auto i = static_cast<std::size_t>(index);
         if (blocked[i]) {
@@ -297,7 +298,7 @@ void Input::DigitalChannel::Step() {
             changed[i] = 1;
         }
     }
-    pending = std::move(later);
+    pending.swap(later);
 }
 
 Input::Finger* Input::FindFinger(int fingerId, bool fromMouse) {
@@ -317,9 +318,11 @@ void Input::StepTouches() {
         f.reported = f.touch.position;
     }
 
-    std::vector<TouchEvent> events = std::move(pendingTouches_);
-    pendingTouches_.clear();
-    std::vector<std::pair<int, bool>> blocked;
+    std::vector<TouchEvent>& events = stepEvents_;
+    events.clear();
+    events.swap(pendingTouches_);
+    std::vector<std::pair<int, bool>>& blocked = stepBlocked_;
+    blocked.clear();
     auto isBlocked = [&](const TouchEvent& e) {
         return std::find(blocked.begin(), blocked.end(), std::pair{e.fingerId, e.fromMouse}) !=
                blocked.end();

@@ -126,7 +126,11 @@ private:
     struct DigitalChannel {
         std::vector<uint8_t> held, down, up;
         std::vector<std::pair<int, bool>> pending;
-        explicit DigitalChannel(int size) : held(size), down(size), up(size) {}
+        // Step's working lists, kept so that a frame allocates nothing.
+        std::vector<uint8_t> changed, blocked;
+        std::vector<std::pair<int, bool>> later;
+        explicit DigitalChannel(int size)
+            : held(size), down(size), up(size), changed(size), blocked(size) {}
         void Step();
         bool Held(int i) const { return i >= 0 && i < int(held.size()) && held[i]; }
         bool Down(int i) const { return i >= 0 && i < int(down.size()) && down[i]; }
@@ -157,6 +161,9 @@ private:
     std::vector<Finger> fingers_;
     std::vector<Touch> touches_;
     std::vector<std::pair<int, TapRecord>> taps_;
+    // StepTouches' working lists, kept so that a frame allocates nothing.
+    std::vector<TouchEvent> stepEvents_;
+    std::vector<std::pair<int, bool>> stepBlocked_;
 
     DigitalChannel mouse_{kMouseButtons};
     DigitalChannel keys_{kKeyCodeCount};

@@ -68,6 +68,13 @@ public:
         }
         return out;
     }
+    // Calls fn(T*) for each of this object's components of type T, in order, making no list.
+    template <class T, class Fn>
+    void ForEachComponent(Fn&& fn) const {
+        for (const auto& c : components_) {
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) fn(t);
+        }
+    }
     // This object, then its parents; inactive objects are skipped unless includeInactive.
     template <class T>
     T* GetComponentInParent(bool includeInactive = false) const;

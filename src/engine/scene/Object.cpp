@@ -18,6 +18,9 @@ uint32_t ObjectRegistry::Add(Object* object) {
         return index;
     }
     slots_.push_back(ObjectSlot{object, 1});
+    // The free list can come to hold every slot: grow it with the slots (creation allocates
+    // anyway), so that destroying never does.
+    if (free_.capacity() < slots_.capacity()) free_.reserve(slots_.capacity());
     return static_cast<uint32_t>(slots_.size() - 1);
 }
 

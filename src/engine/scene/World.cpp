@@ -15,6 +15,8 @@ constexpr int kMaxFixedStepsPerFrame = 8;
 World* World::Current() { return g_current; }
 
 World::World() : routines_(std::make_unique<RoutineScheduler>()) {
+    // Room for a crowd's worth of destroys at once, so the end of a battle does not grow them.
+    for (auto* list : {&destroyQueue_, &destroyWork_, &destroyLater_}) list->reserve(256);
     previous_ = g_current;
     g_current = this;
     Time::Reset();
@@ -189,7 +191,13 @@ void World::OnHierarchyActiveChanged(GameObject* go, bool nowActive) {
 
 void World::RunPendingStarts() {
     if (pendingStart_.empty()) return;
-    std::vector<Ref<Component>> due;
+    // The list of this pass is a kept member (no allocation once grown); a pass started from
+    // inside a Start gets its own.
+    std::vector<Ref<Component>> nested;
+    std::vector<Ref<Component>>& due = startsRunning_ ? nested : startWork_;
+    const bool outer = !startsRunning_;
+    startsRunning_ = true;
+    due.clear();
     due.swap(pendingStart_);
     for (Ref<Component>& r : due) {
         Component* c = r.get();
@@ -200,6 +208,8 @@ void World::RunPendingStarts() {
         c->started_ = true;
         c->Start();
     }
+    due.clear();
+    if (outer) startsRunning_ = false;
 }
 
 void World::BeginActivationBatch() { ++batchDepth_; }
@@ -477,10 +487,14 @@ void World::DestroyImmediate(Object* object) {
 
 void World::ProcessDestroys(float dt) {
     // Destroys may queue more destroys (OnDestroy); loop until the queue settles.
+    // The working lists are kept members, so a frame with delayed destroys waiting allocates
+    // nothing; destroys queued meanwhile go to destroyQueue_ and the next round.
+    std::vector<PendingDestroy>& queue = destroyWork_;
+    std::vector<PendingDestroy>& later = destroyLater_;
     for (int round = 0; round < 16 && !destroyQueue_.empty(); ++round) {
-        std::vector<PendingDestroy> queue;
+        queue.clear();
         queue.swap(destroyQueue_);
-        std::vector<PendingDestroy> later;
+        later.clear();
         for (PendingDestroy& p : queue) {
             if (p.delay > 0.f) {
                 p.delay -= round == 0 ? dt : 0.f;
@@ -494,6 +508,8 @@ void World::ProcessDestroys(float dt) {
         for (PendingDestroy& p : later) destroyQueue_.push_back(p);
         if (!later.empty() && later.size() == destroyQueue_.size()) break;
     }
+    queue.clear();
+    later.clear();
 }
 
 void World::DestroyComponentNow(Component* c) {

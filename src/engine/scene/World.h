@@ -171,12 +171,15 @@ private:
     std::vector<Component*> behaviours_;  // enabled components on active objects; null = removed
     bool behavioursDirty_ = false;
     std::vector<Ref<Component>> pendingStart_;
+    std::vector<Ref<Component>> startWork_;  // RunPendingStarts' list, kept for reuse
+    bool startsRunning_ = false;
 
     struct PendingDestroy {
         Ref<Object> target;
         float delay;
     };
     std::vector<PendingDestroy> destroyQueue_;
+    std::vector<PendingDestroy> destroyWork_, destroyLater_;  // ProcessDestroys' lists, reused
 
     int batchDepth_ = 0;
     std::vector<Ref<Component>> batchQueue_;

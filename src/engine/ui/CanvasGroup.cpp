@@ -14,11 +14,11 @@ template <class Fn>
 void ForEachGroup(const GameObject& object, Fn&& fn) {
     for (const Transform* t = object.transform(); t; t = t->parent()) {
         bool stop = false;
-        for (CanvasGroup* g : t->gameObject()->GetComponents<CanvasGroup>()) {
-            if (!g->enabled()) continue;
+        t->gameObject()->ForEachComponent<CanvasGroup>([&](CanvasGroup* g) {
+            if (!g->enabled()) return;
             fn(*g);
             stop = stop || g->ignoreParentGroups();
-        }
+        });
         if (stop) return;
     }
 }

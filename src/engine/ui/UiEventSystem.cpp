@@ -14,22 +14,23 @@
 namespace engine {
 namespace {
 
-struct CanvasTargets {
-    Canvas* canvas;
-    std::vector<Graphic*> graphics;
-};
+}  // namespace
 
-void CollectCanvases(GameObject* go, std::vector<CanvasTargets>& out) {
+// Each screen-space root canvas found, with the run of `graphics` that holds its elements.
+void UiEventSystem::CollectCanvases(GameObject* go) const {
     if (!go->activeInHierarchy()) return;
     if (auto* c = go->GetComponent<Canvas>(); c && c->isRootCanvas()) {
         if (c->enabled() && c->renderMode() == RenderMode::ScreenSpaceOverlay) {
-            out.push_back({c, {}});
-            go->GetComponentsInChildren<Graphic>(out.back().graphics);
+            const std::size_t begin = graphicsScratch_.size();
+            go->GetComponentsInChildren<Graphic>(graphicsScratch_);
+            canvasScratch_.push_back({c, begin, graphicsScratch_.size()});
         }
         return;
     }
-    for (Transform* child : go->transform()->children()) CollectCanvases(child->gameObject(), out);
+    for (Transform* child : go->transform()->children()) CollectCanvases(child->gameObject());
 }
+
+namespace {
 
 bool TakesTouches(const Graphic& g) {
     return g.raycastTarget() && g.isActiveAndEnabled() &&
@@ -53,18 +54,33 @@ UiEventSystem* UiEventSystem::Instance() {
 }
 
 void UiEventSystem::CollectTargets(std::vector<Graphic*>& out) const {
-    std::vector<CanvasTargets> canvases;
+    canvasScratch_.clear();
+    graphicsScratch_.clear();
     for (const auto& scene : world_.scenes()) {
-        for (GameObject* root : scene->GetRootGameObjects()) CollectCanvases(root, canvases);
+        for (const auto& object : scene->objects()) {
+            if (!object->transform()->parent()) CollectCanvases(object.get());
+        }
     }
-    std::stable_sort(canvases.begin(), canvases.end(), [](const auto& a, const auto& b) {
-        return a.canvas->sortingOrder() < b.canvas->sortingOrder();
-    });
-    for (auto& c : canvases) out.insert(out.end(), c.graphics.begin(), c.graphics.end());
+    // By sortingOrder, ties kept in hierarchy order (an insertion sort: a handful of canvases,
+    // and no buffer to allocate as a stable sort would).
+    for (std::size_t i = 1; i < canvasScratch_.size(); ++i) {
+        const CanvasRun run = canvasScratch_[i];
+        std::size_t j = i;
+        for (; j > 0 && canvasScratch_[j - 1].canvas->sortingOrder() > run.canvas->sortingOrder();
+             --j) {
+            canvasScratch_[j] = canvasScratch_[j - 1];
+        }
+        canvasScratch_[j] = run;
+    }
+    out.clear();
+    for (const CanvasRun& c : canvasScratch_) {
+        out.insert(out.end(), graphicsScratch_.begin() + static_cast<std::ptrdiff_t>(c.begin),
+                   graphicsScratch_.begin() + static_cast<std::ptrdiff_t>(c.end));
+    }
 }
 
 Graphic* UiEventSystem::Raycast(const glm::vec2& screenPoint) const {
-    std::vector<Graphic*> targets;
+    std::vector<Graphic*>& targets = targetsScratch_;
     CollectTargets(targets);
     for (auto it = targets.rbegin(); it != targets.rend(); ++it) {
         if (TakesTouches(**it) && (*it)->rectTransform()->ScreenRect().Contains(screenPoint)) {
@@ -76,7 +92,7 @@ Graphic* UiEventSystem::Raycast(const glm::vec2& screenPoint) const {
 
 void UiEventSystem::RaycastAll(const glm::vec2& screenPoint, std::vector<Graphic*>& out) const {
     out.clear();
-    std::vector<Graphic*> targets;
+    std::vector<Graphic*>& targets = targetsScratch_;
     CollectTargets(targets);
     for (auto it = targets.rbegin(); it != targets.rend(); ++it) {
         if (TakesTouches(**it) && (*it)->rectTransform()->ScreenRect().Contains(screenPoint)) {
@@ -103,8 +119,9 @@ bool UiEventSystem::ClickButtonByName(std::string_view name) {
 Button* UiEventSystem::ButtonAt(Graphic* hit) {
     if (!hit) return nullptr;
     for (Transform* t = hit->transform(); t; t = t->parent()) {
-        for (Button* b : t->gameObject()->GetComponents<Button>()) {
-            if (b->isActiveAndEnabled()) return b;
+        for (const auto& c : t->gameObject()->components()) {
+            auto* b = dynamic_cast<Button*>(c.get());
+            if (b && b->isActiveAndEnabled()) return b;
         }
     }
     return nullptr;
@@ -121,7 +138,8 @@ UiEventSystem::Pointer& UiEventSystem::PointerFor(int id) {
 void UiEventSystem::RefreshHover() {
     hoverFrame_ = Time::frameCount();
     const Input& input = world_.Service<Input>();
-    std::vector<Pointer> next;
+    std::vector<Pointer>& next = nextPointers_;
+    next.clear();
     auto carry = [&](int id, glm::vec2 position) {
         Pointer p{id, position, Raycast(position) != nullptr, nullptr};
         for (Pointer& old : pointers_) {
@@ -137,7 +155,7 @@ void UiEventSystem::RefreshHover() {
             std::any_of(next.begin(), next.end(), [&](const Pointer& p) { return p.id == old.id; });
         if (!kept && old.pressed) Release(old, false);
     }
-    pointers_ = std::move(next);
+    pointers_.swap(next);
 }
 
 void UiEventSystem::Press(Pointer& p) {
@@ -163,7 +181,8 @@ void UiEventSystem::BeginFrame() {
     RefreshHover();
     const Input& input = world_.Service<Input>();
     // Copied: a click handler may feed new input or change the touches' owner.
-    const std::vector<Touch> touches = input.currentTouches();
+    std::vector<Touch>& touches = touchesScratch_;
+    touches = input.currentTouches();
     for (const Touch& t : touches) {
         if (t.phase == TouchPhase::Began) {
             Press(PointerFor(t.fingerId));

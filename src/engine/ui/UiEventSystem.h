@@ -17,12 +17,14 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/input/Touch.h"
 #include "engine/scene/Object.h"
 
 namespace engine {
 
 class Button;
 class Canvas;
+class GameObject;
 class Graphic;
 class World;
 
@@ -63,7 +65,13 @@ private:
         Ref<Button> pressed;
     };
 
+    struct CanvasRun {
+        Canvas* canvas;
+        std::size_t begin, end;  // its elements in graphicsScratch_
+    };
+
     void CollectTargets(std::vector<Graphic*>& out) const;  // in draw order
+    void CollectCanvases(GameObject* go) const;
     void RefreshHover();
     void Press(Pointer& p);
     void Release(Pointer& p, bool canClick);
@@ -74,6 +82,12 @@ private:
     int hookId_ = 0;
     std::vector<Pointer> pointers_;
     int64_t hoverFrame_ = -1;
+    // Working lists kept between frames so that a frame allocates nothing.
+    mutable std::vector<CanvasRun> canvasScratch_;
+    mutable std::vector<Graphic*> graphicsScratch_;
+    mutable std::vector<Graphic*> targetsScratch_;
+    std::vector<Pointer> nextPointers_;
+    std::vector<Touch> touchesScratch_;
 };
 
 }  // namespace engine
