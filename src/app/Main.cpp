@@ -44,6 +44,10 @@ int main(int argc, char** argv) {
         if (player) player->Advance(seconds);
     };
 
+    // The game has its own pause panel, which answers Esc (it reaches the game as a key); the
+    // window's stand-in pause stays out of the way.
+    render::onPausePressed = [] {};
+
     int code = 0;
     if (!options.screenshotPath.empty()) {
         render::ScreenshotPlan plan;

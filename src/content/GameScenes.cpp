@@ -254,11 +254,17 @@ void BuildWaveButton(engine::World& world, engine::Transform* hudArea) {
     Fill(root);
     auto* handler = root->AddComponent<UIEnemyWaveHandler>();
 
-    GameObject* button = UiObject(world, UIEnemyWaveHandler::WaveButtonName, root->transform());
+    // The slot is where the button shows; the button slides within it, from x = HiddenX
+    // (off the right edge) to x = 0.
+    GameObject* slot = UiObject(world, "WaveButtonSlot", root->transform());
+    auto* slotRt = slot->GetComponent<engine::RectTransform>();
+    slotRt->SetAnchors({1.f, 0.f}, {1.f, 0.f});
+    slotRt->SetSizeDelta({260.f, 120.f});
+    slotRt->SetAnchoredPosition({-150.f, 420.f});
+    GameObject* button = UiObject(world, UIEnemyWaveHandler::WaveButtonName, slot->transform());
     auto* rt = button->GetComponent<engine::RectTransform>();
-    rt->SetAnchors({1.f, 0.f}, {1.f, 0.f});
     rt->SetSizeDelta({260.f, 120.f});
-    rt->SetAnchoredPosition({-150.f, 420.f});
+    rt->SetAnchoredPosition({0.f, 0.f});
     button->AddComponent<engine::Image>()->SetColor(Color(0.85f, 0.22f, 0.18f, 1.f));
     handler->startButton = button->AddComponent<engine::Button>();
     handler->buttonVisual = rt;

@@ -172,6 +172,35 @@ bool IsCjk(char32_t c) {
            (c >= 0xFF00 && c <= 0xFFEF);
 }
 
+// Below this the label is a speck: not drawn.
+constexpr float kMinLabelScale = 0.02f;
+// How far text that does not fit its rectangle is shrunk before the rest is clipped.
+constexpr float kMinFitScale = 0.35f;
+
+// Raster sizes for text drawn at other than its own size (scaled, shrunk to fit): a few
+// steps, so a label growing in over a second does not fill the atlas with every size.
+int SnappedPixels(float pixels) {
+    static constexpr int kSteps[] = {4,  6,  8,  10, 12, 14, 16,  18,  20,  24,  28,  32,  36,  40,
+                                     48, 56, 64, 72, 80, 96, 112, 128, 144, 160, 192, 224, 256};
+    int best = kSteps[0];
+    for (int step : kSteps) {
+        if (std::abs(static_cast<float>(step) - pixels) < std::abs(static_cast<float>(best) - pixels)) best = step;
+    }
+    return best;
+}
+
+// The rectangle's drawn size over its laid-out size (the scale of the element and its
+// parents); 0 when it has no size.
+float LabelScale(const engine::RectTransform& rt, float pixelsPerUnit) {
+    const glm::vec2 own = rt.rect().size();
+    if (!(own.x > 0.f) || !(own.y > 0.f) || !(pixelsPerUnit > 0.f)) return 0.f;
+    const engine::Rect drawn = rt.ScreenRect();
+    const float sx = drawn.width() / (own.x * pixelsPerUnit);
+    const float sy = drawn.height() / (own.y * pixelsPerUnit);
+    const float s = std::min(sx, sy);
+    return std::isfinite(s) ? s : 0.f;
+}
+
 }  // namespace
 
 SpriteShape ShapeForSprite(std::string_view name) {
@@ -233,6 +262,18 @@ struct UiRenderer::Impl {
         vertices.clear();
     }
 
+    // Lines: [begin, end) into items, with their widths in pixels.
+    struct Line {
+        std::size_t begin, end;
+        int width;
+    };
+    std::vector<Line> lines;
+
+    // The glyphs and inline sprites of the runs at `px`, into `items`.
+    void Items(const std::vector<engine::TextRun>& runs, int px, const glm::vec4& baseColor);
+    // Breaks `items` into `lines` no wider than `maxWidth` pixels when `wrap`. False when a
+    // word had to be split (or one character is wider than the box).
+    bool BreakLines(float maxWidth, bool wrap);
     // Lays text out in `box` (canvas units, y up). `unitsPerPixel` turns the raster size
     // into canvas units. Wraps at spaces (anywhere between CJK characters) when `wrap`.
     void Text(const std::vector<engine::TextRun>& runs, const engine::Rect& box, int px, float unitsPerPixel,
@@ -262,10 +303,7 @@ void UiRenderer::Impl::DrawImage(const engine::Image& image, const glm::vec4& co
     Quad(drawn, color, ShapeCodeFor(shape), fill);
 }
 
-void UiRenderer::Impl::Text(const std::vector<engine::TextRun>& runs, const engine::Rect& box, int px,
-                            float unitsPerPixel, engine::TextAlignment align, const glm::vec4& baseColor,
-                            bool wrap, UiStats& stats) {
-    if (!fontsOpen || px <= 0) return;
+void UiRenderer::Impl::Items(const std::vector<engine::TextRun>& runs, int px, const glm::vec4& baseColor) {
     const LineMetrics m = atlas.Metrics(px);
     items.clear();
     for (const engine::TextRun& run : runs) {
@@ -289,13 +327,11 @@ void UiRenderer::Impl::Text(const std::vector<engine::TextRun>& runs, const engi
             items.push_back(it);
         }
     }
-    // Lines: [begin, end) into items, with their widths in pixels.
-    struct Line {
-        std::size_t begin, end;
-        int width;
-    };
-    std::vector<Line> lines;
-    const float maxWidth = box.width() / unitsPerPixel;
+}
+
+bool UiRenderer::Impl::BreakLines(float maxWidth, bool wrap) {
+    lines.clear();
+    bool wordSplit = false;
     std::size_t begin = 0;
     while (begin <= items.size()) {
         int width = 0;
@@ -316,6 +352,7 @@ void UiRenderer::Impl::Text(const std::vector<engine::TextRun>& runs, const engi
                 } else {
                     lines.push_back({begin, i, width});
                     begin = i;
+                    wordSplit = true;
                 }
                 i = std::string::npos;
                 break;
@@ -331,6 +368,57 @@ void UiRenderer::Impl::Text(const std::vector<engine::TextRun>& runs, const engi
         if (!hardBreak) break;
         begin = i + 1;
     }
+    // A single character wider than the box gets a line of its own: the box is too narrow.
+    for (const Line& line : lines) {
+        if (line.width > maxWidth && line.end - line.begin <= 1 && maxWidth > 0.f) wordSplit = true;
+    }
+    return !wordSplit;
+}
+
+void UiRenderer::Impl::Text(const std::vector<engine::TextRun>& runs, const engine::Rect& box, int px,
+                            float unitsPerPixel, engine::TextAlignment align, const glm::vec4& baseColor,
+                            bool wrap, UiStats& stats) {
+    if (!fontsOpen || px <= 0 || !(unitsPerPixel > 0.f)) return;
+    // Text that does not fit its rectangle (a word wider than the box, more lines than its
+    // height holds) is drawn smaller, down to kMinFitScale of its size; what still sticks out
+    // then is clipped at the rectangle. It is never broken into a column of single letters.
+    const float fontUnits = static_cast<float>(px) * unitsPerPixel;  // the font's size in box units
+    const float boxWidth = box.width(), boxHeight = box.height();
+    const int px0 = px;
+    float fit = 1.f;
+    bool clip = false;
+    LineMetrics m = atlas.Metrics(px);
+    for (int attempt = 0;; ++attempt) {
+        m = atlas.Metrics(px);
+        Items(runs, px, baseColor);
+        if (!wrap) break;
+        const float maxWidth = boxWidth / unitsPerPixel;
+        const bool wordsWhole = BreakLines(maxWidth, true);
+        const float blockPixels = static_cast<float>(m.lineSkip) * static_cast<float>(lines.size() - 1) +
+                                  static_cast<float>(m.ascent + m.descent);
+        const float boxPixels = boxHeight / unitsPerPixel;
+        const bool fitsHeight = blockPixels <= boxPixels * 1.1f;
+        if (wordsWhole && fitsHeight) break;
+        float shrink = 0.85f;
+        if (!fitsHeight && blockPixels > 0.f) shrink = std::min(shrink, boxPixels / blockPixels);
+        if (!wordsWhole) {
+            // As wide as the text's longest unbroken stretch needs.
+            BreakLines(1e9f, false);
+            int longest = 0;
+            for (const Line& line : lines) longest = std::max(longest, line.width);
+            if (longest > 0) shrink = std::min(shrink, maxWidth / static_cast<float>(longest));
+        }
+        const float next = std::max(fit * std::max(shrink, 0.f), kMinFitScale);
+        if (attempt >= 3 || next >= fit - 1e-3f) {
+            clip = true;
+            if (!BreakLines(maxWidth, true)) BreakLines(maxWidth, false);  // cut, never a column
+            break;
+        }
+        fit = next;
+        px = SnappedPixels(std::max(static_cast<float>(px0) * fit, 4.f));
+        unitsPerPixel = fontUnits * fit / static_cast<float>(px);
+    }
+    if (!wrap) BreakLines(0.f, false);
 
     const int a = static_cast<int>(align);
     const int column = a % 3, row = a / 3;  // 0 left/top, 1 centre, 2 right/bottom
@@ -344,9 +432,15 @@ void UiRenderer::Impl::Text(const std::vector<engine::TextRun>& runs, const engi
         const float baseline = top - static_cast<float>(m.ascent) * unitsPerPixel;
         for (std::size_t i = line.begin; i < line.end; ++i) {
             const TextItem& it = items[i];
+            const float advance = static_cast<float>(it.advance) * unitsPerPixel;
+            if (clip && (pen < box.min.x - 0.5f || pen + advance > box.max.x + 0.5f ||
+                         baseline > box.max.y + lineHeight * 0.25f || baseline < box.min.y)) {
+                pen += advance;
+                continue;
+            }
             if (it.sprite) {
                 const float side = static_cast<float>(m.ascent + m.descent) * unitsPerPixel * 0.9f;
-                const float gap = static_cast<float>(it.advance) * unitsPerPixel - side;
+                const float gap = advance - side;
                 const float y0 = baseline - static_cast<float>(m.descent) * unitsPerPixel * 0.8f;
                 Quad({{pen + gap * 0.5f, y0}, {pen + gap * 0.5f + side, y0 + side}}, it.color, kCoin);
             } else {
@@ -363,7 +457,7 @@ void UiRenderer::Impl::Text(const std::vector<engine::TextRun>& runs, const engi
                     ++stats.glyphs;
                 }
             }
-            pen += static_cast<float>(it.advance) * unitsPerPixel;
+            pen += advance;
         }
         top -= lineHeight;
     }
@@ -528,11 +622,19 @@ void UiRenderer::DrawCanvases(engine::World& world, const glm::mat4& viewProj, c
                 g.DrawImage(*image, color);
                 ++stats_.images;
             } else if (auto* label = dynamic_cast<engine::Label*>(gr)) {
-                const float fontPixels = label->fontSize() * pixelsPerUnit;
+                // A label scales with its rectangle (pop-in tweens scale it from 0), so a
+                // shrinking label shrinks its letters instead of re-wrapping them; a label
+                // scaled or sized to nothing draws nothing.
+                const float scale = LabelScale(*label->rectTransform(), pixelsPerUnit);
+                if (scale < kMinLabelScale) continue;
+                const float fontUnits = label->fontSize() * scale;
+                const float fontPixels = fontUnits * pixelsPerUnit;
                 // World canvases: raster at the canvas-unit size (a text at 36 units is sharp
                 // enough at 36 px on a phone-sized view), within the atlas's limits.
-                const int px = static_cast<int>(std::lround(std::clamp(fontPixels, 4.f, 256.f)));
-                const float unitsPerPixel = e.world ? label->fontSize() / static_cast<float>(px)
+                const float clamped = std::clamp(fontPixels, 4.f, 256.f);
+                const int px = std::abs(scale - 1.f) < 1e-3f ? static_cast<int>(std::lround(clamped))
+                                                             : SnappedPixels(clamped);
+                const float unitsPerPixel = e.world ? fontUnits / static_cast<float>(px)
                                                     : fontPixels / static_cast<float>(px);
                 g.Text(label->runs(), label->rectTransform()->ScreenRect(), px, unitsPerPixel, label->alignment(),
                        color, true, stats_);

@@ -143,8 +143,11 @@ void BuildInGame(ScreenObjects& out, engine::Transform* canvas) {
     pauseCg->SetAlpha(0.f);
     pauseCg->SetBlocksRaycasts(false);
     pause->AddComponent<UiPausePanel>()->pausePanelCg = pauseCg;
-    AddLabel(pause->transform(), "PausedLabel", At({0.5f, 0.5f}, {0.f, 0.f}, {900.f, 160.f}),
+    pause->AddComponent<engine::Button>();  // a tap anywhere on the open panel resumes
+    AddLabel(pause->transform(), "PausedLabel", At({0.5f, 0.5f}, {0.f, 60.f}, {900.f, 160.f}),
              "PAUSED", 120.f);
+    AddLabel(pause->transform(), "PausedHint", At({0.5f, 0.5f}, {0.f, -80.f}, {900.f, 90.f}),
+             "Tap or press Esc to resume", 52.f);
     out.pausePanel = pause;
 
     GameObject* pauseArea = Element(go->transform(), "PauseButtonArea", Stretch());

@@ -1,5 +1,6 @@
 #include "game/ui/UiPauseButton.h"
 
+#include "engine/input/Input.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
 #include "game/session/GameManager.h"
@@ -13,6 +14,22 @@ void UiPauseButton::Awake() {
     stateChange_ = GameManager::OnGameStateChange.Subscribe([this](GameStates state) {
         if (state != GameStates::Gameplay && isPanelActive) ToggleButton();
     });
+}
+
+void UiPauseButton::Start() {
+    UiPausePanel* panel = UiPausePanel::HasInstance() ? UiPausePanel::Instance() : nullptr;
+    if (!panel) return;
+    if (engine::Button* tap = panel->GetComponent<engine::Button>()) {
+        panelTap_ = tap->onClick.Subscribe([this] {
+            if (isPanelActive) ToggleButton();
+        });
+    }
+}
+
+void UiPauseButton::Update() {
+    if (!engine::Input::GetKeyDown(engine::KeyCode::Escape)) return;
+    if (GameManager::CurrentState() != GameStates::Gameplay) return;
+    ToggleButton();
 }
 
 void UiPauseButton::ToggleButton() {
