@@ -13,6 +13,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "render/GlShader.h"
+#include "render/SpriteDrawings.h"
 #include "engine/core/Log.h"
 #include "engine/input/Screen.h"
 #include "engine/scene/Transform.h"
@@ -104,6 +105,63 @@ float Edge(float dist) {
     return clamp(0.5 - dist / aa, 0.0, 1.0);
 }
 
+float Box(vec2 p, vec2 halfSize, float r) {
+    vec2 q = abs(p) - halfSize + vec2(r);
+    return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
+}
+
+float Segment(vec2 p, vec2 a, vec2 b, float r) {
+    vec2 pa = p - a, ba = b - a;
+    float h = clamp(dot(pa, ba) / dot(ba, ba), 0.0, 1.0);
+    return length(pa - ba * h) - r;
+}
+
+// An arc of radius r about the origin, opening to +x within +-spread radians, thickness t.
+float Arc(vec2 p, float r, float spread, float t) {
+    float ang = atan(p.y, p.x);
+    if (abs(ang) > spread) {
+        vec2 tip = r * vec2(cos(spread), sign(p.y) * sin(spread));
+        return length(p - tip) - t;
+    }
+    return abs(length(p) - r) - t;
+}
+
+// The icons of the round badges, in badge units (-1..1, y up); negative inside.
+float IconShape(int icon, vec2 p) {
+    if (icon == 1) {  // haptics: a phone with a buzz on each side
+        float phone = Box(p, vec2(0.27, 0.46), 0.09);
+        float screen = Box(p - vec2(0.0, 0.04), vec2(0.18, 0.3), 0.03);
+        float d = max(phone, -screen);
+        for (int side = -1; side <= 1; side += 2) {
+            float sx = float(side);
+            d = min(d, Segment(p, vec2(0.43 * sx, -0.17), vec2(0.43 * sx, 0.17), 0.045));
+            d = min(d, Segment(p, vec2(0.58 * sx, -0.26), vec2(0.58 * sx, 0.26), 0.045));
+        }
+        return d;
+    }
+    if (icon == 2) {  // sound: a loudspeaker and two waves
+        float body = Box(p - vec2(-0.38, 0.0), vec2(0.12, 0.15), 0.02);
+        vec2 q = p - vec2(-0.26, 0.0);
+        float cone = max(max(-q.x, q.x - 0.26), abs(q.y) - (0.15 + q.x * 1.0));
+        float d = min(body, cone);
+        d = min(d, Arc(p - vec2(0.02, 0.0), 0.26, 0.8, 0.05));
+        d = min(d, Arc(p - vec2(0.02, 0.0), 0.46, 0.8, 0.05));
+        return d;
+    }
+    if (icon == 3) {  // music: two beamed notes
+        float d = length((p - vec2(-0.3, -0.36)) * vec2(1.0, 1.35)) - 0.17;
+        d = min(d, length((p - vec2(0.3, -0.26)) * vec2(1.0, 1.35)) - 0.17);
+        d = min(d, Segment(p, vec2(-0.15, -0.36), vec2(-0.15, 0.42), 0.045));
+        d = min(d, Segment(p, vec2(0.45, -0.26), vec2(0.45, 0.52), 0.045));
+        d = min(d, Segment(p, vec2(-0.15, 0.4), vec2(0.45, 0.5), 0.09));
+        return d;
+    }
+    if (icon == 4) {  // repair: a plus
+        return min(Box(p, vec2(0.5, 0.14), 0.04), Box(p, vec2(0.14, 0.5), 0.04));
+    }
+    return 1.0;
+}
+
 void main() {
     int shape = int(vParams.x + 0.5);
     int method = int(vParams.y + 0.5);
@@ -131,6 +189,40 @@ void main() {
         rgb *= c;
         a = Edge(length(d) - r);
     }
+    if (shape == 5) {  // capsule
+        vec2 q = abs(d) - (0.5 * vSize - vec2(r));
+        a = Edge(length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r);
+    } else if (shape == 6) {  // joystick base: see-through disc, bright rim
+        float dist = length(d) - r;
+        float rim = abs(length(d) - r * 0.94) - r * 0.05;
+        a = max(Edge(dist) * 0.28, Edge(rim) * 0.9);
+    } else if (shape == 7) {  // joystick knob: shaded, with a highlight
+        float k = length(d) / max(r, 1e-5);
+        vec2 n = d / max(r, 1e-5);
+        float light = clamp(0.75 + 0.35 * dot(n, vec2(-0.5, 0.6)), 0.0, 1.2);
+        rgb *= mix(vec3(light), vec3(0.62), smoothstep(0.82, 0.95, k));
+        a = Edge(length(d) - r) * 0.92;
+    } else if (shape >= 20) {  // a round badge with an icon; +8: switched off
+        int icon = (shape - 20) & 7;
+        bool off = shape >= 28;
+        vec2 p = d / max(r, 1e-5);
+        vec3 badge = off ? vec3(0.36, 0.38, 0.42) : vec3(0.16, 0.52, 0.95);
+        float pxUnit = 1.0 / max(r, 1e-5);
+        float inBadge = Edge(length(d) - r);
+        float ring = Edge(abs(length(p) - 0.9) * r - max(r * 0.04, 1.0));
+        float glyph = Edge(IconShape(icon, p) * r);
+        vec3 ink = off ? vec3(0.72) : vec3(1.0);
+        vec3 c = mix(badge, vec3(1.0), ring * (off ? 0.25 : 0.6));
+        c = mix(c, ink, glyph);
+        if (off) {  // struck through
+            float slash = Edge(Segment(p, vec2(-0.62, 0.62), vec2(0.62, -0.62), 0.08) * r);
+            float edge = Edge(Segment(p, vec2(-0.62, 0.62), vec2(0.62, -0.62), 0.15) * r);
+            c = mix(c, badge, edge);
+            c = mix(c, vec3(0.95, 0.3, 0.25), slash);
+        }
+        rgb *= c;
+        a = inBadge;
+    }
     a *= vColor.a;
     if (a < 0.002) discard;
     outColor = vec4(rgb, a);
@@ -146,14 +238,28 @@ struct UiVertex {
     glm::vec4 params;
 };
 
-enum ShapeCode { kRect = 0, kGlyph = 1, kCircle = 2, kRounded = 3, kCoin = 4 };
+enum ShapeCode {
+    kRect = 0,
+    kGlyph = 1,
+    kCircle = 2,
+    kRounded = 3,
+    kCoin = 4,
+    kCapsule = 5,
+    kJoystickBase = 6,
+    kJoystickHead = 7,
+    kIcon = 20,  // + the icon, + 8 when off
+};
 
-float ShapeCodeFor(SpriteShape s) {
-    switch (s) {
+float ShapeCodeFor(const SpriteDrawing& d) {
+    switch (d.shape) {
         case SpriteShape::Rect: return kRect;
         case SpriteShape::RoundedRect: return kRounded;
         case SpriteShape::Circle: return kCircle;
         case SpriteShape::Coin: return kCoin;
+        case SpriteShape::Capsule: return kCapsule;
+        case SpriteShape::JoystickBase: return kJoystickBase;
+        case SpriteShape::JoystickHead: return kJoystickHead;
+        case SpriteShape::Icon: return static_cast<float>(kIcon + static_cast<int>(d.icon) + (d.off ? 8 : 0));
     }
     return kRect;
 }
@@ -203,15 +309,11 @@ float LabelScale(const engine::RectTransform& rt, float pixelsPerUnit) {
 
 }  // namespace
 
-SpriteShape ShapeForSprite(std::string_view name) {
-    if (name.empty()) return SpriteShape::Rect;
-    std::string lower(name);
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    auto has = [&](const char* word) { return lower.find(word) != std::string::npos; };
-    if (has("coin")) return SpriteShape::Coin;
-    if (has("circle") || has("disc") || has("dot") || has("ring")) return SpriteShape::Circle;
-    return SpriteShape::RoundedRect;
+const SpriteDrawing& DrawingForSprite(std::string_view name) {
+    if (const SpriteDrawing* d = FindSpriteDrawing(name)) return *d;
+    // A name with no drawing of its own (the content check catches these).
+    static const SpriteDrawing fallback{"", SpriteShape::RoundedRect};
+    return fallback;
 }
 
 struct UiRenderer::Impl {
@@ -293,14 +395,18 @@ void UiRenderer::Impl::DrawImage(const engine::Image& image, const glm::vec4& co
         if (fill.y <= 0.f) return;
     }
     engine::Rect drawn = r;
-    const SpriteShape shape = ShapeForSprite(image.sprite());
-    if (image.preserveAspect() && shape != SpriteShape::Rect) {
+    const SpriteDrawing& drawing = DrawingForSprite(image.sprite());
+    const SpriteShape shape = drawing.shape;
+    // Badges and the joystick are round whatever their rectangle.
+    const bool round = shape == SpriteShape::Icon || shape == SpriteShape::JoystickBase ||
+                       shape == SpriteShape::JoystickHead;
+    if ((image.preserveAspect() || round) && shape != SpriteShape::Rect) {
         // Procedural sprites are square: centre the largest square.
         const float side = std::min(r.width(), r.height());
         const glm::vec2 c = r.center();
         drawn = {c - glm::vec2(side * 0.5f), c + glm::vec2(side * 0.5f)};
     }
-    Quad(drawn, color, ShapeCodeFor(shape), fill);
+    Quad(drawn, color, ShapeCodeFor(drawing), fill);
 }
 
 void UiRenderer::Impl::Items(const std::vector<engine::TextRun>& runs, int px, const glm::vec4& baseColor) {

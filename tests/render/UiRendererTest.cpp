@@ -18,6 +18,7 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
 #include "render/Renderer.h"
+#include "render/SpriteDrawings.h"
 #include "render/UiRenderer.h"
 #include "render/Window.h"
 
@@ -102,17 +103,34 @@ const Rect kBox{{170.f, 430.f}, {370.f, 530.f}};  // 200 x 100 around (270, 480)
 
 }  // namespace
 
-TEST(SpriteShapes, NamesMapToShapes) {
+TEST(SpriteShapes, NamesMapToTheirDrawings) {
     struct Case {
         const char* name;
         render::SpriteShape shape;
     } cases[] = {
-        {"", render::SpriteShape::Rect},           {"Coin", render::SpriteShape::Coin},
-        {"ui_coin_icon", render::SpriteShape::Coin}, {"Circle", render::SpriteShape::Circle},
-        {"ProgressRing", render::SpriteShape::Circle}, {"RoundedRect", render::SpriteShape::RoundedRect},
-        {"Panel9", render::SpriteShape::RoundedRect},
+        {"", render::SpriteShape::Rect},
+        {"coin", render::SpriteShape::Coin},
+        {"Coin", render::SpriteShape::Coin},  // case does not matter
+        {"disc", render::SpriteShape::Circle},
+        {"panel", render::SpriteShape::RoundedRect},
+        {"JoystickBase", render::SpriteShape::JoystickBase},
+        {"joystickhead", render::SpriteShape::JoystickHead},
+        {"settings_sound_off", render::SpriteShape::Icon},
     };
-    for (const Case& c : cases) EXPECT_EQ(render::ShapeForSprite(c.name), c.shape) << c.name;
+    for (const Case& c : cases) {
+        const render::SpriteDrawing* d = render::FindSpriteDrawing(c.name);
+        ASSERT_NE(d, nullptr) << c.name;
+        EXPECT_EQ(d->shape, c.shape) << c.name;
+    }
+    EXPECT_EQ(render::FindSpriteDrawing("no_such_sprite"), nullptr);
+    // A name with no drawing still draws (a rounded rectangle), it just has no look of its own.
+    EXPECT_EQ(render::DrawingForSprite("no_such_sprite").shape, render::SpriteShape::RoundedRect);
+    const render::SpriteDrawing* on = render::FindSpriteDrawing("settings_music_on");
+    const render::SpriteDrawing* off = render::FindSpriteDrawing("settings_music_off");
+    ASSERT_TRUE(on && off);
+    EXPECT_EQ(on->icon, off->icon);
+    EXPECT_FALSE(on->off);
+    EXPECT_TRUE(off->off);
 }
 
 TEST_F(UiDraw, PlainImageFillsItsRectInItsColour) {
