@@ -355,6 +355,15 @@ void BuildGameScene(engine::Scene& scene) {
     BuildUpgradePanels(screens);
     BuildCurrencyCounter(world, screens.hudArea ? screens.hudArea->transform() : nullptr,
                          CurrencyCounterSettings{});
+    if (screens.mainMenuSafeArea) {
+        // The menu sells upgrades: it shows what the player has to spend, top left.
+        CurrencyCounterSettings menuCoins;
+        menuCoins.name = "MenuCoinCounter";
+        menuCoins.anchor = {0.f, 1.f};
+        menuCoins.pivot = {0.f, 0.5f};
+        menuCoins.anchoredPosition = {40.f, -90.f};
+        BuildCurrencyCounter(world, screens.mainMenuSafeArea->transform(), menuCoins);
+    }
     if (screens.hudArea) {
         BuildBattleHud(screens.hudArea->transform());
         BuildWaveButton(world, screens.hudArea->transform());

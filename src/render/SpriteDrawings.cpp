@@ -31,6 +31,8 @@ constexpr std::array kDrawings{
     SpriteDrawing{"settings_sound_off", S::Icon, I::Sound, true},
     SpriteDrawing{"settings_music_on", S::Icon, I::Music, false},
     SpriteDrawing{"settings_music_off", S::Icon, I::Music, true},
+    // The coin drone's badge beside its battery countdown.
+    SpriteDrawing{"drone_icon", S::Icon, I::Drone, false},
     // The wall's repair sign.
     SpriteDrawing{"repair_icon", S::Icon, I::Repair, false},
     // Upgrade panels and desks: buttons and tags (their texts and icons are labels on them).

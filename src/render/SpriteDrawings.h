@@ -21,7 +21,7 @@ enum class SpriteShape {
     Icon,           // a round badge with an icon (SpriteDrawing::icon), on or off
 };
 
-enum class SpriteIcon { None, Haptic, Sound, Music, Repair };
+enum class SpriteIcon { None, Haptic, Sound, Music, Repair, Drone };
 
 struct SpriteDrawing {
     std::string_view name;

@@ -159,6 +159,16 @@ float IconShape(int icon, vec2 p) {
     if (icon == 4) {  // repair: a plus
         return min(Box(p, vec2(0.5, 0.14), 0.04), Box(p, vec2(0.14, 0.5), 0.04));
     }
+    if (icon == 5) {  // drone: a body on two crossed arms, a rotor at each end
+        float d = Box(p, vec2(0.16, 0.16), 0.05);
+        d = min(d, Segment(p, vec2(-0.42, -0.42), vec2(0.42, 0.42), 0.05));
+        d = min(d, Segment(p, vec2(-0.42, 0.42), vec2(0.42, -0.42), 0.05));
+        for (int i = 0; i < 4; ++i) {
+            vec2 c = vec2(i < 2 ? -0.45 : 0.45, (i & 1) == 0 ? -0.45 : 0.45);
+            d = min(d, abs(length(p - c) - 0.17) - 0.04);
+        }
+        return d;
+    }
     return 1.0;
 }
 

@@ -103,6 +103,7 @@ void BuildMainMenu(ScreenObjects& out, engine::Transform* canvas) {
 
     GameObject* safe = Element(go->transform(), "MainMenuSafeArea", Stretch());
     safe->AddComponent<IPhoneXUIHandler>();
+    out.mainMenuSafeArea = safe;
     AddLabel(safe->transform(), "Title", At({0.5f, 1.f}, {0.f, -220.f}, {960.f, 200.f}), "LASTWALL",
              140.f);
     AddLabel(safe->transform(), "Subtitle", At({0.5f, 1.f}, {0.f, -420.f}, {960.f, 80.f}),
