@@ -26,6 +26,7 @@
 #include "hud/BattleHudBuilder.h"
 #include "hud/KorvelFloatingText.h"
 #include "hud/UIEnemyWaveHandler.h"
+#include "hud/UiEditorHelper.h"
 #include "turrets/TurretBuilders.h"
 #include "tutorial/TutorialBuilder.h"
 #include "content/Layers.h"
@@ -367,6 +368,14 @@ void BuildGameScene(engine::Scene& scene) {
     if (screens.hudArea) {
         BuildBattleHud(screens.hudArea->transform());
         BuildWaveButton(world, screens.hudArea->transform());
+    }
+    // Every screen canvas fits its layout to the screen's shape: tall phones by the width,
+    // squarer screens (tablets, desktop windows) by the height.
+    for (engine::Canvas* canvas : world.FindObjectsOfType<engine::Canvas>(true)) {
+        if (canvas->gameObject()->scene() != &scene || !canvas->isRootCanvas()) continue;
+        if (canvas->renderMode() != engine::RenderMode::ScreenSpaceOverlay) continue;
+        if (canvas->scaleMode() != engine::CanvasScaleMode::ScaleWithScreenSize) continue;
+        if (!canvas->GetComponent<UiEditorHelper>()) canvas->gameObject()->AddComponent<UiEditorHelper>();
     }
     CharacterHandler* player = BuildPlayerTemplate(world, nullptr);
     BuildTutorial(world, scene, screens.hudArea ? screens.hudArea->transform() : nullptr, player);

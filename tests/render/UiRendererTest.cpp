@@ -184,7 +184,7 @@ TEST_F(UiDraw, FillAmountScalesTheCoveredArea) {
 
 TEST_F(UiDraw, CircleAndCoinSpritesAreRoundAndCoinIsGold) {
     Image* circle = Add<Image>({135.f, 480.f}, {200.f, 200.f});
-    circle->SetSprite("Circle");
+    circle->SetSprite("disc");
     circle->SetColor({0.f, 0.f, 1.f, 1.f});
     Image* coin = Add<Image>({405.f, 480.f}, {200.f, 200.f});
     coin->SetSprite("Coin");
