@@ -143,8 +143,8 @@ BaseTurret* Base1ArrowTurret() {
 
 // The moments of a run, in game seconds.
 enum Shot { SettingsOn, SettingsOff, BattleFromSettings, PromptShown, PromptHidden, TurretWave, WaveOver, kShots_ };
-constexpr double kShotAt[kShots_] = {4.9, 5.7, 8.0, 10.0, 11.6, 19.0, 22.5};
-constexpr double kPromptShow = 9.5, kPromptHide = 10.6, kKillWave = 19.5;
+constexpr double kShotAt[kShots_] = {6.9, 7.7, 10.0, 12.0, 13.6, 21.0, 24.5};
+constexpr double kPromptShow = 11.5, kPromptHide = 12.6, kKillWave = 21.5;
 constexpr const char* kShotName[kShots_] = {"settings_on", "settings_off", "battle_from_settings", "prompt_shown",
                                              "prompt_hidden", "turret_wave", "wave_over"};
 
@@ -174,10 +174,10 @@ TEST_P(ScreenShapes, EveryPictureShowsWhatThePlayerNeeds) {
     engine::Prefs::SetInt("IsTutorialFinished", 1);
 
     std::vector<app::ScriptStep> steps = {
-        Tap(4.0, "SettingsButton"),                                                 // the menu pops out
-        Tap(5.1, "HapticButton"),   Tap(5.15, "SoundButton"), Tap(5.2, "MusicButton"),  // all off
-        Tap(5.8, "HapticButton"),   Tap(5.85, "SoundButton"), Tap(5.9, "MusicButton"),  // all on
-        Tap(6.0, "StartButton"),                                                    // menu still open
+        Tap(6.0, "SettingsButton"),                                                   // the menu pops out
+        Tap(7.1, "HapticButton"), Tap(7.15, "SoundButton"), Tap(7.2, "MusicButton"),  // all off
+        Tap(7.8, "HapticButton"), Tap(7.85, "SoundButton"), Tap(7.9, "MusicButton"),  // all on
+        Tap(8.0, "StartButton"),                                                      // menu still open
     };
     auto player = std::make_shared<std::unique_ptr<app::ScriptPlayer>>();
     CharacterPilot* pilot = nullptr;
@@ -194,7 +194,7 @@ TEST_P(ScreenShapes, EveryPictureShowsWhatThePlayerNeeds) {
         CharacterHandler* hero = ThePlayer();
         BaseTurret* turret = Base1ArrowTurret();
         if (!hero || !turret) return;
-        if (!pilot && t > 7.0) {
+        if (!pilot && t > 9.0) {
             pilot = CharacterPilot::Attach(world, hero);
             // The thumb on the right half, clear of the tutorial prompt's place.
             pilot->touchCentre = {static_cast<float>(engine::Screen::width()) * 0.75f,
