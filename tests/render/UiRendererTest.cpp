@@ -306,3 +306,91 @@ TEST_F(UiDraw, WorldSpaceCanvasIsDrawnThroughTheCamera) {
     EXPECT_TRUE(Near(img.At(kW / 2, kH / 2), 255, 0, 0));
     EXPECT_TRUE(Near(img.At(5, 5), 0, 0, 0));
 }
+
+namespace {
+
+// The rows and columns of the picture that have text ink (near white) in them.
+struct Ink {
+    int pixels = 0;
+    int minX = kW, maxX = -1, minY = kH, maxY = -1;
+    int height() const { return maxY >= minY ? maxY - minY + 1 : 0; }
+    int width() const { return maxX >= minX ? maxX - minX + 1 : 0; }
+};
+
+Ink InkOf(const render::Image& img) {
+    Ink ink;
+    for (int y = 0; y < kH; ++y) {
+        for (int x = 0; x < kW; ++x) {
+            if (!Near(img.At(x, kH - 1 - y), 255, 255, 255, 60)) continue;
+            ++ink.pixels;
+            ink.minX = std::min(ink.minX, x);
+            ink.maxX = std::max(ink.maxX, x);
+            ink.minY = std::min(ink.minY, y);
+            ink.maxY = std::max(ink.maxY, y);
+        }
+    }
+    return ink;
+}
+
+}  // namespace
+
+// A label that shrinks with its element (a prompt scaling away) shrinks its letters on the
+// same lines; scaled to nothing it draws nothing. It never re-wraps into a column.
+TEST_F(UiDraw, AScaledLabelShrinksItsLettersAndAtZeroDrawsNothing) {
+    struct Case {
+        const char* text;
+    } cases[] = {{"Go to the turret"}, {"激活无人机收集硬币"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        Label* label = Add<Label>({270.f, 480.f}, {460.f, 90.f});
+        label->SetText(c.text);
+        label->SetFontSize(40.f);
+        label->SetColor(Color::white());
+        const Ink full = InkOf(Draw());
+        ASSERT_GT(full.pixels, 200);
+        EXPECT_LT(full.height(), 60) << "one line at full size";
+
+        label->transform()->SetLocalScale(glm::vec3(0.5f));
+        const Ink half = InkOf(Draw());
+        EXPECT_GT(half.pixels, 20);
+        EXPECT_LT(half.height(), full.height()) << "half size is still one line, and lower";
+        EXPECT_NEAR(half.width(), full.width() / 2, full.width() / 6);
+
+        label->transform()->SetLocalScale(glm::vec3(0.01f));
+        EXPECT_EQ(InkOf(Draw()).pixels, 0) << "a label scaled to nothing draws nothing";
+        label->transform()->SetLocalScale(glm::vec3(1.f, 0.f, 1.f));
+        EXPECT_EQ(InkOf(Draw()).pixels, 0);
+        world.Destroy(label->gameObject());
+        world.StepFrames(1);
+    }
+}
+
+// A label in a rectangle too small for it stays inside it, smaller or cut, never a column of
+// single letters.
+TEST_F(UiDraw, TextTooBigForItsRectShrinksOrClipsInsideIt) {
+    struct Case {
+        const char* text;
+        glm::vec2 size;
+    } cases[] = {
+        {"LASTWALL", {60.f, 200.f}},        // a word far wider than its box
+        {"住并拖动瞄准", {40.f, 300.f}},     // CJK in a box narrower than one character
+        {"Tap or press Esc to resume", {200.f, 40.f}},  // more lines than the height holds
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const glm::vec2 centre{270.f, 480.f};
+        Label* label = Add<Label>(centre, c.size);
+        label->SetText(c.text);
+        label->SetFontSize(48.f);
+        label->SetColor(Color::white());
+        const Ink ink = InkOf(Draw());
+        EXPECT_GT(ink.pixels, 0) << "drawn, smaller or cut";
+        EXPECT_LE(ink.height(), static_cast<int>(c.size.y) + 8) << "taller than its box: a column of letters";
+        EXPECT_GE(ink.minY, static_cast<int>(centre.y - c.size.y * 0.5f) - 4);
+        EXPECT_LE(ink.maxY, static_cast<int>(centre.y + c.size.y * 0.5f) + 4);
+        EXPECT_GE(ink.minX, static_cast<int>(centre.x - c.size.x * 0.5f) - 4);
+        EXPECT_LE(ink.maxX, static_cast<int>(centre.x + c.size.x * 0.5f) + 4);
+        world.Destroy(label->gameObject());
+        world.StepFrames(1);
+    }
+}

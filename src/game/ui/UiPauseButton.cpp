@@ -12,6 +12,7 @@ void UiPauseButton::Awake() {
         click_ = b->onClick.Subscribe([this] { ToggleButton(); });
     }
     stateChange_ = GameManager::OnGameStateChange.Subscribe([this](GameStates state) {
+        inPlay_ = state == GameStates::Gameplay;
         if (state != GameStates::Gameplay && isPanelActive) ToggleButton();
     });
 }
@@ -28,8 +29,7 @@ void UiPauseButton::Start() {
 
 void UiPauseButton::Update() {
     if (!engine::Input::GetKeyDown(engine::KeyCode::Escape)) return;
-    if (GameManager::CurrentState() != GameStates::Gameplay) return;
-    ToggleButton();
+    if (inPlay_) ToggleButton();
 }
 
 void UiPauseButton::ToggleButton() {
@@ -42,6 +42,10 @@ void UiPauseButton::ToggleButton() {
         ScreenHooks::OnStickTrigger.Invoke("ToStick");
         if (panel) panel->ClosePanel();
     }
+}
+
+void UiPauseButton::OnEnable() {
+    inPlay_ = true;  // the button shows with the play screen
 }
 
 void UiPauseButton::OnDisable() {

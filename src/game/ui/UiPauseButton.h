@@ -22,6 +22,8 @@ class UiPauseButton : public engine::Component {
     void Start() override;
     // Esc during play opens or closes the pause, like the button.
     void Update() override;
+    // Shown with the play screen: Esc answers from now until the game leaves play.
+    void OnEnable() override;
     // Leaving play while paused: the pause panel resumes by itself; the joystick goes back.
     void OnDisable() override;
 
@@ -29,4 +31,5 @@ private:
     engine::Subscription click_;
     engine::Subscription stateChange_;
     engine::Subscription panelTap_;
+    bool inPlay_ = false;
 };
