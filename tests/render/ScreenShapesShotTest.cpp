@@ -142,11 +142,11 @@ BaseTurret* Base1ArrowTurret() {
 }
 
 // The moments of a run, in game seconds.
-enum Shot { SettingsOn, SettingsOff, BattleFromSettings, PromptShown, PromptHidden, TurretWave, WaveOver, kShots_ };
-constexpr double kShotAt[kShots_] = {6.9, 7.7, 10.0, 12.0, 13.6, 21.0, 24.5};
-constexpr double kPromptShow = 11.5, kPromptHide = 12.6, kKillWave = 21.5;
+enum Shot { SettingsOn, SettingsOff, BattleFromSettings, PromptShown, PromptHidden, TurretWave, WaveOver, Paused, kShots_ };
+constexpr double kShotAt[kShots_] = {6.9, 7.7, 10.0, 12.0, 13.6, 21.0, 24.5, 25.6};
+constexpr double kPromptShow = 11.5, kPromptHide = 12.6, kKillWave = 21.5, kPause = 24.8;
 constexpr const char* kShotName[kShots_] = {"settings_on", "settings_off", "battle_from_settings", "prompt_shown",
-                                             "prompt_hidden", "turret_wave", "wave_over"};
+                                             "prompt_hidden", "turret_wave", "wave_over", "paused"};
 
 struct Shape {
     int width, height;
@@ -181,7 +181,7 @@ TEST_P(ScreenShapes, EveryPictureShowsWhatThePlayerNeeds) {
     };
     auto player = std::make_shared<std::unique_ptr<app::ScriptPlayer>>();
     CharacterPilot* pilot = nullptr;
-    bool waveTapped = false, promptShown = false, promptHidden = false, killed = false;
+    bool waveTapped = false, promptShown = false, promptHidden = false, killed = false, paused = false;
     double mountedAt = -1;
     render::GameSession session;
     session.boot = [&](engine::World& world) {
@@ -210,6 +210,7 @@ TEST_P(ScreenShapes, EveryPictureShowsWhatThePlayerNeeds) {
         if (!waveTapped && mountedAt >= 0 && t > mountedAt + 0.5) {
             waveTapped = app::EngineScriptInput(world).tap("WaveButton");
         }
+        if (!paused && t >= kPause) paused = app::EngineScriptInput(world).tap("PauseButton");
         if (!killed && t >= kKillWave) {
             killed = true;  // the wave ends at once: the test is about the button coming back
             for (EnemyController* z : world.FindObjectsOfType<EnemyController>()) z->Die(false);
@@ -386,6 +387,29 @@ TEST_P(ScreenShapes, EveryPictureShowsWhatThePlayerNeeds) {
                             << Str(shown[j].second);
                     }
                 }
+                break;
+            }
+            case Paused: {
+                // The pause panel says how to go on, and the pause button still shows over it.
+                EXPECT_TRUE(paused);
+                for (const char* name : {"PausedLabel", "PausedHint"}) {
+                    const engine::Rect r = ScreenRectOf(world, name);
+                    EXPECT_TRUE(Inside(r, SafeArea())) << name << " " << Str(r);
+                    const Box b = InPicture(r, frame);
+                    int white = 0;
+                    for (int y = b.y0; y < b.y1; ++y) {
+                        for (int x = b.x0; x < b.x1; ++x) {
+                            const Rgb p = Pixel(frame, x, y);
+                            white += p.r > 0.85f && p.g > 0.85f && p.b > 0.85f ? 1 : 0;
+                        }
+                    }
+                    EXPECT_GT(white, 30) << name << " is not drawn";
+                }
+                const engine::Rect button = ScreenRectOf(world, "PauseButton");
+                EXPECT_FALSE(Overlap(button, ScreenRectOf(world, "PausedHint")));
+                const Box b = InPicture(button, frame);
+                const Rgb p = Pixel(frame, (b.x0 + b.x1) / 2 - (b.x1 - b.x0) / 4, (b.y0 + b.y1) / 2);
+                EXPECT_TRUE(LooksLike(p, {0.2f, 0.24f, 0.3f, 1.f}, 0.98f)) << "the pause button is covered";
                 break;
             }
             case kShots_: break;

@@ -105,7 +105,7 @@ void BuildMainMenu(ScreenObjects& out, engine::Transform* canvas) {
     safe->AddComponent<IPhoneXUIHandler>();
     out.mainMenuSafeArea = safe;
     // Narrow enough to leave the settings column at the right edge clear.
-    AddLabel(safe->transform(), "Title", At({0.5f, 1.f}, {-40.f, -220.f}, {720.f, 200.f}), "LASTWALL",
+    AddLabel(safe->transform(), "Title", At({0.5f, 1.f}, {0.f, -220.f}, {720.f, 200.f}), "LASTWALL",
              120.f);
     AddLabel(safe->transform(), "Subtitle", At({0.5f, 1.f}, {0.f, -420.f}, {960.f, 80.f}),
              "Hold the wall", 56.f);
