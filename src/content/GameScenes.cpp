@@ -279,7 +279,7 @@ void BuildWaveButton(engine::World& world, engine::Transform* hudArea) {
     GameObject* index = UiObject(world, "WaveIndex", root->transform());
     auto* indexRt = index->GetComponent<engine::RectTransform>();
     indexRt->SetAnchors({0.5f, 1.f}, {0.5f, 1.f});
-    indexRt->SetSizeDelta({600.f, 80.f});
+    indexRt->SetSizeDelta({380.f, 80.f});  // between the coin read-outs on either side
     indexRt->SetAnchoredPosition({0.f, -220.f});
     auto* indexLabel = index->AddComponent<engine::Label>();
     indexLabel->SetFontSize(48.f);

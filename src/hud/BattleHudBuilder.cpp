@@ -165,7 +165,7 @@ BattleHudObjects BuildBattleHud(engine::Transform* parent) {
     {
         engine::GameObject* holder = Stretch("UIReloadText", root);
         engine::GameObject* visual =
-            Node("ReloadVisual", holder->transform(), {0.5f, 1.f}, {0.f, -360.f}, {600.f, 120.f});
+            Node("ReloadVisual", holder->transform(), {0.5f, 1.f}, {0.f, -380.f}, {600.f, 120.f});
         engine::Label* label = Text("ReloadText", visual->transform(), {0.5f, 0.5f}, {0.f, 0.f},
                                     {600.f, 120.f}, 64.f, kWarning);
         label->SetText("装弹!");

@@ -337,3 +337,55 @@ TEST_F(BattleShot, ThePlayerShowsThroughABuildingInFrontOfHim) {
     ASSERT_TRUE(render::RunOffscreen(session, plan, &error)) << error;
     EXPECT_TRUE(checked);
 }
+
+// With a full pile of boxes on his back the player's head still shows: the pile is drawn, and
+// his head shows through it where it stands in front.
+TEST_F(BattleShot, APileOfBoxesDoesNotHideThePlayersHead) {
+    render::ScreenshotPlan plan;
+    plan.width = kW;
+    plan.height = kH;
+    plan.seconds = 16.0;
+    plan.shotTimes = {16.0};
+    plan.paths = {(kShots / "player_with_boxes.png").string()};
+    bool checked = false;
+    plan.onShot = [&](engine::World&, const render::Image&, const render::Image& worldOnly) {
+        checked = true;
+        engine::Camera* cam = engine::Camera::main();
+        CharacterHandler* hero = GameManager::Instance()->Player.get();
+        ASSERT_TRUE(cam && hero);
+        const glm::vec3 head = hero->transform()->position() + glm::vec3(0.f, 1.75f, 0.f);
+        const glm::vec3 s = cam->WorldToScreenPoint(head);
+        const float sx = s.x * static_cast<float>(worldOnly.width) / static_cast<float>(cam->screenWidth());
+        const float sy = s.y * static_cast<float>(worldOnly.height) / static_cast<float>(cam->screenHeight());
+        int skinOrSilhouette = 0;
+        for (int dy = -6; dy <= 6; ++dy) {
+            for (int dx = -6; dx <= 6; ++dx) {
+                const Rgb p = PixelAt(worldOnly, static_cast<int>(sx) + dx, static_cast<int>(sy) + dy);
+                const bool skin = p.r > 0.6f && p.g > 0.45f && p.b > 0.3f && p.r > p.b + 0.12f;
+                const bool blue = p.b > p.r + 0.05f && p.b > 0.45f;
+                skinOrSilhouette += skin || blue ? 1 : 0;
+            }
+        }
+        EXPECT_GE(skinOrSilhouette, 10) << "the player's head is hidden";
+    };
+    engine::Prefs::SetInt("IsTutorialFinished", 1);
+    std::string error;
+    render::GameSession session = Session({Tap(4.5, "StartButton")});
+    auto pilot = std::make_shared<CharacterPilot*>(nullptr);
+    auto script = session.beforeFrame;
+    session.beforeFrame = [script, pilot](engine::World& world, double t) {
+        script(world, t);
+        if (*pilot || t < 5.0 || !GameManager::HasInstance()) return;
+        CharacterHandler* hero = GameManager::Instance()->Player.get();
+        if (!hero || !LevelManager::Instance()->loadedLevel()) return;
+        for (AmmoFactory* f :
+             LevelManager::Instance()->loadedLevel()->gameObject()->GetComponentsInChildren<AmmoFactory>()) {
+            if (f->StackType() != StackType::Arrow || !f->CarrierAIStopPoint) continue;
+            *pilot = CharacterPilot::Attach(world, hero);
+            (*pilot)->WalkTo(f->CarrierAIStopPoint->position());
+            return;
+        }
+    };
+    ASSERT_TRUE(render::RunOffscreen(session, plan, &error)) << error;
+    EXPECT_TRUE(checked);
+}

@@ -117,6 +117,28 @@ std::string Str(const engine::Rect& r) {
            std::to_string(static_cast<int>(r.max.x)) + "," + std::to_string(static_cast<int>(r.max.y)) + ")";
 }
 
+// The named elements that are up now: each whole on the screen and inside the safe area, and
+// none over another. At least `atLeast` of them must be up.
+void ExpectLaidOut(engine::World& world, std::initializer_list<const char*> names, std::size_t atLeast) {
+    std::vector<std::pair<std::string, engine::Rect>> shown;
+    for (const char* name : names) {
+        engine::GameObject* go = world.Find(name);
+        if (!go || !go->activeInHierarchy()) continue;
+        const engine::Rect r = ScreenRectOf(world, name);
+        if (r.width() < 1.f || r.height() < 1.f) continue;  // scaled away
+        shown.emplace_back(name, r);
+    }
+    EXPECT_GE(shown.size(), atLeast);
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        EXPECT_TRUE(Inside(shown[i].second, SafeArea())) << shown[i].first << " " << Str(shown[i].second);
+        for (std::size_t j = i + 1; j < shown.size(); ++j) {
+            EXPECT_FALSE(Overlap(shown[i].second, shown[j].second))
+                << shown[i].first << " " << Str(shown[i].second) << " covers " << shown[j].first << " "
+                << Str(shown[j].second);
+        }
+    }
+}
+
 app::ScriptStep Tap(double at, const char* name) {
     app::ScriptStep s;
     s.at = at;
@@ -235,6 +257,10 @@ TEST_P(ScreenShapes, EveryPictureShowsWhatThePlayerNeeds) {
         switch (which) {
             case SettingsOn: {
                 settingsOn = frame;
+                ExpectLaidOut(world, {"MenuCoinCounter", "SettingsButton", "Title", "Subtitle", "HapticButton",
+                                      "SoundButton", "MusicButton", "UpgradeButtonPlayerSpeed",
+                                      "UpgradeButtonPlayerCapacity", "UpgradeButtonPlayerIncome", "StartButton"},
+                              11);
                 for (const char* name : {"HapticButton", "SoundButton", "MusicButton"}) {
                     switchRects.push_back(ScreenRectOf(world, name));
                     EXPECT_GT(switchRects.back().width(), 10.f) << name << " is not open";
@@ -300,6 +326,9 @@ TEST_P(ScreenShapes, EveryPictureShowsWhatThePlayerNeeds) {
             }
             case TurretWave: {
                 ASSERT_GE(mountedAt, 0.0) << "the player never got onto the turret";
+                ExpectLaidOut(world, {"PauseButton", "WallHealthBar", "WaveIndex", "CoinCounter", "CoinDroneIcon",
+                                      "CoinDroneCountdown", "ReloadVisual", "TurretBulletArea", "TurretShootBar"},
+                              6);
                 EXPECT_TRUE(waveTapped);
                 engine::Camera* cam = engine::Camera::main();
                 ASSERT_NE(cam, nullptr);
@@ -372,21 +401,9 @@ TEST_P(ScreenShapes, EveryPictureShowsWhatThePlayerNeeds) {
                 EXPECT_GT(r.width(), 10.f);
                 EXPECT_TRUE(Inside(r, SafeArea())) << "the wave button is not whole: " << Str(r);
                 // Everything the player can tap or read now: whole, inside the safe area, apart.
-                std::vector<std::pair<std::string, engine::Rect>> shown;
-                for (const char* name : {"PauseButton", "WaveButton", "WallHealthBar", "CoinCounter", "CoinDroneCountdown"}) {
-                    engine::GameObject* go = world.Find(name);
-                    if (!go || !go->activeInHierarchy()) continue;
-                    shown.emplace_back(name, ScreenRectOf(world, name));
-                }
-                EXPECT_GE(shown.size(), 3u);
-                for (std::size_t i = 0; i < shown.size(); ++i) {
-                    EXPECT_TRUE(Inside(shown[i].second, SafeArea())) << shown[i].first << " " << Str(shown[i].second);
-                    for (std::size_t j = i + 1; j < shown.size(); ++j) {
-                        EXPECT_FALSE(Overlap(shown[i].second, shown[j].second))
-                            << shown[i].first << " " << Str(shown[i].second) << " covers " << shown[j].first << " "
-                            << Str(shown[j].second);
-                    }
-                }
+                ExpectLaidOut(world, {"PauseButton", "WaveButton", "WallHealthBar", "CoinCounter", "CoinDroneIcon",
+                                      "CoinDroneCountdown", "TurretBulletArea"},
+                              5);
                 break;
             }
             case Paused: {

@@ -107,7 +107,7 @@ void BuildMainMenu(ScreenObjects& out, engine::Transform* canvas) {
     // Narrow enough to leave the settings column at the right edge clear.
     AddLabel(safe->transform(), "Title", At({0.5f, 1.f}, {0.f, -220.f}, {720.f, 200.f}), "LASTWALL",
              120.f);
-    AddLabel(safe->transform(), "Subtitle", At({0.5f, 1.f}, {0.f, -420.f}, {960.f, 80.f}),
+    AddLabel(safe->transform(), "Subtitle", At({0.5f, 1.f}, {0.f, -420.f}, {640.f, 80.f}),
              "Hold the wall", 56.f);
 
     GameObject* upgrades =
