@@ -70,6 +70,7 @@ std::optional<std::string> ParseCommandLine(const std::vector<std::string>& args
             }
             o.screenWidth = w;
             o.screenHeight = h;
+            o.screenGiven = true;
         } else if (a == "--dpi") {
             if (auto e = value(v)) return e;
             double d;

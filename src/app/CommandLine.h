@@ -18,6 +18,7 @@ struct RunOptions {
     uint64_t seed = 1;
     int screenWidth = 1080;
     int screenHeight = 1920;
+    bool screenGiven = false;  // --screen was on the command line (the window takes that size)
     float dpi = 420.f;
     std::string dataDir;  // empty: the user's data folder
     std::vector<std::pair<std::string, std::string>> prefs;

@@ -67,6 +67,11 @@ int main(int argc, char** argv) {
         render::WindowRunOptions run;
         run.seconds = options.seconds;
         run.frames = options.frames;
+        if (options.screenGiven) {
+            // The window in the shape asked for (its logical size; larger on high-DPI screens).
+            run.window.width = options.screenWidth;
+            run.window.height = options.screenHeight;
+        }
         std::string error;
         if (!render::RunWindow(session, run, &error)) {
             const std::string why = render::HasDisplayVariable() ? "cannot open the window (" + error + ")"

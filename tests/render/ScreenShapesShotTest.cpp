@@ -438,7 +438,7 @@ TEST_P(ScreenShapes, EveryPictureShowsWhatThePlayerNeeds) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, ScreenShapes,
-                         ::testing::Values(Shape{540, 960, "phone 9:16"}, Shape{540, 1170, "notched phone 9:19.5"},
+                         ::testing::Values(Shape{540, 960, "phone 9:16 (the 1080x1920 layout)"}, Shape{540, 1170, "notched phone 9:19.5"},
                                            Shape{768, 1024, "tablet 3:4"}, Shape{1280, 720, "desktop 16:9"}),
                          [](const ::testing::TestParamInfo<Shape>& info) {
                              return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
