@@ -161,11 +161,11 @@ BattleHudObjects BuildBattleHud(engine::Transform* parent) {
         c->area = area;
         out.bulletText = c;
     }
-    // Reload prompt, in the middle of the screen.
+    // Reload prompt, over the charge bar (the tutorial's prompt has the top).
     {
         engine::GameObject* holder = Stretch("UIReloadText", root);
         engine::GameObject* visual =
-            Node("ReloadVisual", holder->transform(), {0.5f, 1.f}, {0.f, -380.f}, {600.f, 120.f});
+            Node("ReloadVisual", holder->transform(), {0.5f, 0.f}, {0.f, 280.f}, {600.f, 110.f});
         engine::Label* label = Text("ReloadText", visual->transform(), {0.5f, 0.5f}, {0.f, 0.f},
                                     {600.f, 120.f}, 64.f, kWarning);
         label->SetText("装弹!");

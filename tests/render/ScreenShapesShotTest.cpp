@@ -314,6 +314,18 @@ TEST_P(ScreenShapes, EveryPictureShowsWhatThePlayerNeeds) {
                     }
                 }
                 if (which == PromptShown) {
+                    // Where the prompt stands, nothing else of the battle's read-outs does
+                    // (the reload prompt and the wave number come up with it).
+                    for (const char* other : {"ReloadVisual", "WaveIndex", "WallHealthBar", "CoinCounter",
+                                              "TurretBulletArea", "PauseButton"}) {
+                        engine::GameObject* go = world.Find(other);
+                        ASSERT_NE(go, nullptr) << other;
+                        const glm::vec3 was = go->transform()->localScale();
+                        go->transform()->SetLocalScale(glm::vec3(1.f));
+                        const engine::Rect o = ScreenRectOf(world, other);
+                        go->transform()->SetLocalScale(was);
+                        EXPECT_FALSE(Overlap(r, o)) << "the prompt " << Str(r) << " covers " << other << " " << Str(o);
+                    }
                     promptGlyphsShown = glyphs;
                     EXPECT_GT(glyphs, 100) << "the prompt is not drawn while shown";
                     EXPECT_TRUE(Inside(r, SafeArea())) << "prompt " << Str(r);
