@@ -21,6 +21,7 @@
 
 #include "app/GameHooks.h"
 #include "app/ScriptPlayer.h"
+#include "bases/AmmoFactory.h"
 #include "bases/BaseController.h"
 #include "bases/WallController.h"
 #include "characters/CharacterHandler.h"
@@ -86,6 +87,14 @@ Box InPicture(const engine::Rect& r, const render::Image& img) {
     const float fy = static_cast<float>(img.height) / static_cast<float>(engine::Screen::height());
     return {std::max(0, static_cast<int>(r.min.x * fx)), std::max(0, static_cast<int>(r.min.y * fy)),
             std::min(img.width, static_cast<int>(r.max.x * fx)), std::min(img.height, static_cast<int>(r.max.y * fy))};
+}
+
+// The named interface object, shown or not.
+engine::GameObject* FindAny(engine::World& world, const char* name) {
+    for (engine::RectTransform* rt : world.FindObjectsOfType<engine::RectTransform>(true)) {
+        if (rt->gameObject()->name() == name) return rt->gameObject();
+    }
+    return nullptr;
 }
 
 engine::Rect ScreenRectOf(engine::World& world, const char* name) {
@@ -165,8 +174,8 @@ BaseTurret* Base1ArrowTurret() {
 
 // The moments of a run, in game seconds.
 enum Shot { SettingsOn, SettingsOff, BattleFromSettings, PromptShown, PromptHidden, TurretWave, WaveOver, Paused, kShots_ };
-constexpr double kShotAt[kShots_] = {6.9, 7.7, 10.0, 12.0, 13.6, 21.0, 24.5, 25.6};
-constexpr double kPromptShow = 11.5, kPromptHide = 12.6, kKillWave = 21.5, kPause = 24.8;
+constexpr double kShotAt[kShots_] = {6.9, 7.7, 10.0, 12.0, 13.6, 29.0, 32.5, 33.6};
+constexpr double kPromptShow = 11.5, kPromptHide = 12.6, kToTurret = 16.0, kKillWave = 29.5, kPause = 32.8;
 constexpr const char* kShotName[kShots_] = {"settings_on", "settings_off", "battle_from_settings", "prompt_shown",
                                              "prompt_hidden", "turret_wave", "wave_over", "paused"};
 
@@ -204,6 +213,7 @@ TEST_P(ScreenShapes, EveryPictureShowsWhatThePlayerNeeds) {
     auto player = std::make_shared<std::unique_ptr<app::ScriptPlayer>>();
     CharacterPilot* pilot = nullptr;
     bool waveTapped = false, promptShown = false, promptHidden = false, killed = false, paused = false;
+    bool toTurret = false;
     double mountedAt = -1;
     render::GameSession session;
     session.boot = [&](engine::World& world) {
@@ -221,11 +231,24 @@ TEST_P(ScreenShapes, EveryPictureShowsWhatThePlayerNeeds) {
             // The thumb on the right half, clear of the tutorial prompt's place.
             pilot->touchCentre = {static_cast<float>(engine::Screen::width()) * 0.75f,
                                   static_cast<float>(engine::Screen::height()) * 0.3f};
+            // Arrows first, from the factory's pad, then onto the turret.
+            AmmoFactory* factory = nullptr;
+            for (AmmoFactory* f : world.FindObjectsOfType<AmmoFactory>()) {
+                if (f->StackType() == StackType::Arrow && f->CarrierAIStopPoint &&
+                    (!factory || glm::length(f->transform()->position() - turret->transform()->position()) <
+                                     glm::length(factory->transform()->position() - turret->transform()->position()))) {
+                    factory = f;
+                }
+            }
+            pilot->WalkTo(factory ? factory->CarrierAIStopPoint->position() : turret->transform()->position());
+        }
+        if (pilot && !toTurret && t >= kToTurret) {
+            toTurret = true;
             pilot->WalkTo(turret->transform()->position());
         }
         if (!promptShown && t >= kPromptShow) promptShown = (TutorialUI::ShowText("去炮塔"), true);
         if (!promptHidden && t >= kPromptHide) promptHidden = (TutorialUI::HideText(), true);
-        if (mountedAt < 0 && hero->controlledTurret && !hero->IsCharacterMounting()) {
+        if (mountedAt < 0 && toTurret && hero->controlledTurret && !hero->IsCharacterMounting()) {
             mountedAt = t;
             if (pilot) pilot->Stop();
         }
@@ -318,11 +341,14 @@ TEST_P(ScreenShapes, EveryPictureShowsWhatThePlayerNeeds) {
                     // (the reload prompt and the wave number come up with it).
                     for (const char* other : {"ReloadVisual", "WaveIndex", "WallHealthBar", "CoinCounter",
                                               "TurretBulletArea", "PauseButton"}) {
-                        engine::GameObject* go = world.Find(other);
-                        ASSERT_NE(go, nullptr) << other;
+                        engine::GameObject* go = FindAny(world, other);
+                        if (!go) {
+                            ADD_FAILURE() << other << " is missing";
+                            continue;
+                        }
                         const glm::vec3 was = go->transform()->localScale();
                         go->transform()->SetLocalScale(glm::vec3(1.f));
-                        const engine::Rect o = ScreenRectOf(world, other);
+                        const engine::Rect o = go->GetComponent<engine::RectTransform>()->ScreenRect();
                         go->transform()->SetLocalScale(was);
                         EXPECT_FALSE(Overlap(r, o)) << "the prompt " << Str(r) << " covers " << other << " " << Str(o);
                     }
