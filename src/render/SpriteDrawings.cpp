@@ -53,7 +53,8 @@ constexpr std::array kDrawings{
 bool SameName(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) {
+        if (std::tolower(static_cast<unsigned char>(a[i])) !=
+            std::tolower(static_cast<unsigned char>(b[i]))) {
             return false;
         }
     }
@@ -69,6 +70,8 @@ const SpriteDrawing* FindSpriteDrawing(std::string_view name) {
     return nullptr;
 }
 
-std::span<const SpriteDrawing> SpriteDrawings() { return kDrawings; }
+std::span<const SpriteDrawing> SpriteDrawings() {
+    return kDrawings;
+}
 
 }  // namespace render

@@ -11,14 +11,14 @@
 namespace render {
 
 enum class SpriteShape {
-    Rect,           // a plain rectangle (no sprite)
-    RoundedRect,    // panels, buttons, price tags
-    Circle,         // discs, dots, rings (their holes are drawn over them)
-    Coin,           // the gold coin
-    Capsule,        // fully rounded ends (fingers of the tutorial hand)
-    JoystickBase,   // a see-through disc with a bright rim
-    JoystickHead,   // a shaded knob
-    Icon,           // a round badge with an icon (SpriteDrawing::icon), on or off
+    Rect,          // a plain rectangle (no sprite)
+    RoundedRect,   // panels, buttons, price tags
+    Circle,        // discs, dots, rings (their holes are drawn over them)
+    Coin,          // the gold coin
+    Capsule,       // fully rounded ends (fingers of the tutorial hand)
+    JoystickBase,  // a see-through disc with a bright rim
+    JoystickHead,  // a shaded knob
+    Icon,          // a round badge with an icon (SpriteDrawing::icon), on or off
 };
 
 enum class SpriteIcon { None, Haptic, Sound, Music, Repair, Drone };

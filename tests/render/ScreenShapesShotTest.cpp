@@ -29,8 +29,8 @@
 #include "enemies/EnemyController.h"
 #include "engine/camera/Camera.h"
 #include "engine/input/Screen.h"
-#include "engine/prefs/Prefs.h"
 #include "engine/platform/Paths.h"
+#include "engine/prefs/Prefs.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -85,8 +85,10 @@ struct Box {
 Box InPicture(const engine::Rect& r, const render::Image& img) {
     const float fx = static_cast<float>(img.width) / static_cast<float>(engine::Screen::width());
     const float fy = static_cast<float>(img.height) / static_cast<float>(engine::Screen::height());
-    return {std::max(0, static_cast<int>(r.min.x * fx)), std::max(0, static_cast<int>(r.min.y * fy)),
-            std::min(img.width, static_cast<int>(r.max.x * fx)), std::min(img.height, static_cast<int>(r.max.y * fy))};
+    return {std::max(0, static_cast<int>(r.min.x * fx)),
+            std::max(0, static_cast<int>(r.min.y * fy)),
+            std::min(img.width, static_cast<int>(r.max.x * fx)),
+            std::min(img.height, static_cast<int>(r.max.y * fy))};
 }
 
 // The named interface object, shown or not.
@@ -105,7 +107,8 @@ engine::Rect ScreenRectOf(engine::World& world, const char* name) {
 
 // The safe area: the whole screen, less the notch and the home bar on tall phones.
 engine::Rect SafeArea() {
-    const float w = static_cast<float>(engine::Screen::width()), h = static_cast<float>(engine::Screen::height());
+    const float w = static_cast<float>(engine::Screen::width()),
+                h = static_cast<float>(engine::Screen::height());
     if (!IPhoneXUIHandler::IsIPhoneX()) return {{0.f, 0.f}, {w, h}};
     IPhoneXUIHandler defaults;
     const float unit = w / 1080.f;  // tall phones fit the canvas to the width
@@ -113,22 +116,26 @@ engine::Rect SafeArea() {
 }
 
 bool Inside(const engine::Rect& r, const engine::Rect& area) {
-    return r.min.x >= area.min.x - 0.5f && r.min.y >= area.min.y - 0.5f && r.max.x <= area.max.x + 0.5f &&
-           r.max.y <= area.max.y + 0.5f;
+    return r.min.x >= area.min.x - 0.5f && r.min.y >= area.min.y - 0.5f &&
+           r.max.x <= area.max.x + 0.5f && r.max.y <= area.max.y + 0.5f;
 }
 
 bool Overlap(const engine::Rect& a, const engine::Rect& b) {
-    return a.min.x < b.max.x - 1.f && b.min.x < a.max.x - 1.f && a.min.y < b.max.y - 1.f && b.min.y < a.max.y - 1.f;
+    return a.min.x < b.max.x - 1.f && b.min.x < a.max.x - 1.f && a.min.y < b.max.y - 1.f &&
+           b.min.y < a.max.y - 1.f;
 }
 
 std::string Str(const engine::Rect& r) {
-    return "(" + std::to_string(static_cast<int>(r.min.x)) + "," + std::to_string(static_cast<int>(r.min.y)) + ")-(" +
-           std::to_string(static_cast<int>(r.max.x)) + "," + std::to_string(static_cast<int>(r.max.y)) + ")";
+    return "(" + std::to_string(static_cast<int>(r.min.x)) + "," +
+           std::to_string(static_cast<int>(r.min.y)) + ")-(" +
+           std::to_string(static_cast<int>(r.max.x)) + "," +
+           std::to_string(static_cast<int>(r.max.y)) + ")";
 }
 
 // The named elements that are up now: each whole on the screen and inside the safe area, and
 // none over another. At least `atLeast` of them must be up.
-void ExpectLaidOut(engine::World& world, std::initializer_list<const char*> names, std::size_t atLeast) {
+void ExpectLaidOut(engine::World& world, std::initializer_list<const char*> names,
+                   std::size_t atLeast) {
     std::vector<std::pair<std::string, engine::Rect>> shown;
     for (const char* name : names) {
         engine::GameObject* go = world.Find(name);
@@ -139,11 +146,12 @@ void ExpectLaidOut(engine::World& world, std::initializer_list<const char*> name
     }
     EXPECT_GE(shown.size(), atLeast);
     for (std::size_t i = 0; i < shown.size(); ++i) {
-        EXPECT_TRUE(Inside(shown[i].second, SafeArea())) << shown[i].first << " " << Str(shown[i].second);
+        EXPECT_TRUE(Inside(shown[i].second, SafeArea()))
+            << shown[i].first << " " << Str(shown[i].second);
         for (std::size_t j = i + 1; j < shown.size(); ++j) {
             EXPECT_FALSE(Overlap(shown[i].second, shown[j].second))
-                << shown[i].first << " " << Str(shown[i].second) << " covers " << shown[j].first << " "
-                << Str(shown[j].second);
+                << shown[i].first << " " << Str(shown[i].second) << " covers " << shown[j].first
+                << " " << Str(shown[j].second);
         }
     }
 }
@@ -173,11 +181,23 @@ BaseTurret* Base1ArrowTurret() {
 }
 
 // The moments of a run, in game seconds.
-enum Shot { SettingsOn, SettingsOff, BattleFromSettings, PromptShown, PromptHidden, TurretWave, WaveOver, Paused, kShots_ };
+enum Shot {
+    SettingsOn,
+    SettingsOff,
+    BattleFromSettings,
+    PromptShown,
+    PromptHidden,
+    TurretWave,
+    WaveOver,
+    Paused,
+    kShots_
+};
 constexpr double kShotAt[kShots_] = {6.9, 7.7, 10.0, 12.0, 13.6, 29.0, 32.5, 33.6};
-constexpr double kPromptShow = 11.5, kPromptHide = 12.6, kToTurret = 16.0, kKillWave = 29.5, kPause = 32.8;
-constexpr const char* kShotName[kShots_] = {"settings_on", "settings_off", "battle_from_settings", "prompt_shown",
-                                             "prompt_hidden", "turret_wave", "wave_over", "paused"};
+constexpr double kPromptShow = 11.5, kPromptHide = 12.6, kToTurret = 16.0, kKillWave = 29.5,
+                 kPause = 32.8;
+constexpr const char* kShotName[kShots_] = {"settings_on",  "settings_off",  "battle_from_settings",
+                                            "prompt_shown", "prompt_hidden", "turret_wave",
+                                            "wave_over",    "paused"};
 
 struct Shape {
     int width, height;
@@ -189,8 +209,8 @@ protected:
     fs::path data;
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        data = fs::temp_directory_path() / ("lastwall-shapes-" + std::to_string(GetParam().width) + "x" +
-                                            std::to_string(GetParam().height));
+        data = fs::temp_directory_path() / ("lastwall-shapes-" + std::to_string(GetParam().width) +
+                                            "x" + std::to_string(GetParam().height));
         fs::remove_all(data);
         engine::Paths::SetDataDir(data);
         engine::Prefs::UseMemoryBackend();
@@ -201,18 +221,20 @@ protected:
 
 TEST_P(ScreenShapes, EveryPictureShowsWhatThePlayerNeeds) {
     const Shape shape = GetParam();
-    const std::string tag = "shape_" + std::to_string(shape.width) + "x" + std::to_string(shape.height) + "_";
+    const std::string tag =
+        "shape_" + std::to_string(shape.width) + "x" + std::to_string(shape.height) + "_";
     engine::Prefs::SetInt("IsTutorialFinished", 1);
 
     std::vector<app::ScriptStep> steps = {
-        Tap(6.0, "SettingsButton"),                                                   // the menu pops out
-        Tap(7.1, "HapticButton"), Tap(7.15, "SoundButton"), Tap(7.2, "MusicButton"),  // all off
-        Tap(7.8, "HapticButton"), Tap(7.85, "SoundButton"), Tap(7.9, "MusicButton"),  // all on
-        Tap(8.0, "StartButton"),                                                      // menu still open
+        Tap(6.0, "SettingsButton"),  // the menu pops out
+        Tap(7.1, "HapticButton"),   Tap(7.15, "SoundButton"), Tap(7.2, "MusicButton"),  // all off
+        Tap(7.8, "HapticButton"),   Tap(7.85, "SoundButton"), Tap(7.9, "MusicButton"),  // all on
+        Tap(8.0, "StartButton"),  // menu still open
     };
     auto player = std::make_shared<std::unique_ptr<app::ScriptPlayer>>();
     CharacterPilot* pilot = nullptr;
-    bool waveTapped = false, promptShown = false, promptHidden = false, killed = false, paused = false;
+    bool waveTapped = false, promptShown = false, promptHidden = false, killed = false,
+         paused = false;
     bool toTurret = false;
     double mountedAt = -1;
     render::GameSession session;
@@ -222,7 +244,8 @@ TEST_P(ScreenShapes, EveryPictureShowsWhatThePlayerNeeds) {
     };
     session.beforeFrame = [&](engine::World& world, double t) {
         if (*player) (*player)->Advance(t);
-        if (!GameManager::HasInstance() || GameManager::CurrentState() != GameStates::Gameplay) return;
+        if (!GameManager::HasInstance() || GameManager::CurrentState() != GameStates::Gameplay)
+            return;
         CharacterHandler* hero = ThePlayer();
         BaseTurret* turret = Base1ArrowTurret();
         if (!hero || !turret) return;
@@ -235,12 +258,15 @@ TEST_P(ScreenShapes, EveryPictureShowsWhatThePlayerNeeds) {
             AmmoFactory* factory = nullptr;
             for (AmmoFactory* f : world.FindObjectsOfType<AmmoFactory>()) {
                 if (f->StackType() == StackType::Arrow && f->CarrierAIStopPoint &&
-                    (!factory || glm::length(f->transform()->position() - turret->transform()->position()) <
-                                     glm::length(factory->transform()->position() - turret->transform()->position()))) {
+                    (!factory ||
+                     glm::length(f->transform()->position() - turret->transform()->position()) <
+                         glm::length(factory->transform()->position() -
+                                     turret->transform()->position()))) {
                     factory = f;
                 }
             }
-            pilot->WalkTo(factory ? factory->CarrierAIStopPoint->position() : turret->transform()->position());
+            pilot->WalkTo(factory ? factory->CarrierAIStopPoint->position()
+                                  : turret->transform()->position());
         }
         if (pilot && !toTurret && t >= kToTurret) {
             toTurret = true;
@@ -274,20 +300,24 @@ TEST_P(ScreenShapes, EveryPictureShowsWhatThePlayerNeeds) {
     render::Image settingsOn;
     std::vector<engine::Rect> switchRects;
     int promptGlyphsShown = 0;
-    plan.onShot = [&](engine::World& world, const render::Image& frame, const render::Image& worldOnly) {
+    plan.onShot = [&](engine::World& world, const render::Image& frame,
+                      const render::Image& worldOnly) {
         const Shot which = static_cast<Shot>(shot++);
         SCOPED_TRACE(std::string(shape.what) + ", " + kShotName[which]);
         switch (which) {
             case SettingsOn: {
                 settingsOn = frame;
-                ExpectLaidOut(world, {"MenuCoinCounter", "SettingsButton", "Title", "Subtitle", "HapticButton",
-                                      "SoundButton", "MusicButton", "UpgradeButtonPlayerSpeed",
-                                      "UpgradeButtonPlayerCapacity", "UpgradeButtonPlayerIncome", "StartButton"},
-                              11);
+                ExpectLaidOut(
+                    world,
+                    {"MenuCoinCounter", "SettingsButton", "Title", "Subtitle", "HapticButton",
+                     "SoundButton", "MusicButton", "UpgradeButtonPlayerSpeed",
+                     "UpgradeButtonPlayerCapacity", "UpgradeButtonPlayerIncome", "StartButton"},
+                    11);
                 for (const char* name : {"HapticButton", "SoundButton", "MusicButton"}) {
                     switchRects.push_back(ScreenRectOf(world, name));
                     EXPECT_GT(switchRects.back().width(), 10.f) << name << " is not open";
-                    EXPECT_TRUE(Inside(switchRects.back(), SafeArea())) << name << " " << Str(switchRects.back());
+                    EXPECT_TRUE(Inside(switchRects.back(), SafeArea()))
+                        << name << " " << Str(switchRects.back());
                 }
                 break;
             }
@@ -297,9 +327,11 @@ TEST_P(ScreenShapes, EveryPictureShowsWhatThePlayerNeeds) {
                     const Box b = InPicture(r, frame);
                     int differ = 0, all = 0;
                     for (int y = b.y0; y < b.y1; ++y) {
-                        for (int x = b.x0; x < b.x1; ++x, ++all) differ += Same(frame, settingsOn, x, y) ? 0 : 1;
+                        for (int x = b.x0; x < b.x1; ++x, ++all)
+                            differ += Same(frame, settingsOn, x, y) ? 0 : 1;
                     }
-                    EXPECT_GT(differ * 5, all) << "a switch looks the same on and off at " << Str(r);
+                    EXPECT_GT(differ * 5, all)
+                        << "a switch looks the same on and off at " << Str(r);
                 }
                 break;
             }
@@ -311,9 +343,11 @@ TEST_P(ScreenShapes, EveryPictureShowsWhatThePlayerNeeds) {
                     const Box b = InPicture(r, frame);
                     int blue = 0;
                     for (int y = b.y0; y < b.y1; ++y) {
-                        for (int x = b.x0; x < b.x1; ++x) blue += LooksLike(Pixel(frame, x, y), badge, 0.995f) ? 1 : 0;
+                        for (int x = b.x0; x < b.x1; ++x)
+                            blue += LooksLike(Pixel(frame, x, y), badge, 0.995f) ? 1 : 0;
                     }
-                    EXPECT_LT(blue, 20) << "a settings switch is still drawn over the battle at " << Str(r);
+                    EXPECT_LT(blue, 20)
+                        << "a settings switch is still drawn over the battle at " << Str(r);
                 }
                 break;
             }
@@ -333,14 +367,17 @@ TEST_P(ScreenShapes, EveryPictureShowsWhatThePlayerNeeds) {
                 int glyphs = 0;
                 for (int y = b.y0; y < b.y1; ++y) {
                     for (int x = b.x0; x < b.x1; ++x) {
-                        glyphs += !Same(frame, worldOnly, x, y) && LooksLike(Pixel(frame, x, y), ink, 0.99f) ? 1 : 0;
+                        glyphs += !Same(frame, worldOnly, x, y) &&
+                                          LooksLike(Pixel(frame, x, y), ink, 0.99f)
+                                      ? 1
+                                      : 0;
                     }
                 }
                 if (which == PromptShown) {
                     // Where the prompt stands, nothing else of the battle's read-outs does
                     // (the reload prompt and the wave number come up with it).
-                    for (const char* other : {"ReloadVisual", "WaveIndex", "WallHealthBar", "CoinCounter",
-                                              "TurretBulletArea", "PauseButton"}) {
+                    for (const char* other : {"ReloadVisual", "WaveIndex", "WallHealthBar",
+                                              "CoinCounter", "TurretBulletArea", "PauseButton"}) {
                         engine::GameObject* go = FindAny(world, other);
                         if (!go) {
                             ADD_FAILURE() << other << " is missing";
@@ -348,25 +385,30 @@ TEST_P(ScreenShapes, EveryPictureShowsWhatThePlayerNeeds) {
                         }
                         const glm::vec3 was = go->transform()->localScale();
                         go->transform()->SetLocalScale(glm::vec3(1.f));
-                        const engine::Rect o = go->GetComponent<engine::RectTransform>()->ScreenRect();
+                        const engine::Rect o =
+                            go->GetComponent<engine::RectTransform>()->ScreenRect();
                         go->transform()->SetLocalScale(was);
-                        EXPECT_FALSE(Overlap(r, o)) << "the prompt " << Str(r) << " covers " << other << " " << Str(o);
+                        EXPECT_FALSE(Overlap(r, o))
+                            << "the prompt " << Str(r) << " covers " << other << " " << Str(o);
                     }
                     promptGlyphsShown = glyphs;
                     EXPECT_GT(glyphs, 100) << "the prompt is not drawn while shown";
                     EXPECT_TRUE(Inside(r, SafeArea())) << "prompt " << Str(r);
                 } else {
                     // A few pixels of the same yellow may belong to the coin counter's edge.
-                    EXPECT_LT(glyphs * 25, promptGlyphsShown) << "a hidden prompt left " << glyphs
-                                                              << " glyph pixels (shown: " << promptGlyphsShown << ")";
+                    EXPECT_LT(glyphs * 25, promptGlyphsShown)
+                        << "a hidden prompt left " << glyphs
+                        << " glyph pixels (shown: " << promptGlyphsShown << ")";
                 }
                 break;
             }
             case TurretWave: {
                 ASSERT_GE(mountedAt, 0.0) << "the player never got onto the turret";
-                ExpectLaidOut(world, {"PauseButton", "WallHealthBar", "WaveIndex", "CoinCounter", "CoinDroneIcon",
-                                      "CoinDroneCountdown", "ReloadVisual", "TurretBulletArea", "TurretShootBar"},
-                              6);
+                ExpectLaidOut(
+                    world,
+                    {"PauseButton", "WallHealthBar", "WaveIndex", "CoinCounter", "CoinDroneIcon",
+                     "CoinDroneCountdown", "ReloadVisual", "TurretBulletArea", "TurretShootBar"},
+                    6);
                 EXPECT_TRUE(waveTapped);
                 engine::Camera* cam = engine::Camera::main();
                 ASSERT_NE(cam, nullptr);
@@ -379,39 +421,46 @@ TEST_P(ScreenShapes, EveryPictureShowsWhatThePlayerNeeds) {
                     const glm::vec3 v = cam->WorldToViewportPoint(z->transform()->position());
                     if (v.z <= 0.f || v.x < 0.f || v.x > 1.f || v.y < 0.f || v.y > 1.f) continue;
                     std::vector<engine::Color> colours;
-                    for (auto* m : z->gameObject()->GetComponentsInChildren<engine::MeshRenderer>()) {
+                    for (auto* m :
+                         z->gameObject()->GetComponentsInChildren<engine::MeshRenderer>()) {
                         colours.push_back(m->color);
                     }
                     const int px = static_cast<int>(v.x * static_cast<float>(worldOnly.width));
-                    const int py = static_cast<int>((v.y + 0.02f) * static_cast<float>(worldOnly.height));
+                    const int py =
+                        static_cast<int>((v.y + 0.02f) * static_cast<float>(worldOnly.height));
                     bool found = false;
                     for (int dy = -8; dy <= 8 && !found; ++dy) {
                         for (int dx = -8; dx <= 8 && !found; ++dx) {
-                            for (const engine::Color& c : colours) found = found || LooksLike(Pixel(worldOnly, px + dx, py + dy), c);
+                            for (const engine::Color& c : colours)
+                                found = found || LooksLike(Pixel(worldOnly, px + dx, py + dy), c);
                         }
                     }
                     seen += found ? 1 : 0;
                     upper += found && v.y > 0.45f ? 1 : 0;
                 }
-                std::printf("[ shape ] %s: %d zombies alive, %d seen, %d in the upper half\n", shape.what, alive,
-                            seen, upper);
+                std::printf("[ shape ] %s: %d zombies alive, %d seen, %d in the upper half\n",
+                            shape.what, alive, seen, upper);
                 EXPECT_GE(alive, 3) << "no wave in the field";
                 EXPECT_GE(seen * 4, alive * 3) << "the turret's view misses most of the wave";
                 EXPECT_GE(upper * 2, seen) << "the wave is not in the upper half";
                 Level* level = LevelManager::Instance()->loadedLevel();
                 float nestZ = 60.f;
                 for (engine::Transform* child : level->transform()->children()) {
-                    if (child->gameObject()->name().find("Forest") != std::string::npos) nestZ = child->position().z;
+                    if (child->gameObject()->name().find("Forest") != std::string::npos)
+                        nestZ = child->position().z;
                 }
                 const glm::vec3 gun = Base1ArrowTurret()->transform()->position();
                 const float nestY = cam->WorldToViewportPoint({gun.x, 0.f, nestZ}).y;
-                std::printf("[ shape ] %s: nest at %.0f %% of the height\n", shape.what, nestY * 100.f);
+                std::printf("[ shape ] %s: nest at %.0f %% of the height\n", shape.what,
+                            nestY * 100.f);
                 EXPECT_GT(nestY, 0.75f) << "the far field is below the top of the screen";
                 // The strip in front of the wall: from the wall's top to 8 m beyond it.
                 WallController* wall = nullptr;
                 for (WallController* w : world.FindObjectsOfType<WallController>()) {
-                    if (!wall || glm::length(w->transform()->position() - cam->transform()->position()) <
-                                     glm::length(wall->transform()->position() - cam->transform()->position())) {
+                    if (!wall ||
+                        glm::length(w->transform()->position() - cam->transform()->position()) <
+                            glm::length(wall->transform()->position() -
+                                        cam->transform()->position())) {
                         wall = w;
                     }
                 }
@@ -420,18 +469,24 @@ TEST_P(ScreenShapes, EveryPictureShowsWhatThePlayerNeeds) {
                 const glm::vec3 aim = Base1ArrowTurret()->transform()->position();
                 const float near = cam->WorldToScreenPoint({aim.x, 0.f, wp.z + 1.f}).y;
                 const float far = cam->WorldToScreenPoint({aim.x, 0.f, wp.z + 9.f}).y;
-                const float fy = static_cast<float>(frame.height) / static_cast<float>(engine::Screen::height());
-                const int y0 = std::clamp(static_cast<int>(std::min(near, far) * fy), 0, frame.height);
-                const int y1 = std::clamp(static_cast<int>(std::max(near, far) * fy), 0, frame.height);
-                EXPECT_GT(y1 - y0, frame.height / 20) << "the strip in front of the wall is hardly on screen";
+                const float fy =
+                    static_cast<float>(frame.height) / static_cast<float>(engine::Screen::height());
+                const int y0 =
+                    std::clamp(static_cast<int>(std::min(near, far) * fy), 0, frame.height);
+                const int y1 =
+                    std::clamp(static_cast<int>(std::max(near, far) * fy), 0, frame.height);
+                EXPECT_GT(y1 - y0, frame.height / 20)
+                    << "the strip in front of the wall is hardly on screen";
                 EXPECT_GT(y0, 0) << "the strip in front of the wall is below the screen";
                 int covered = 0, strip = 0;
                 for (int y = y0; y < y1; ++y) {
-                    for (int x = 0; x < frame.width; ++x, ++strip) covered += Same(frame, worldOnly, x, y) ? 0 : 1;
+                    for (int x = 0; x < frame.width; ++x, ++strip)
+                        covered += Same(frame, worldOnly, x, y) ? 0 : 1;
                 }
                 // World-space bars over zombies' heads count too; they are small.
-                EXPECT_LT(covered, strip / 50) << covered << " of " << strip
-                                               << " pixels of the strip before the wall are interface";
+                EXPECT_LT(covered, strip / 50)
+                    << covered << " of " << strip
+                    << " pixels of the strip before the wall are interface";
                 break;
             }
             case WaveOver: {
@@ -439,8 +494,9 @@ TEST_P(ScreenShapes, EveryPictureShowsWhatThePlayerNeeds) {
                 EXPECT_GT(r.width(), 10.f);
                 EXPECT_TRUE(Inside(r, SafeArea())) << "the wave button is not whole: " << Str(r);
                 // Everything the player can tap or read now: whole, inside the safe area, apart.
-                ExpectLaidOut(world, {"PauseButton", "WaveButton", "WallHealthBar", "CoinCounter", "CoinDroneIcon",
-                                      "CoinDroneCountdown", "TurretBulletArea"},
+                ExpectLaidOut(world,
+                              {"PauseButton", "WaveButton", "WallHealthBar", "CoinCounter",
+                               "CoinDroneIcon", "CoinDroneCountdown", "TurretBulletArea"},
                               5);
                 break;
             }
@@ -463,11 +519,14 @@ TEST_P(ScreenShapes, EveryPictureShowsWhatThePlayerNeeds) {
                 const engine::Rect button = ScreenRectOf(world, "PauseButton");
                 EXPECT_FALSE(Overlap(button, ScreenRectOf(world, "PausedHint")));
                 const Box b = InPicture(button, frame);
-                const Rgb p = Pixel(frame, (b.x0 + b.x1) / 2 - (b.x1 - b.x0) / 4, (b.y0 + b.y1) / 2);
-                EXPECT_TRUE(LooksLike(p, {0.2f, 0.24f, 0.3f, 1.f}, 0.98f)) << "the pause button is covered";
+                const Rgb p =
+                    Pixel(frame, (b.x0 + b.x1) / 2 - (b.x1 - b.x0) / 4, (b.y0 + b.y1) / 2);
+                EXPECT_TRUE(LooksLike(p, {0.2f, 0.24f, 0.3f, 1.f}, 0.98f))
+                    << "the pause button is covered";
                 break;
             }
-            case kShots_: break;
+            case kShots_:
+                break;
         }
     };
     std::string error;
@@ -476,10 +535,13 @@ TEST_P(ScreenShapes, EveryPictureShowsWhatThePlayerNeeds) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, ScreenShapes,
-                         ::testing::Values(Shape{540, 960, "phone 9:16 (the 1080x1920 layout)"}, Shape{540, 1170, "notched phone 9:19.5"},
-                                           Shape{768, 1024, "tablet 3:4"}, Shape{1280, 720, "desktop 16:9"}),
+                         ::testing::Values(Shape{540, 960, "phone 9:16 (the 1080x1920 layout)"},
+                                           Shape{540, 1170, "notched phone 9:19.5"},
+                                           Shape{768, 1024, "tablet 3:4"},
+                                           Shape{1280, 720, "desktop 16:9"}),
                          [](const ::testing::TestParamInfo<Shape>& info) {
-                             return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+                             return std::to_string(info.param.width) + "x" +
+                                    std::to_string(info.param.height);
                          });
 
 }  // namespace

@@ -8,9 +8,9 @@
 
 #include "app/GameHooks.h"
 #include "app/ScriptPlayer.h"
-#include "economy/UpgradeButton.h"
 #include "economy/BaseUpgradePanel.h"
 #include "economy/PlayerUpgradePanel.h"
+#include "economy/UpgradeButton.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Image.h"
@@ -38,13 +38,16 @@ TEST(SpriteNames, EverySpriteTheGameUsesHasADrawing) {
         app::GameHooks().boot(world);
         app::ScriptPlayer player({TapAt(4.5, "StartButton")}, app::EngineScriptInput(world));
         auto collect = [&] {
-            for (engine::Image* image : world.FindObjectsOfType<engine::Image>(true)) names.insert(image->sprite());
+            for (engine::Image* image : world.FindObjectsOfType<engine::Image>(true))
+                names.insert(image->sprite());
             for (SettingsUI* s : world.FindObjectsOfType<SettingsUI>(true)) {
-                names.insert({s->hapticOn, s->hapticOff, s->soundOn, s->soundOff, s->musicOn, s->musicOff});
+                names.insert(
+                    {s->hapticOn, s->hapticOff, s->soundOn, s->soundOff, s->musicOn, s->musicOff});
             }
             for (UpgradeButton* b : world.FindObjectsOfType<UpgradeButton>(true)) {
-                names.insert({b->backgroundOn.name, b->backgroundOff.name, b->backgroundUnavailable.name,
-                              b->currencyOn.name, b->currencyOff.name});
+                names.insert({b->backgroundOn.name, b->backgroundOff.name,
+                              b->backgroundUnavailable.name, b->currencyOn.name,
+                              b->currencyOff.name});
             }
             for (PlayerUpgradePanel* p : world.FindObjectsOfType<PlayerUpgradePanel>(true)) {
                 names.insert({p->buttonDefaultSprite.name, p->buttonDisableSprite.name});
@@ -68,6 +71,7 @@ TEST(SpriteNames, EverySpriteTheGameUsesHasADrawing) {
     engine::Prefs::UseMemoryBackend();
     EXPECT_GE(names.size(), 10u) << "the game's images were not found";
     for (const std::string& name : names) {
-        EXPECT_NE(render::FindSpriteDrawing(name), nullptr) << "sprite \"" << name << "\" has no drawing";
+        EXPECT_NE(render::FindSpriteDrawing(name), nullptr)
+            << "sprite \"" << name << "\" has no drawing";
     }
 }

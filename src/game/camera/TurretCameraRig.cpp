@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/camera/VirtualCamera.h"
@@ -21,7 +20,9 @@ float HeadingOf(const engine::Transform& t) {
 
 }  // namespace
 
-void TurretCameraRig::OnEnable() { snap_ = true; }
+void TurretCameraRig::OnEnable() {
+    snap_ = true;
+}
 
 void TurretCameraRig::LateUpdate() {
     engine::VirtualCamera* view = GetComponent<engine::VirtualCamera>();
