@@ -44,6 +44,10 @@ int main(int argc, char** argv) {
         if (player) player->Advance(seconds);
     };
 
+    // The game has its own pause panel, which answers Esc (it reaches the game as a key); the
+    // window's stand-in pause stays out of the way.
+    render::onPausePressed = [] {};
+
     int code = 0;
     if (!options.screenshotPath.empty()) {
         render::ScreenshotPlan plan;
@@ -66,6 +70,7 @@ int main(int argc, char** argv) {
         run.frames = options.frames;
         if (options.dpiGiven) run.dpi = options.dpi;
         if (options.screenGiven) {
+            // The window in the shape asked for (its logical size; larger on high-DPI screens).
             run.window.width = options.screenWidth;
             run.window.height = options.screenHeight;
         }

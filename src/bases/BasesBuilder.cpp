@@ -207,12 +207,23 @@ WallController* BuildWallTemplate(engine::Transform* parent, const WallSettings&
     wall->repairWallCg = sign->AddComponent<engine::CanvasGroup>();
     auto* back = sign->AddComponent<engine::Image>();
     back->SetColor({0.1f, 0.1f, 0.1f, 0.8f});
+    back->SetSprite("bar");
+    // A repair badge at the bar's left end says what the bar is.
+    engine::GameObject* iconGo = engine::CreateGameObject("RepairSignIcon", sign->transform());
+    auto* iconRt = iconGo->AddComponent<engine::RectTransform>();
+    iconRt->SetAnchors({0.f, 0.5f}, {0.f, 0.5f});
+    iconRt->SetAnchoredPosition({-40.f, 0.f});
+    iconRt->SetSizeDelta({70.f, 70.f});
+    auto* icon = iconGo->AddComponent<engine::Image>();
+    icon->SetSprite("repair_icon");
+    icon->SetColor({0.45f, 1.f, 0.5f, 1.f});
     engine::GameObject* fillGo = engine::CreateGameObject("RepairSignFill", sign->transform());
     auto* fillRt = fillGo->AddComponent<engine::RectTransform>();
     fillRt->SetAnchors({0.f, 0.f}, {1.f, 1.f});
     fillRt->SetSizeDelta({-8.f, -8.f});
     auto* fill = fillGo->AddComponent<engine::Image>();
     fill->SetColor({0.35f, 0.85f, 0.35f, 1.f});
+    fill->SetSprite("bar");
     fill->SetType(engine::Image::Type::Filled);
     fill->SetFillMethod(engine::Image::FillMethod::Horizontal);
     wall->fillImage = fill;

@@ -27,6 +27,7 @@
 #include "hud/BattleHudBuilder.h"
 #include "hud/KorvelFloatingText.h"
 #include "hud/UIEnemyWaveHandler.h"
+#include "hud/UiEditorHelper.h"
 #include "turrets/TurretBuilders.h"
 #include "tutorial/TutorialBuilder.h"
 #include "content/Layers.h"
@@ -261,11 +262,17 @@ void BuildWaveButton(engine::World& world, engine::Transform* hudArea) {
     Fill(root);
     auto* handler = root->AddComponent<UIEnemyWaveHandler>();
 
-    GameObject* button = UiObject(world, UIEnemyWaveHandler::WaveButtonName, root->transform());
+    // The slot is where the button shows; the button slides within it, from x = HiddenX
+    // (off the right edge) to x = 0.
+    GameObject* slot = UiObject(world, "WaveButtonSlot", root->transform());
+    auto* slotRt = slot->GetComponent<engine::RectTransform>();
+    slotRt->SetAnchors({1.f, 0.f}, {1.f, 0.f});
+    slotRt->SetSizeDelta({260.f, 120.f});
+    slotRt->SetAnchoredPosition({-150.f, 420.f});
+    GameObject* button = UiObject(world, UIEnemyWaveHandler::WaveButtonName, slot->transform());
     auto* rt = button->GetComponent<engine::RectTransform>();
-    rt->SetAnchors({1.f, 0.f}, {1.f, 0.f});
     rt->SetSizeDelta({260.f, 120.f});
-    rt->SetAnchoredPosition({-150.f, 420.f});
+    rt->SetAnchoredPosition({0.f, 0.f});
     button->AddComponent<engine::Image>()->SetColor(Color(0.85f, 0.22f, 0.18f, 1.f));
     handler->startButton = button->AddComponent<engine::Button>();
     handler->buttonVisual = rt;
@@ -279,7 +286,7 @@ void BuildWaveButton(engine::World& world, engine::Transform* hudArea) {
     GameObject* index = UiObject(world, "WaveIndex", root->transform());
     auto* indexRt = index->GetComponent<engine::RectTransform>();
     indexRt->SetAnchors({0.5f, 1.f}, {0.5f, 1.f});
-    indexRt->SetSizeDelta({600.f, 80.f});
+    indexRt->SetSizeDelta({380.f, 80.f});  // between the coin read-outs on either side
     indexRt->SetAnchoredPosition({0.f, -220.f});
     auto* indexLabel = index->AddComponent<engine::Label>();
     indexLabel->SetFontSize(48.f);
@@ -357,9 +364,26 @@ void BuildGameScene(engine::Scene& scene) {
     BuildUpgradePanels(screens);
     BuildCurrencyCounter(world, screens.hudArea ? screens.hudArea->transform() : nullptr,
                          CurrencyCounterSettings{});
+    if (screens.mainMenuSafeArea) {
+        // The menu sells upgrades: it shows what the player has to spend, top left.
+        CurrencyCounterSettings menuCoins;
+        menuCoins.name = "MenuCoinCounter";
+        menuCoins.anchor = {0.f, 1.f};
+        menuCoins.pivot = {0.f, 0.5f};
+        menuCoins.anchoredPosition = {40.f, -90.f};
+        BuildCurrencyCounter(world, screens.mainMenuSafeArea->transform(), menuCoins);
+    }
     if (screens.hudArea) {
         BuildBattleHud(screens.hudArea->transform());
         BuildWaveButton(world, screens.hudArea->transform());
+    }
+    // Every screen canvas fits its layout to the screen's shape: tall phones by the width,
+    // squarer screens (tablets, desktop windows) by the height.
+    for (engine::Canvas* canvas : world.FindObjectsOfType<engine::Canvas>(true)) {
+        if (canvas->gameObject()->scene() != &scene || !canvas->isRootCanvas()) continue;
+        if (canvas->renderMode() != engine::RenderMode::ScreenSpaceOverlay) continue;
+        if (canvas->scaleMode() != engine::CanvasScaleMode::ScaleWithScreenSize) continue;
+        if (!canvas->GetComponent<UiEditorHelper>()) canvas->gameObject()->AddComponent<UiEditorHelper>();
     }
     CharacterHandler* player = BuildPlayerTemplate(world, nullptr);
     BuildPlayFeedback(world, screens, player);

@@ -99,18 +99,29 @@ BattleHudObjects BuildBattleHud(engine::Transform* parent) {
     // Nest health, in the same place (shown instead of the wall's at the forest edge).
     {
         engine::GameObject* holder = Stretch("UIZombieNestHealtBar", root);
-        Bar bar = MakeBar("NestHealthBar", holder->transform(), {0.5f, 1.f}, {0.f, -210.f},
-                          {600.f, 44.f}, kNestFill);
+        Bar bar = MakeBar("NestHealthBar", holder->transform(), {0.5f, 1.f}, {40.f, -150.f},
+                          {520.f, 44.f}, kNestFill);
+        // Says whose bar it is, where the wall's says which wall.
+        engine::Label* label = Text("NestHealthText", bar.root->transform(), {0.f, 0.5f},
+                                    {-70.f, 0.f}, {140.f, 60.f}, 40.f, kHudText);
+        label->SetAlignment(engine::TextAlignment::Right);
+        label->SetText("Nest ");
         auto* c = holder->AddComponent<UIZombieNestHealtBar>();
         c->fillImage = bar.fill;
         c->visual = bar.root;
         out.nestHealth = c;
     }
-    // Coin-drone countdown, upper left.
+    // Coin-drone countdown, upper left, behind the drone's badge.
     {
         engine::GameObject* holder = Stretch("UICoinDroneText", root);
+        engine::GameObject* icon =
+            Node("CoinDroneIcon", holder->transform(), {0.f, 1.f}, {80.f, -260.f}, {76.f, 76.f});
+        auto* iconImage = icon->AddComponent<engine::Image>();
+        iconImage->SetSprite("drone_icon");
+        iconImage->SetRaycastTarget(false);
         engine::Label* label = Text("CoinDroneCountdown", holder->transform(), {0.f, 1.f},
-                                    {160.f, -260.f}, {260.f, 70.f}, 44.f, kHudText);
+                                    {250.f, -260.f}, {180.f, 70.f}, 44.f, kHudText);
+        label->SetAlignment(engine::TextAlignment::Left);
         auto* c = holder->AddComponent<UICoinDroneText>();
         c->droneCountdownText = label;
         out.coinDroneText = c;
@@ -124,10 +135,12 @@ BattleHudObjects BuildBattleHud(engine::Transform* parent) {
         c->droneAmountText = label;
         out.warDroneText = c;
     }
-    // Turret charge bar, above the lower middle.
+    // The turret's read-outs keep to the bottom edge and the top: the mounted view shows the
+    // strip in front of the wall across the middle of the screen, and nothing covers it.
+    // Turret charge bar, low in the middle.
     {
         engine::GameObject* holder = Stretch("UITurretShootBar", root);
-        Bar bar = MakeBar("TurretShootBar", holder->transform(), {0.5f, 0.f}, {0.f, 520.f},
+        Bar bar = MakeBar("TurretShootBar", holder->transform(), {0.5f, 0.f}, {0.f, 180.f},
                           {420.f, 36.f}, kChargeFill);
         auto* c = holder->AddComponent<UITurretShootBar>();
         c->fillImage = bar.fill;
@@ -138,7 +151,7 @@ BattleHudObjects BuildBattleHud(engine::Transform* parent) {
     {
         engine::GameObject* holder = Stretch("UITurretBulletText", root);
         engine::GameObject* area =
-            Node("TurretBulletArea", holder->transform(), {0.5f, 0.f}, {0.f, 600.f}, {300.f, 80.f});
+            Node("TurretBulletArea", holder->transform(), {0.5f, 0.f}, {0.f, 100.f}, {300.f, 80.f});
         area->AddComponent<engine::Image>()->SetColor(kBarBack);
         area->GetComponent<engine::Image>()->SetRaycastTarget(false);
         engine::Label* label = Text("TurretBulletText", area->transform(), {0.5f, 0.5f},
@@ -148,11 +161,11 @@ BattleHudObjects BuildBattleHud(engine::Transform* parent) {
         c->area = area;
         out.bulletText = c;
     }
-    // Reload prompt, in the middle of the screen.
+    // Reload prompt, over the charge bar (the tutorial's prompt has the top).
     {
         engine::GameObject* holder = Stretch("UIReloadText", root);
         engine::GameObject* visual =
-            Node("ReloadVisual", holder->transform(), {0.5f, 0.5f}, {0.f, 120.f}, {600.f, 120.f});
+            Node("ReloadVisual", holder->transform(), {0.5f, 0.f}, {0.f, 280.f}, {600.f, 110.f});
         engine::Label* label = Text("ReloadText", visual->transform(), {0.5f, 0.5f}, {0.f, 0.f},
                                     {600.f, 120.f}, 64.f, kWarning);
         label->SetText("装弹!");

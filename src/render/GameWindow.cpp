@@ -173,7 +173,9 @@ bool RunWindow(const GameSession& session, const WindowRunOptions& options, std:
                 std::snprintf(text, sizeof text, "%.1f fps  %.2f ms  frame %lld", static_cast<double>(fps),
                               static_cast<double>(frameMs), static_cast<long long>(engine::Time::frameCount()));
                 const float px = std::max(static_cast<float>(vp.height) / 48.f, 12.f);
-                ui.DrawOverlayText(text, px * 0.6f, px * 0.6f, px, {1.f, 1.f, 0.6f, 1.f}, vp);
+                // Along the bottom edge, clear of the pause button and the read-outs at the top.
+                ui.DrawOverlayText(text, px * 0.6f, static_cast<float>(vp.height) - px * 1.9f, px,
+                                   {1.f, 1.f, 0.6f, 1.f}, vp);
             }
             if (screenshotWanted) {
                 screenshotWanted = false;

@@ -7,9 +7,9 @@
 // are drawn; the sound for that time is mixed; the frame is shown and paced to the game's
 // target frame rate (60 unless the game sets one).
 //
-// Keys the window keeps for itself: F11 full screen, F3 the frame-counter overlay, F12 a
-// screenshot into <data folder>/screenshots/. Esc is fed to the game like any key and also
-// calls render::onPausePressed.
+// Keys the window keeps for itself: F11 full screen, F3 the frame-counter overlay (along the
+// bottom edge), F12 a screenshot into <data folder>/screenshots/. Esc is fed to the game like
+// any key and also calls render::onPausePressed.
 #pragma once
 
 #include <cstdint>

@@ -15,6 +15,8 @@
 #include <glm/matrix.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/physics/LayerMask.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
 #include "engine/visual/LineRenderer.h"
@@ -202,6 +204,9 @@ struct ParticleInstance {
 };
 
 glm::vec4 ToVec4(const engine::Color& c) { return {c.r, c.g, c.b, c.a}; }
+
+// The player's silhouette where he is hidden: a light blue, half see-through.
+constexpr glm::vec4 kSeeThroughColor{0.45f, 0.75f, 1.f, 0.7f};
 glm::vec3 ToVec3(const engine::Color& c) { return {c.r, c.g, c.b}; }
 
 void Upload(GLuint buffer, const void* data, std::size_t bytes) {
@@ -279,6 +284,10 @@ struct Renderer::Impl {
 
     // Rebuilt each frame; kept to avoid allocating.
     std::array<std::vector<MeshInstance>, engine::kPrimitiveTypeCount> opaque, transparent;
+    // The player's meshes again, drawn as a silhouette where something stands in front of
+    // them (a building, his own pile of boxes), so the player never vanishes from view.
+    std::array<std::vector<MeshInstance>, engine::kPrimitiveTypeCount> seeThrough;
+    int seeThroughLayer = -1;
     std::vector<ShadowInstance> shadows;
     std::vector<RibbonVertex> ribbon;
     std::vector<ParticleInstance> particles;
@@ -417,6 +426,13 @@ void Renderer::Impl::CollectMeshes(engine::VisualRegistry& reg, const Lighting& 
         const auto shape = static_cast<std::size_t>(m->shape);
         auto& batch = m->color.a < 0.999f ? transparent[shape] : opaque[shape];
         batch.push_back({model, ToVec4(m->color)});
+        if (seeThroughLayer >= 0) {
+            for (const engine::Transform* t = m->transform(); t; t = t->parent()) {
+                if (t->gameObject()->layer() != seeThroughLayer) continue;
+                seeThrough[shape].push_back({model, kSeeThroughColor});
+                break;
+            }
+        }
         if (!m->castShadows || m->shape == PrimitiveType::Plane ||
             m->shape == PrimitiveType::Quad) {
             continue;
@@ -541,6 +557,8 @@ void Renderer::DrawWorld(engine::World& world, const glm::mat4& view,
     // Gather what to draw.
     for (auto& b : g.opaque) b.clear();
     for (auto& b : g.transparent) b.clear();
+    for (auto& b : g.seeThrough) b.clear();
+    g.seeThroughLayer = engine::LayerMask::NameToLayer("Player");
     g.shadows.clear();
     g.ribbon.clear();
     g.particles.clear();
@@ -634,6 +652,14 @@ void Renderer::DrawWorld(engine::World& world, const glm::mat4& view,
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
+    // The player behind something: only where his meshes lie clearly behind what was drawn
+    // (the offset keeps his own limbs from showing through each other).
+    glDepthFunc(GL_GREATER);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(0.f, -1500.f);
+    stats_.drawCalls += g.DrawBatches(g.seeThrough, stats_);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glDepthFunc(GL_LEQUAL);
     if (!g.shadows.empty()) {
         glDisable(GL_CULL_FACE);
         glUseProgram(g.shadowProgram);

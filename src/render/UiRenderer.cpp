@@ -13,6 +13,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "render/GlShader.h"
+#include "render/SpriteDrawings.h"
 #include "engine/core/Log.h"
 #include "engine/input/Screen.h"
 #include "engine/scene/Transform.h"
@@ -104,6 +105,73 @@ float Edge(float dist) {
     return clamp(0.5 - dist / aa, 0.0, 1.0);
 }
 
+float Box(vec2 p, vec2 halfSize, float r) {
+    vec2 q = abs(p) - halfSize + vec2(r);
+    return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
+}
+
+float Segment(vec2 p, vec2 a, vec2 b, float r) {
+    vec2 pa = p - a, ba = b - a;
+    float h = clamp(dot(pa, ba) / dot(ba, ba), 0.0, 1.0);
+    return length(pa - ba * h) - r;
+}
+
+// An arc of radius r about the origin, opening to +x within +-spread radians, thickness t.
+float Arc(vec2 p, float r, float spread, float t) {
+    float ang = atan(p.y, p.x);
+    if (abs(ang) > spread) {
+        vec2 tip = r * vec2(cos(spread), sign(p.y) * sin(spread));
+        return length(p - tip) - t;
+    }
+    return abs(length(p) - r) - t;
+}
+
+// The icons of the round badges, in badge units (-1..1, y up); negative inside.
+float IconShape(int icon, vec2 p) {
+    if (icon == 1) {  // haptics: a phone with a buzz on each side
+        float phone = Box(p, vec2(0.27, 0.46), 0.09);
+        float screen = Box(p - vec2(0.0, 0.04), vec2(0.18, 0.3), 0.03);
+        float d = max(phone, -screen);
+        for (int side = -1; side <= 1; side += 2) {
+            float sx = float(side);
+            d = min(d, Segment(p, vec2(0.43 * sx, -0.17), vec2(0.43 * sx, 0.17), 0.045));
+            d = min(d, Segment(p, vec2(0.58 * sx, -0.26), vec2(0.58 * sx, 0.26), 0.045));
+        }
+        return d;
+    }
+    if (icon == 2) {  // sound: a loudspeaker and two waves
+        float body = Box(p - vec2(-0.38, 0.0), vec2(0.12, 0.15), 0.02);
+        vec2 q = p - vec2(-0.26, 0.0);
+        float cone = max(max(-q.x, q.x - 0.26), abs(q.y) - (0.15 + q.x * 1.0));
+        float d = min(body, cone);
+        d = min(d, Arc(p - vec2(0.02, 0.0), 0.26, 0.8, 0.05));
+        d = min(d, Arc(p - vec2(0.02, 0.0), 0.46, 0.8, 0.05));
+        return d;
+    }
+    if (icon == 3) {  // music: two beamed notes
+        float d = length((p - vec2(-0.3, -0.36)) * vec2(1.0, 1.35)) - 0.17;
+        d = min(d, length((p - vec2(0.3, -0.26)) * vec2(1.0, 1.35)) - 0.17);
+        d = min(d, Segment(p, vec2(-0.15, -0.36), vec2(-0.15, 0.42), 0.045));
+        d = min(d, Segment(p, vec2(0.45, -0.26), vec2(0.45, 0.52), 0.045));
+        d = min(d, Segment(p, vec2(-0.15, 0.4), vec2(0.45, 0.5), 0.09));
+        return d;
+    }
+    if (icon == 4) {  // repair: a plus
+        return min(Box(p, vec2(0.5, 0.14), 0.04), Box(p, vec2(0.14, 0.5), 0.04));
+    }
+    if (icon == 5) {  // drone: a body on two crossed arms, a rotor at each end
+        float d = Box(p, vec2(0.16, 0.16), 0.05);
+        d = min(d, Segment(p, vec2(-0.42, -0.42), vec2(0.42, 0.42), 0.05));
+        d = min(d, Segment(p, vec2(-0.42, 0.42), vec2(0.42, -0.42), 0.05));
+        for (int i = 0; i < 4; ++i) {
+            vec2 c = vec2(i < 2 ? -0.45 : 0.45, (i & 1) == 0 ? -0.45 : 0.45);
+            d = min(d, abs(length(p - c) - 0.17) - 0.04);
+        }
+        return d;
+    }
+    return 1.0;
+}
+
 void main() {
     int shape = int(vParams.x + 0.5);
     int method = int(vParams.y + 0.5);
@@ -131,6 +199,40 @@ void main() {
         rgb *= c;
         a = Edge(length(d) - r);
     }
+    if (shape == 5) {  // capsule
+        vec2 q = abs(d) - (0.5 * vSize - vec2(r));
+        a = Edge(length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r);
+    } else if (shape == 6) {  // joystick base: see-through disc, bright rim
+        float dist = length(d) - r;
+        float rim = abs(length(d) - r * 0.94) - r * 0.05;
+        a = max(Edge(dist) * 0.28, Edge(rim) * 0.9);
+    } else if (shape == 7) {  // joystick knob: shaded, with a highlight
+        float k = length(d) / max(r, 1e-5);
+        vec2 n = d / max(r, 1e-5);
+        float light = clamp(0.75 + 0.35 * dot(n, vec2(-0.5, 0.6)), 0.0, 1.2);
+        rgb *= mix(vec3(light), vec3(0.62), smoothstep(0.82, 0.95, k));
+        a = Edge(length(d) - r) * 0.92;
+    } else if (shape >= 20) {  // a round badge with an icon; +8: switched off
+        int icon = (shape - 20) & 7;
+        bool off = shape >= 28;
+        vec2 p = d / max(r, 1e-5);
+        vec3 badge = off ? vec3(0.36, 0.38, 0.42) : vec3(0.16, 0.52, 0.95);
+        float pxUnit = 1.0 / max(r, 1e-5);
+        float inBadge = Edge(length(d) - r);
+        float ring = Edge(abs(length(p) - 0.9) * r - max(r * 0.04, 1.0));
+        float glyph = Edge(IconShape(icon, p) * r);
+        vec3 ink = off ? vec3(0.72) : vec3(1.0);
+        vec3 c = mix(badge, vec3(1.0), ring * (off ? 0.25 : 0.6));
+        c = mix(c, ink, glyph);
+        if (off) {  // struck through
+            float slash = Edge(Segment(p, vec2(-0.62, 0.62), vec2(0.62, -0.62), 0.08) * r);
+            float edge = Edge(Segment(p, vec2(-0.62, 0.62), vec2(0.62, -0.62), 0.15) * r);
+            c = mix(c, badge, edge);
+            c = mix(c, vec3(0.95, 0.3, 0.25), slash);
+        }
+        rgb *= c;
+        a = inBadge;
+    }
     a *= vColor.a;
     if (a < 0.002) discard;
     outColor = vec4(rgb, a);
@@ -146,14 +248,28 @@ struct UiVertex {
     glm::vec4 params;
 };
 
-enum ShapeCode { kRect = 0, kGlyph = 1, kCircle = 2, kRounded = 3, kCoin = 4 };
+enum ShapeCode {
+    kRect = 0,
+    kGlyph = 1,
+    kCircle = 2,
+    kRounded = 3,
+    kCoin = 4,
+    kCapsule = 5,
+    kJoystickBase = 6,
+    kJoystickHead = 7,
+    kIcon = 20,  // + the icon, + 8 when off
+};
 
-float ShapeCodeFor(SpriteShape s) {
-    switch (s) {
+float ShapeCodeFor(const SpriteDrawing& d) {
+    switch (d.shape) {
         case SpriteShape::Rect: return kRect;
         case SpriteShape::RoundedRect: return kRounded;
         case SpriteShape::Circle: return kCircle;
         case SpriteShape::Coin: return kCoin;
+        case SpriteShape::Capsule: return kCapsule;
+        case SpriteShape::JoystickBase: return kJoystickBase;
+        case SpriteShape::JoystickHead: return kJoystickHead;
+        case SpriteShape::Icon: return static_cast<float>(kIcon + static_cast<int>(d.icon) + (d.off ? 8 : 0));
     }
     return kRect;
 }
@@ -172,17 +288,42 @@ bool IsCjk(char32_t c) {
            (c >= 0xFF00 && c <= 0xFFEF);
 }
 
+// Below this the label is a speck: not drawn.
+constexpr float kMinLabelScale = 0.02f;
+// How far text that does not fit its rectangle is shrunk before the rest is clipped.
+constexpr float kMinFitScale = 0.35f;
+
+// Raster sizes for text drawn at other than its own size (scaled, shrunk to fit): a few
+// steps, so a label growing in over a second does not fill the atlas with every size.
+int SnappedPixels(float pixels) {
+    static constexpr int kSteps[] = {4,  6,  8,  10, 12, 14, 16,  18,  20,  24,  28,  32,  36,  40,
+                                     48, 56, 64, 72, 80, 96, 112, 128, 144, 160, 192, 224, 256};
+    int best = kSteps[0];
+    for (int step : kSteps) {
+        if (std::abs(static_cast<float>(step) - pixels) < std::abs(static_cast<float>(best) - pixels)) best = step;
+    }
+    return best;
+}
+
+// The rectangle's drawn size over its laid-out size (the scale of the element and its
+// parents); 0 when it has no size.
+float LabelScale(const engine::RectTransform& rt, float pixelsPerUnit) {
+    const glm::vec2 own = rt.rect().size();
+    if (!(own.x > 0.f) || !(own.y > 0.f) || !(pixelsPerUnit > 0.f)) return 0.f;
+    const engine::Rect drawn = rt.ScreenRect();
+    const float sx = drawn.width() / (own.x * pixelsPerUnit);
+    const float sy = drawn.height() / (own.y * pixelsPerUnit);
+    const float s = std::min(sx, sy);
+    return std::isfinite(s) ? s : 0.f;
+}
+
 }  // namespace
 
-SpriteShape ShapeForSprite(std::string_view name) {
-    if (name.empty()) return SpriteShape::Rect;
-    std::string lower(name);
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    auto has = [&](const char* word) { return lower.find(word) != std::string::npos; };
-    if (has("coin")) return SpriteShape::Coin;
-    if (has("circle") || has("disc") || has("dot") || has("ring")) return SpriteShape::Circle;
-    return SpriteShape::RoundedRect;
+const SpriteDrawing& DrawingForSprite(std::string_view name) {
+    if (const SpriteDrawing* d = FindSpriteDrawing(name)) return *d;
+    // A name with no drawing of its own (the content check catches these).
+    static const SpriteDrawing fallback{"", SpriteShape::RoundedRect};
+    return fallback;
 }
 
 struct UiRenderer::Impl {
@@ -233,6 +374,18 @@ struct UiRenderer::Impl {
         vertices.clear();
     }
 
+    // Lines: [begin, end) into items, with their widths in pixels.
+    struct Line {
+        std::size_t begin, end;
+        int width;
+    };
+    std::vector<Line> lines;
+
+    // The glyphs and inline sprites of the runs at `px`, into `items`.
+    void Items(const std::vector<engine::TextRun>& runs, int px, const glm::vec4& baseColor);
+    // Breaks `items` into `lines` no wider than `maxWidth` pixels when `wrap`. False when a
+    // word had to be split (or one character is wider than the box).
+    bool BreakLines(float maxWidth, bool wrap);
     // Lays text out in `box` (canvas units, y up). `unitsPerPixel` turns the raster size
     // into canvas units. Wraps at spaces (anywhere between CJK characters) when `wrap`.
     void Text(const std::vector<engine::TextRun>& runs, const engine::Rect& box, int px, float unitsPerPixel,
@@ -252,20 +405,21 @@ void UiRenderer::Impl::DrawImage(const engine::Image& image, const glm::vec4& co
         if (fill.y <= 0.f) return;
     }
     engine::Rect drawn = r;
-    const SpriteShape shape = ShapeForSprite(image.sprite());
-    if (image.preserveAspect() && shape != SpriteShape::Rect) {
+    const SpriteDrawing& drawing = DrawingForSprite(image.sprite());
+    const SpriteShape shape = drawing.shape;
+    // Badges and the joystick are round whatever their rectangle.
+    const bool round = shape == SpriteShape::Icon || shape == SpriteShape::JoystickBase ||
+                       shape == SpriteShape::JoystickHead;
+    if ((image.preserveAspect() || round) && shape != SpriteShape::Rect) {
         // Procedural sprites are square: centre the largest square.
         const float side = std::min(r.width(), r.height());
         const glm::vec2 c = r.center();
         drawn = {c - glm::vec2(side * 0.5f), c + glm::vec2(side * 0.5f)};
     }
-    Quad(drawn, color, ShapeCodeFor(shape), fill);
+    Quad(drawn, color, ShapeCodeFor(drawing), fill);
 }
 
-void UiRenderer::Impl::Text(const std::vector<engine::TextRun>& runs, const engine::Rect& box, int px,
-                            float unitsPerPixel, engine::TextAlignment align, const glm::vec4& baseColor,
-                            bool wrap, UiStats& stats) {
-    if (!fontsOpen || px <= 0) return;
+void UiRenderer::Impl::Items(const std::vector<engine::TextRun>& runs, int px, const glm::vec4& baseColor) {
     const LineMetrics m = atlas.Metrics(px);
     items.clear();
     for (const engine::TextRun& run : runs) {
@@ -289,13 +443,11 @@ void UiRenderer::Impl::Text(const std::vector<engine::TextRun>& runs, const engi
             items.push_back(it);
         }
     }
-    // Lines: [begin, end) into items, with their widths in pixels.
-    struct Line {
-        std::size_t begin, end;
-        int width;
-    };
-    std::vector<Line> lines;
-    const float maxWidth = box.width() / unitsPerPixel;
+}
+
+bool UiRenderer::Impl::BreakLines(float maxWidth, bool wrap) {
+    lines.clear();
+    bool wordSplit = false;
     std::size_t begin = 0;
     while (begin <= items.size()) {
         int width = 0;
@@ -316,6 +468,7 @@ void UiRenderer::Impl::Text(const std::vector<engine::TextRun>& runs, const engi
                 } else {
                     lines.push_back({begin, i, width});
                     begin = i;
+                    wordSplit = true;
                 }
                 i = std::string::npos;
                 break;
@@ -331,6 +484,57 @@ void UiRenderer::Impl::Text(const std::vector<engine::TextRun>& runs, const engi
         if (!hardBreak) break;
         begin = i + 1;
     }
+    // A single character wider than the box gets a line of its own: the box is too narrow.
+    for (const Line& line : lines) {
+        if (line.width > maxWidth && line.end - line.begin <= 1 && maxWidth > 0.f) wordSplit = true;
+    }
+    return !wordSplit;
+}
+
+void UiRenderer::Impl::Text(const std::vector<engine::TextRun>& runs, const engine::Rect& box, int px,
+                            float unitsPerPixel, engine::TextAlignment align, const glm::vec4& baseColor,
+                            bool wrap, UiStats& stats) {
+    if (!fontsOpen || px <= 0 || !(unitsPerPixel > 0.f)) return;
+    // Text that does not fit its rectangle (a word wider than the box, more lines than its
+    // height holds) is drawn smaller, down to kMinFitScale of its size; what still sticks out
+    // then is clipped at the rectangle. It is never broken into a column of single letters.
+    const float fontUnits = static_cast<float>(px) * unitsPerPixel;  // the font's size in box units
+    const float boxWidth = box.width(), boxHeight = box.height();
+    const int px0 = px;
+    float fit = 1.f;
+    bool clip = false;
+    LineMetrics m = atlas.Metrics(px);
+    for (int attempt = 0;; ++attempt) {
+        m = atlas.Metrics(px);
+        Items(runs, px, baseColor);
+        if (!wrap) break;
+        const float maxWidth = boxWidth / unitsPerPixel;
+        const bool wordsWhole = BreakLines(maxWidth, true);
+        const float blockPixels = static_cast<float>(m.lineSkip) * static_cast<float>(lines.size() - 1) +
+                                  static_cast<float>(m.ascent + m.descent);
+        const float boxPixels = boxHeight / unitsPerPixel;
+        const bool fitsHeight = blockPixels <= boxPixels * 1.1f;
+        if (wordsWhole && fitsHeight) break;
+        float shrink = 0.85f;
+        if (!fitsHeight && blockPixels > 0.f) shrink = std::min(shrink, boxPixels / blockPixels);
+        if (!wordsWhole) {
+            // As wide as the text's longest unbroken stretch needs.
+            BreakLines(1e9f, false);
+            int longest = 0;
+            for (const Line& line : lines) longest = std::max(longest, line.width);
+            if (longest > 0) shrink = std::min(shrink, maxWidth / static_cast<float>(longest));
+        }
+        const float next = std::max(fit * std::max(shrink, 0.f), kMinFitScale);
+        if (attempt >= 3 || next >= fit - 1e-3f) {
+            clip = true;
+            if (!BreakLines(maxWidth, true)) BreakLines(maxWidth, false);  // cut, never a column
+            break;
+        }
+        fit = next;
+        px = SnappedPixels(std::max(static_cast<float>(px0) * fit, 4.f));
+        unitsPerPixel = fontUnits * fit / static_cast<float>(px);
+    }
+    if (!wrap) BreakLines(0.f, false);
 
     const int a = static_cast<int>(align);
     const int column = a % 3, row = a / 3;  // 0 left/top, 1 centre, 2 right/bottom
@@ -344,9 +548,15 @@ void UiRenderer::Impl::Text(const std::vector<engine::TextRun>& runs, const engi
         const float baseline = top - static_cast<float>(m.ascent) * unitsPerPixel;
         for (std::size_t i = line.begin; i < line.end; ++i) {
             const TextItem& it = items[i];
+            const float advance = static_cast<float>(it.advance) * unitsPerPixel;
+            if (clip && (pen < box.min.x - 0.5f || pen + advance > box.max.x + 0.5f ||
+                         baseline > box.max.y + lineHeight * 0.25f || baseline < box.min.y)) {
+                pen += advance;
+                continue;
+            }
             if (it.sprite) {
                 const float side = static_cast<float>(m.ascent + m.descent) * unitsPerPixel * 0.9f;
-                const float gap = static_cast<float>(it.advance) * unitsPerPixel - side;
+                const float gap = advance - side;
                 const float y0 = baseline - static_cast<float>(m.descent) * unitsPerPixel * 0.8f;
                 Quad({{pen + gap * 0.5f, y0}, {pen + gap * 0.5f + side, y0 + side}}, it.color, kCoin);
             } else {
@@ -363,7 +573,7 @@ void UiRenderer::Impl::Text(const std::vector<engine::TextRun>& runs, const engi
                     ++stats.glyphs;
                 }
             }
-            pen += static_cast<float>(it.advance) * unitsPerPixel;
+            pen += advance;
         }
         top -= lineHeight;
     }
@@ -528,11 +738,19 @@ void UiRenderer::DrawCanvases(engine::World& world, const glm::mat4& viewProj, c
                 g.DrawImage(*image, color);
                 ++stats_.images;
             } else if (auto* label = dynamic_cast<engine::Label*>(gr)) {
-                const float fontPixels = label->fontSize() * pixelsPerUnit;
+                // A label scales with its rectangle (pop-in tweens scale it from 0), so a
+                // shrinking label shrinks its letters instead of re-wrapping them; a label
+                // scaled or sized to nothing draws nothing.
+                const float scale = LabelScale(*label->rectTransform(), pixelsPerUnit);
+                if (scale < kMinLabelScale) continue;
+                const float fontUnits = label->fontSize() * scale;
+                const float fontPixels = fontUnits * pixelsPerUnit;
                 // World canvases: raster at the canvas-unit size (a text at 36 units is sharp
                 // enough at 36 px on a phone-sized view), within the atlas's limits.
-                const int px = static_cast<int>(std::lround(std::clamp(fontPixels, 4.f, 256.f)));
-                const float unitsPerPixel = e.world ? label->fontSize() / static_cast<float>(px)
+                const float clamped = std::clamp(fontPixels, 4.f, 256.f);
+                const int px = std::abs(scale - 1.f) < 1e-3f ? static_cast<int>(std::lround(clamped))
+                                                             : SnappedPixels(clamped);
+                const float unitsPerPixel = e.world ? fontUnits / static_cast<float>(px)
                                                     : fontPixels / static_cast<float>(px);
                 g.Text(label->runs(), label->rectTransform()->ScreenRect(), px, unitsPerPixel, label->alignment(),
                        color, true, stats_);

@@ -1,5 +1,5 @@
-// Draws the interface canvases over the 3D view: images (a colour, a sprite drawn as a simple
-// procedural shape, a fill part-way for bars and rings), labels with rich text and the inline
+// Draws the interface canvases over the 3D view: images (a colour, a sprite drawn as its
+// procedural drawing, a fill part-way for bars and rings), labels with rich text and the inline
 // coin icon, button press and disabled tints, fade-group alpha. World-space canvases (health
 // bars, price rings) are drawn first, in the world through the camera; screen-space canvases
 // after, by sortingOrder, each in hierarchy order (parents under their children), which is
@@ -26,11 +26,10 @@ class World;
 
 namespace render {
 
-// How a sprite name is drawn. Names are matched loosely (case does not matter): "coin" in the
-// name is the coin icon, "circle", "disc", "dot" or "ring" a circle, any other name a rounded
-// rectangle; no sprite is a plain rectangle.
-enum class SpriteShape { Rect, RoundedRect, Circle, Coin };
-SpriteShape ShapeForSprite(std::string_view spriteName);
+// How a sprite name is drawn (see SpriteDrawings.h); a name with no drawing of its own is a
+// rounded rectangle.
+struct SpriteDrawing;
+const SpriteDrawing& DrawingForSprite(std::string_view spriteName);
 
 struct UiStats {
     int canvases = 0;

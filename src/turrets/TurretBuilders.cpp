@@ -230,6 +230,7 @@ BaseTurret* BuildTurret(engine::World& world, TurretKind kind, engine::Transform
     line->SetPositionCount(2);
     line->SetPosition(0, glm::vec3(0.f));
     line->SetPosition(1, glm::vec3(0.f, 0.f, 12.f));
+    line->SetEnabled(false);  // shown only while the player is on this turret
     auto* effect = aim->AddComponent<AimTrajectoryEffect>();
     effect->trajectoryMat = line;
     turret->trajectoryLine = line;

@@ -197,7 +197,7 @@ TutorialObjects BuildTutorialGuides(engine::World& world, engine::Scene& scene,
         out.clickHand = TutorialHandWidget(world, "ClickTutorialHand", root->transform(), {0.5f, 0.5f},
                                            {0.f, 0.f}, {45.f, -45.f}, {0.f, 0.f}, true);
         out.dragHand = TutorialHandWidget(world, "DragTutorialHand", root->transform(), {0.5f, 0.f},
-                                          {0.f, 700.f}, {-230.f, 0.f}, {230.f, 0.f}, true);
+                                          {0.f, 420.f}, {-230.f, 0.f}, {230.f, 0.f}, true);
         out.swipeDownHand = TutorialHandWidget(world, "SwipeDownTutorialHand", root->transform(),
                                                {0.5f, 0.5f}, {0.f, -60.f}, {0.f, 220.f},
                                                {0.f, -220.f}, false);

@@ -14,6 +14,7 @@ TEST(CommandLine, DefaultsAreAPhonePortraitScreen) {
     EXPECT_TRUE(o.headless);
     EXPECT_EQ(o.screenWidth, 1080);
     EXPECT_EQ(o.screenHeight, 1920);
+    EXPECT_FALSE(o.screenGiven);
     EXPECT_FLOAT_EQ(o.dpi, 420.f);
 }
 
@@ -29,6 +30,7 @@ TEST(CommandLine, ReadsEveryOption) {
     EXPECT_EQ(o.seed, 77u);
     EXPECT_EQ(o.screenWidth, 720);
     EXPECT_EQ(o.screenHeight, 1280);
+    EXPECT_TRUE(o.screenGiven);  // the window opens in that shape
     EXPECT_EQ(o.dataDir, "/tmp/x");
     ASSERT_EQ(o.prefs.size(), 2u);
     EXPECT_EQ(o.prefs[1].first, "Name");

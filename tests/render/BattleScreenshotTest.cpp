@@ -11,8 +11,11 @@
 #include "app/GameHooks.h"
 #include "app/ScriptPlayer.h"
 #include "bases/AICarrierArea.h"
+#include "bases/AmmoFactory.h"
 #include "bases/AITurretArea.h"
 #include "bases/WallController.h"
+#include "characters/CharacterHandler.h"
+#include "characters/CharacterPilot.h"
 #include "drones/CoinDrone.h"
 #include "drones/WarDroneBase.h"
 #include "enemies/NukeBaseController.h"
@@ -25,6 +28,9 @@
 #include "enemies/EnemyController.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/platform/Paths.h"
+#include "game/session/GameManager.h"
+#include "game/session/Level.h"
+#include "game/session/LevelManager.h"
 #include "render/GameWindow.h"
 
 namespace fs = std::filesystem;
@@ -252,5 +258,134 @@ TEST_F(BattleShot, TheYardShowsWhatThePlayerCanBuy) {
     engine::Prefs::SetInt("IsTutorialFinished", 1);
     std::string error;
     ASSERT_TRUE(render::RunOffscreen(Session({Tap(4.5, "StartButton")}), plan, &error)) << error;
+    EXPECT_TRUE(checked);
+}
+
+namespace {
+
+// The player walks to the far side of the arrow factory, where the building stands between
+// him and the camera.
+struct BehindTheFactory {
+    CharacterPilot* pilot = nullptr;
+    void operator()(engine::World& world, double t) {
+        if (pilot || t < 5.0 || !GameManager::HasInstance()) return;
+        CharacterHandler* hero = GameManager::Instance()->Player.get();
+        if (!hero || !LevelManager::Instance()->loadedLevel()) return;
+        for (AmmoFactory* f :
+             LevelManager::Instance()->loadedLevel()->gameObject()->GetComponentsInChildren<AmmoFactory>()) {
+            if (f->StackType() != StackType::Arrow) continue;
+            pilot = CharacterPilot::Attach(world, hero);
+            pilot->WalkTo(f->transform()->position() + glm::vec3(0.f, 0.f, 2.6f));
+            return;
+        }
+    }
+};
+
+}  // namespace
+
+// Behind a building the player still shows: his silhouette is drawn through it.
+TEST_F(BattleShot, ThePlayerShowsThroughABuildingInFrontOfHim) {
+    render::ScreenshotPlan plan;
+    plan.width = kW;
+    plan.height = kH;
+    plan.seconds = 9.5;
+    plan.shotTimes = {9.5};
+    plan.paths = {(kShots / "player_behind_factory.png").string()};
+    bool checked = false;
+    plan.onShot = [&](engine::World& world, const render::Image&, const render::Image& worldOnly) {
+        checked = true;
+        engine::Camera* cam = engine::Camera::main();
+        CharacterHandler* hero = GameManager::Instance()->Player.get();
+        ASSERT_TRUE(cam && hero);
+        // Something opaque stands between the camera and his chest.
+        const glm::vec3 chest = hero->transform()->position() + glm::vec3(0.f, 1.f, 0.f);
+        const glm::vec3 eye = cam->transform()->position();
+        int blockers = 0;
+        for (AmmoFactory* f : world.FindObjectsOfType<AmmoFactory>()) {
+            const glm::vec3 c = f->transform()->position();
+            const glm::vec3 d = glm::normalize(chest - eye);
+            const float along = glm::dot(c - eye, d);
+            const glm::vec3 nearest = eye + d * along;
+            if (along > 0.f && along < glm::length(chest - eye) &&
+                glm::length(glm::vec2(nearest.x - c.x, nearest.z - c.z)) < 2.f) {
+                ++blockers;
+            }
+        }
+        ASSERT_GE(blockers, 1) << "the factory is not between the camera and the player";
+        const glm::vec3 s = cam->WorldToScreenPoint(chest);
+        const float sx = s.x * static_cast<float>(worldOnly.width) / static_cast<float>(cam->screenWidth());
+        const float sy = s.y * static_cast<float>(worldOnly.height) / static_cast<float>(cam->screenHeight());
+        int seen = 0;
+        for (int dy = -10; dy <= 10; ++dy) {
+            for (int dx = -6; dx <= 6; ++dx) {
+                const Rgb p = PixelAt(worldOnly, static_cast<int>(sx) + dx, static_cast<int>(sy) + dy);
+                // Blended over the building: bluer than it, and light.
+                seen += p.b > p.r + 0.05f && p.b > 0.45f ? 1 : 0;
+            }
+        }
+        EXPECT_GE(seen, 20) << "the player behind the factory does not show";
+    };
+    engine::Prefs::SetInt("IsTutorialFinished", 1);
+    std::string error;
+    render::GameSession session = Session({Tap(4.5, "StartButton")});
+    auto walk = std::make_shared<BehindTheFactory>();
+    auto script = session.beforeFrame;
+    session.beforeFrame = [script, walk](engine::World& world, double t) {
+        script(world, t);
+        (*walk)(world, t);
+    };
+    ASSERT_TRUE(render::RunOffscreen(session, plan, &error)) << error;
+    EXPECT_TRUE(checked);
+}
+
+// With a full pile of boxes on his back the player's head still shows: the pile is drawn, and
+// his head shows through it where it stands in front.
+TEST_F(BattleShot, APileOfBoxesDoesNotHideThePlayersHead) {
+    render::ScreenshotPlan plan;
+    plan.width = kW;
+    plan.height = kH;
+    plan.seconds = 16.0;
+    plan.shotTimes = {16.0};
+    plan.paths = {(kShots / "player_with_boxes.png").string()};
+    bool checked = false;
+    plan.onShot = [&](engine::World&, const render::Image&, const render::Image& worldOnly) {
+        checked = true;
+        engine::Camera* cam = engine::Camera::main();
+        CharacterHandler* hero = GameManager::Instance()->Player.get();
+        ASSERT_TRUE(cam && hero);
+        const glm::vec3 head = hero->transform()->position() + glm::vec3(0.f, 1.75f, 0.f);
+        const glm::vec3 s = cam->WorldToScreenPoint(head);
+        const float sx = s.x * static_cast<float>(worldOnly.width) / static_cast<float>(cam->screenWidth());
+        const float sy = s.y * static_cast<float>(worldOnly.height) / static_cast<float>(cam->screenHeight());
+        int skinOrSilhouette = 0;
+        for (int dy = -6; dy <= 6; ++dy) {
+            for (int dx = -6; dx <= 6; ++dx) {
+                const Rgb p = PixelAt(worldOnly, static_cast<int>(sx) + dx, static_cast<int>(sy) + dy);
+                const bool skin = p.r > 0.6f && p.g > 0.45f && p.b > 0.3f && p.r > p.b + 0.12f;
+                const bool blue = p.b > p.r + 0.05f && p.b > 0.45f;
+                skinOrSilhouette += skin || blue ? 1 : 0;
+            }
+        }
+        EXPECT_GE(skinOrSilhouette, 10) << "the player's head is hidden";
+    };
+    engine::Prefs::SetInt("IsTutorialFinished", 1);
+    std::string error;
+    render::GameSession session = Session({Tap(4.5, "StartButton")});
+    auto pilot = std::make_shared<CharacterPilot*>(nullptr);
+    auto script = session.beforeFrame;
+    session.beforeFrame = [script, pilot](engine::World& world, double t) {
+        script(world, t);
+        if (*pilot || t < 5.0 || !GameManager::HasInstance()) return;
+        CharacterHandler* hero = GameManager::Instance()->Player.get();
+        if (!hero || !LevelManager::Instance()->loadedLevel()) return;
+        for (AmmoFactory* f :
+             LevelManager::Instance()->loadedLevel()->gameObject()->GetComponentsInChildren<AmmoFactory>()) {
+            if (f->StackType() != StackType::Arrow || !f->CarrierAIStopPoint) continue;
+            *pilot = CharacterPilot::Attach(world, hero);
+            (*pilot)->WalkTo(f->CarrierAIStopPoint->position());
+            return;
+        }
+    };
+    ASSERT_TRUE(render::RunOffscreen(session, plan, &error)) << error;
     EXPECT_TRUE(checked);
 }

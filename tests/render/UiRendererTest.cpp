@@ -18,6 +18,7 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
 #include "render/Renderer.h"
+#include "render/SpriteDrawings.h"
 #include "render/UiRenderer.h"
 #include "render/Window.h"
 
@@ -102,17 +103,34 @@ const Rect kBox{{170.f, 430.f}, {370.f, 530.f}};  // 200 x 100 around (270, 480)
 
 }  // namespace
 
-TEST(SpriteShapes, NamesMapToShapes) {
+TEST(SpriteShapes, NamesMapToTheirDrawings) {
     struct Case {
         const char* name;
         render::SpriteShape shape;
     } cases[] = {
-        {"", render::SpriteShape::Rect},           {"Coin", render::SpriteShape::Coin},
-        {"ui_coin_icon", render::SpriteShape::Coin}, {"Circle", render::SpriteShape::Circle},
-        {"ProgressRing", render::SpriteShape::Circle}, {"RoundedRect", render::SpriteShape::RoundedRect},
-        {"Panel9", render::SpriteShape::RoundedRect},
+        {"", render::SpriteShape::Rect},
+        {"coin", render::SpriteShape::Coin},
+        {"Coin", render::SpriteShape::Coin},  // case does not matter
+        {"disc", render::SpriteShape::Circle},
+        {"panel", render::SpriteShape::RoundedRect},
+        {"JoystickBase", render::SpriteShape::JoystickBase},
+        {"joystickhead", render::SpriteShape::JoystickHead},
+        {"settings_sound_off", render::SpriteShape::Icon},
     };
-    for (const Case& c : cases) EXPECT_EQ(render::ShapeForSprite(c.name), c.shape) << c.name;
+    for (const Case& c : cases) {
+        const render::SpriteDrawing* d = render::FindSpriteDrawing(c.name);
+        ASSERT_NE(d, nullptr) << c.name;
+        EXPECT_EQ(d->shape, c.shape) << c.name;
+    }
+    EXPECT_EQ(render::FindSpriteDrawing("no_such_sprite"), nullptr);
+    // A name with no drawing still draws (a rounded rectangle), it just has no look of its own.
+    EXPECT_EQ(render::DrawingForSprite("no_such_sprite").shape, render::SpriteShape::RoundedRect);
+    const render::SpriteDrawing* on = render::FindSpriteDrawing("settings_music_on");
+    const render::SpriteDrawing* off = render::FindSpriteDrawing("settings_music_off");
+    ASSERT_TRUE(on && off);
+    EXPECT_EQ(on->icon, off->icon);
+    EXPECT_FALSE(on->off);
+    EXPECT_TRUE(off->off);
 }
 
 TEST_F(UiDraw, PlainImageFillsItsRectInItsColour) {
@@ -166,7 +184,7 @@ TEST_F(UiDraw, FillAmountScalesTheCoveredArea) {
 
 TEST_F(UiDraw, CircleAndCoinSpritesAreRoundAndCoinIsGold) {
     Image* circle = Add<Image>({135.f, 480.f}, {200.f, 200.f});
-    circle->SetSprite("Circle");
+    circle->SetSprite("disc");
     circle->SetColor({0.f, 0.f, 1.f, 1.f});
     Image* coin = Add<Image>({405.f, 480.f}, {200.f, 200.f});
     coin->SetSprite("Coin");
@@ -287,4 +305,92 @@ TEST_F(UiDraw, WorldSpaceCanvasIsDrawnThroughTheCamera) {
     const render::Image img = Draw(proj * view);
     EXPECT_TRUE(Near(img.At(kW / 2, kH / 2), 255, 0, 0));
     EXPECT_TRUE(Near(img.At(5, 5), 0, 0, 0));
+}
+
+namespace {
+
+// The rows and columns of the picture that have text ink (near white) in them.
+struct Ink {
+    int pixels = 0;
+    int minX = kW, maxX = -1, minY = kH, maxY = -1;
+    int height() const { return maxY >= minY ? maxY - minY + 1 : 0; }
+    int width() const { return maxX >= minX ? maxX - minX + 1 : 0; }
+};
+
+Ink InkOf(const render::Image& img) {
+    Ink ink;
+    for (int y = 0; y < kH; ++y) {
+        for (int x = 0; x < kW; ++x) {
+            if (!Near(img.At(x, kH - 1 - y), 255, 255, 255, 60)) continue;
+            ++ink.pixels;
+            ink.minX = std::min(ink.minX, x);
+            ink.maxX = std::max(ink.maxX, x);
+            ink.minY = std::min(ink.minY, y);
+            ink.maxY = std::max(ink.maxY, y);
+        }
+    }
+    return ink;
+}
+
+}  // namespace
+
+// A label that shrinks with its element (a prompt scaling away) shrinks its letters on the
+// same lines; scaled to nothing it draws nothing. It never re-wraps into a column.
+TEST_F(UiDraw, AScaledLabelShrinksItsLettersAndAtZeroDrawsNothing) {
+    struct Case {
+        const char* text;
+    } cases[] = {{"Go to the turret"}, {"激活无人机收集硬币"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        Label* label = Add<Label>({270.f, 480.f}, {460.f, 90.f});
+        label->SetText(c.text);
+        label->SetFontSize(40.f);
+        label->SetColor(Color::white());
+        const Ink full = InkOf(Draw());
+        ASSERT_GT(full.pixels, 200);
+        EXPECT_LT(full.height(), 60) << "one line at full size";
+
+        label->transform()->SetLocalScale(glm::vec3(0.5f));
+        const Ink half = InkOf(Draw());
+        EXPECT_GT(half.pixels, 20);
+        EXPECT_LT(half.height(), full.height()) << "half size is still one line, and lower";
+        EXPECT_NEAR(half.width(), full.width() / 2, full.width() / 6);
+
+        label->transform()->SetLocalScale(glm::vec3(0.01f));
+        EXPECT_EQ(InkOf(Draw()).pixels, 0) << "a label scaled to nothing draws nothing";
+        label->transform()->SetLocalScale(glm::vec3(1.f, 0.f, 1.f));
+        EXPECT_EQ(InkOf(Draw()).pixels, 0);
+        world.Destroy(label->gameObject());
+        world.StepFrames(1);
+    }
+}
+
+// A label in a rectangle too small for it stays inside it, smaller or cut, never a column of
+// single letters.
+TEST_F(UiDraw, TextTooBigForItsRectShrinksOrClipsInsideIt) {
+    struct Case {
+        const char* text;
+        glm::vec2 size;
+    } cases[] = {
+        {"LASTWALL", {60.f, 200.f}},        // a word far wider than its box
+        {"住并拖动瞄准", {40.f, 300.f}},     // CJK in a box narrower than one character
+        {"Tap or press Esc to resume", {200.f, 40.f}},  // more lines than the height holds
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const glm::vec2 centre{270.f, 480.f};
+        Label* label = Add<Label>(centre, c.size);
+        label->SetText(c.text);
+        label->SetFontSize(48.f);
+        label->SetColor(Color::white());
+        const Ink ink = InkOf(Draw());
+        EXPECT_GT(ink.pixels, 0) << "drawn, smaller or cut";
+        EXPECT_LE(ink.height(), static_cast<int>(c.size.y) + 8) << "taller than its box: a column of letters";
+        EXPECT_GE(ink.minY, static_cast<int>(centre.y - c.size.y * 0.5f) - 4);
+        EXPECT_LE(ink.maxY, static_cast<int>(centre.y + c.size.y * 0.5f) + 4);
+        EXPECT_GE(ink.minX, static_cast<int>(centre.x - c.size.x * 0.5f) - 4);
+        EXPECT_LE(ink.maxX, static_cast<int>(centre.x + c.size.x * 0.5f) + 4);
+        world.Destroy(label->gameObject());
+        world.StepFrames(1);
+    }
 }

@@ -5,7 +5,9 @@
 
 #include "ScreensFixture.h"
 #include "engine/core/Time.h"
+#include "engine/input/KeyCode.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Label.h"
 #include "game/session/GameManager.h"
 #include "game/ui/ScreenHooks.h"
 #include "game/ui/UIManager.h"
@@ -88,4 +90,46 @@ TEST_F(Pause, LeavingPlayWhilePausingNeverLeavesTheGameStopped) {
     EXPECT_FLOAT_EQ(Alpha(screens.gameOverPanel), 1.f);
     EXPECT_FALSE(button()->isPanelActive);
     EXPECT_EQ(triggers.back(), "ToStick");
+}
+
+namespace {
+
+void PressKey(engine::World& world, engine::Input& input, engine::KeyCode key) {
+    input.InjectKey(key, true);
+    world.StepFrames(1);
+    input.InjectKey(key, false);
+    world.StepFrames(1);
+}
+
+}  // namespace
+
+// Esc and the button open the one pause panel, which says how to go on; Esc again, or a tap
+// anywhere on the panel, resumes.
+TEST_F(Pause, EscAndTheButtonOpenTheSamePanelAndATapOrEscResumes) {
+    engine::GameObject* hint = world.Find("PausedHint");
+    ASSERT_NE(hint, nullptr);
+    EXPECT_NE(hint->GetComponent<engine::Label>()->text().find("Esc"), std::string::npos);
+
+    PressKey(world, input, engine::KeyCode::Escape);
+    EXPECT_TRUE(button()->isPanelActive) << "Esc opens the pause";
+    Seconds(0.6f);
+    EXPECT_FLOAT_EQ(engine::Time::timeScale(), 0.f);
+    PressKey(world, input, engine::KeyCode::Escape);
+    EXPECT_FALSE(button()->isPanelActive) << "Esc again resumes";
+    EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1.f);
+    Seconds(0.3f);
+
+    Tap(screens.pauseButton);
+    EXPECT_TRUE(button()->isPanelActive);
+    Seconds(0.6f);
+    TapAt({540.f, 700.f});  // on the panel, away from the button
+    EXPECT_FALSE(button()->isPanelActive) << "a tap on the panel resumes";
+    EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1.f);
+    EXPECT_EQ(triggers, (std::vector<std::string>{"ToCross", "ToStick", "ToCross", "ToStick"}));
+
+    // Outside play Esc does nothing.
+    GameManager::SetCurrentState(GameStates::MainMenu);
+    Seconds(1.f);
+    PressKey(world, input, engine::KeyCode::Escape);
+    EXPECT_FALSE(button()->isPanelActive);
 }

@@ -7,6 +7,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "game/audio/HapticManager.h"
+#include "game/session/GameManager.h"
 #include "game/settings/SettingsManager.h"
 #include "game/settings/SettingsUI.h"
 #include "toolkit/save/KorvelPrefs.h"
@@ -168,4 +169,31 @@ TEST_F(ServicesTest, SettingsManagerServesItsAssetsAndDevMode) {
         EXPECT_EQ(SettingsManager::isIpad(), c.ipad) << c.w << "x" << c.h;
     }
     Screen::Reset();
+}
+
+// The menu belongs to the main menu: a battle started with it open shows none of its buttons
+// and none of them can be tapped; back in the main menu it opens as before.
+TEST_F(ServicesTest, LeavingTheMainMenuClosesTheSettingsMenu) {
+    BuildGame();
+    world.StepFrames(2);
+    SettingsUI* menu = services.menu;
+    GameManager::SetCurrentState(GameStates::MainMenu);
+    SettingsUI::ToggleSettingsMenu();
+    world.StepSeconds(0.5f);
+    ASSERT_TRUE(menu->isMenuOn);
+
+    GameManager::SetCurrentState(GameStates::Gameplay);
+    world.StepFrames(1);
+    EXPECT_FALSE(menu->isMenuOn);
+    for (const Ref<Button>& b : {menu->hapticButton, menu->soundButton, menu->musicButton}) {
+        EXPECT_EQ(ScaleOf(b), 0.f) << b->name();
+    }
+    EXPECT_FALSE(Tap("HapticButton"));
+    EXPECT_FALSE(Tap("SoundButton"));
+
+    GameManager::SetCurrentState(GameStates::MainMenu);
+    SettingsUI::ToggleSettingsMenu();
+    world.StepSeconds(0.5f);
+    EXPECT_TRUE(menu->isMenuOn);
+    EXPECT_FLOAT_EQ(ScaleOf(menu->musicButton), 1.f);
 }

@@ -11,6 +11,8 @@
 #include "engine/input/Screen.h"
 #include "engine/scene/Transform.h"
 #include "game/session/GameManager.h"
+#include "engine/camera/VirtualCamera.h"
+#include "game/camera/TurretCameraRig.h"
 #include "turrets/FiringTurret.h"
 #include "TurretFixture.h"
 
@@ -270,4 +272,46 @@ TEST_F(TurretCoreTest, CarrierNeverBoardsThroughTheTrigger) {
     world.StepFrames(5);
     EXPECT_EQ(turret->BoardedCharacter.get(), player);
     EXPECT_EQ(player->controlledTurret.get(), turret);
+}
+
+// Only the turret the player is on shows its aim line; the others' lines would cross the yard.
+TEST_F(TurretCoreTest, OnlyTheMountedTurretShowsItsAimLine) {
+    FiringTurret* a = Turret(TurretKind::Bullet, false);
+    FiringTurret* b = Turret(TurretKind::Arrow, false);
+    FiringTurret* ai = Turret(TurretKind::Laser, true);
+    auto lineOn = [](FiringTurret* t) { return t->trajectoryLine && t->trajectoryLine->enabled(); };
+    EXPECT_FALSE(lineOn(a));
+    EXPECT_FALSE(lineOn(b));
+    EXPECT_FALSE(lineOn(ai));
+    CharacterHandler* player = Character(CharacterType::Player);
+    a->CharacterMount(player);
+    EXPECT_TRUE(lineOn(a));
+    EXPECT_FALSE(lineOn(b));
+    a->CharacterDismount(player);
+    EXPECT_FALSE(lineOn(a));
+}
+
+// The turret's view turns with the gun, up to its own limit, and eases after it.
+TEST_F(TurretCoreTest, TheTurretViewTurnsWithTheGunWithinItsLimit) {
+    FiringTurret* turret = Turret(TurretKind::Bullet, false);
+    engine::GameObject* go = world.CreateGameObject("CM Turret");
+    auto* view = go->AddComponent<engine::VirtualCamera>();
+    auto* rig = go->AddComponent<TurretCameraRig>();
+    view->follow = turret->Shaft.get();
+    world.StepFrames(1);
+    EXPECT_NEAR(rig->yaw(), 0.f, 1e-3f);
+    const glm::vec3 forward = go->transform()->rotation() * glm::vec3(0.f, 0.f, 1.f);
+    EXPECT_LT(forward.y, -0.5f) << "the view looks down at the field";
+    EXPECT_GT(forward.z, 0.5f) << "and ahead, over the wall";
+    EXPECT_GT(view->followOffset.y, 5.f);
+    EXPECT_LT(view->followOffset.z, 0.f) << "from behind the gun";
+
+    turret->Shaft->SetEulerAngles({0.f, 20.f, 0.f});
+    world.StepSeconds(1.f);
+    EXPECT_NEAR(rig->yaw(), 20.f, 0.1f);
+    turret->Shaft->SetEulerAngles({0.f, -70.f, 0.f});
+    world.StepFrames(1);
+    EXPECT_GT(rig->yaw(), -35.f) << "it eases after the gun";
+    world.StepSeconds(1.f);
+    EXPECT_NEAR(rig->yaw(), -rig->yawLimit, 0.1f) << "and stops at its limit";
 }

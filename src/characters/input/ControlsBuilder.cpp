@@ -23,6 +23,7 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
 #include "game/camera/CameraManager.h"
+#include "game/camera/TurretCameraRig.h"
 
 namespace {
 
@@ -60,7 +61,7 @@ glm::vec3 Behind(float distance, float pitchDegrees) {
 const std::array<ViewSetup, kCameraTypeCount>& Views() {
     static const std::array<ViewSetup, kCameraTypeCount> views{{
         {CameraType::Gameplay, "CM Gameplay", Behind(22.f, 50.f), 0.1f, 66.f},
-        {CameraType::Turret, "CM Turret", Behind(9.f, 30.f), 0.1f, 60.f},
+        {CameraType::Turret, "CM Turret", Behind(9.f, 30.f), 0.1f, 55.f},  // TurretCameraRig aims it
         {CameraType::NukeLaunch, "CM NukeLaunch", {-10.f, 6.f, -14.f}, 0.f, 60.f},
         {CameraType::NukeWarhead, "CM NukeWarhead", {0.f, 6.f, -10.f}, 0.f, 60.f},
         {CameraType::NukeWatch, "CM NukeWatch", Behind(40.f, 45.f), 0.f, 60.f},
@@ -161,6 +162,7 @@ ControlsAndCameras BuildControlsAndCameras(engine::World& world, engine::Scene& 
         view->damping = v.damping;
         view->fieldOfView = v.fieldOfView;
         view->noise = engine::CameraNoise{0.f, 1.f};  // still until something shakes it
+        if (v.type == CameraType::Turret) go->AddComponent<TurretCameraRig>();  // turns with the gun
         out.cameras->cameras[static_cast<int>(v.type)] = view;
     }
     out.cameras->nukeCamera = out.cameras->cameras[static_cast<int>(CameraType::NukeLaunch)];

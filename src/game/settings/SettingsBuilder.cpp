@@ -17,6 +17,7 @@
 #include "game/settings/SettingsManager.h"
 #include "game/settings/SettingsUI.h"
 #include "game/settings/UiOptions.h"
+#include "game/ui/IPhoneXUIHandler.h"
 #include "toolkit/pool/ObjectPooler.h"
 
 namespace {
@@ -78,8 +79,14 @@ SettingsSceneObjects BuildAudioAndSettings(engine::World& world, engine::Scene& 
     out.menuCanvas = canvasGo->AddComponent<engine::Canvas>();
     out.menuCanvas->SetSortingOrder(data.menuSortingOrder);
 
-    // A column under the top-right corner, where the screens keep their settings button.
-    engine::GameObject* menuGo = world.CreateGameObject("SettingsMenu", canvasGo->transform());
+    // Inside the same safe area as the screens' settings button (tall phones keep clear of
+    // the notch), a column under the top-right corner, below that button.
+    engine::GameObject* safeGo = world.CreateGameObject("SettingsSafeArea", canvasGo->transform());
+    auto* safeRect = safeGo->AddComponent<engine::RectTransform>();
+    safeRect->SetAnchors({0.f, 0.f}, {1.f, 1.f});
+    safeRect->SetSizeDelta({0.f, 0.f});
+    safeGo->AddComponent<IPhoneXUIHandler>();
+    engine::GameObject* menuGo = world.CreateGameObject("SettingsMenu", safeGo->transform());
     auto* menuRect = menuGo->AddComponent<engine::RectTransform>();
     menuRect->SetAnchors({1.f, 1.f}, {1.f, 1.f});
     menuRect->SetPivot({0.5f, 1.f});

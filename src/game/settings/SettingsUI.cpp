@@ -9,6 +9,7 @@
 #include "engine/ui/Image.h"
 #include "game/audio/HapticManager.h"
 #include "game/audio/MusicManager.h"
+#include "game/session/GameManager.h"
 #include "toolkit/save/KorvelPrefs.h"
 #include "toolkit/save/SaveKeys.h"
 
@@ -51,6 +52,19 @@ void SettingsUI::Awake() {
         hapticClick_ = hapticButton->onClick.Subscribe([this] { OnHapticButtonClick(); });
     if (soundButton) soundClick_ = soundButton->onClick.Subscribe([this] { OnSoundButtonClick(); });
     if (musicButton) musicClick_ = musicButton->onClick.Subscribe([this] { OnMusicButtonClick(); });
+    stateChange_ = GameManager::OnGameStateChange.Subscribe([this](GameStates state) {
+        if (state != GameStates::MainMenu) CloseMenu();
+    });
+}
+
+void SettingsUI::CloseMenu() {
+    if (!isMenuOn) return;
+    engine::Tween::KillById(PopTweenId);
+    isMenuOn = false;
+    SetMenuTouchable(false);
+    SetScale(hapticButton, 0.f);
+    SetScale(soundButton, 0.f);
+    SetScale(musicButton, 0.f);
 }
 
 void SettingsUI::Start() {

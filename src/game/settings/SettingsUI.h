@@ -1,7 +1,7 @@
 // The in-game settings menu: three round buttons (haptics, sound, music) that pop out of the
 // settings button and back in, each showing its switch by its sprite. The switches are saved
 // in "IsHapticOn", "IsSoundOn" and "ISMUSICON". The menu starts closed, its buttons at scale 0
-// and untouchable until it is opened.
+// and untouchable until it is opened, and it closes when the game leaves the main menu.
 #pragma once
 
 #include <string>
@@ -38,6 +38,8 @@ class SettingsUI : public engine::Component {
     void BindSettingsButton(engine::Button* button);
 
     void OnSettingsButtonClick();
+    // Shuts the menu at once (its buttons gone and untouchable); nothing when it is closed.
+    void CloseMenu();
     void OnHapticButtonClick();
     void OnSoundButtonClick();
     void OnMusicButtonClick();
@@ -53,4 +55,6 @@ private:
     void SetMenuTouchable(bool touchable);
 
     engine::Subscription settingsClick_, hapticClick_, soundClick_, musicClick_;
+    // The menu belongs to the main menu: leaving it closes the menu.
+    engine::Subscription stateChange_;
 };

@@ -103,9 +103,11 @@ void BuildMainMenu(ScreenObjects& out, engine::Transform* canvas) {
 
     GameObject* safe = Element(go->transform(), "MainMenuSafeArea", Stretch());
     safe->AddComponent<IPhoneXUIHandler>();
-    AddLabel(safe->transform(), "Title", At({0.5f, 1.f}, {0.f, -220.f}, {960.f, 200.f}), "LASTWALL",
-             140.f);
-    AddLabel(safe->transform(), "Subtitle", At({0.5f, 1.f}, {0.f, -420.f}, {960.f, 80.f}),
+    out.mainMenuSafeArea = safe;
+    // Narrow enough to leave the settings column at the right edge clear.
+    AddLabel(safe->transform(), "Title", At({0.5f, 1.f}, {0.f, -220.f}, {720.f, 200.f}), "LASTWALL",
+             120.f);
+    AddLabel(safe->transform(), "Subtitle", At({0.5f, 1.f}, {0.f, -420.f}, {640.f, 80.f}),
              "Hold the wall", 56.f);
 
     GameObject* upgrades =
@@ -143,8 +145,11 @@ void BuildInGame(ScreenObjects& out, engine::Transform* canvas) {
     pauseCg->SetAlpha(0.f);
     pauseCg->SetBlocksRaycasts(false);
     pause->AddComponent<UiPausePanel>()->pausePanelCg = pauseCg;
-    AddLabel(pause->transform(), "PausedLabel", At({0.5f, 0.5f}, {0.f, 0.f}, {900.f, 160.f}),
+    pause->AddComponent<engine::Button>();  // a tap anywhere on the open panel resumes
+    AddLabel(pause->transform(), "PausedLabel", At({0.5f, 0.5f}, {0.f, 60.f}, {900.f, 160.f}),
              "PAUSED", 120.f);
+    AddLabel(pause->transform(), "PausedHint", At({0.5f, 0.5f}, {0.f, -80.f}, {900.f, 90.f}),
+             "Tap or press Esc to resume", 52.f);
     out.pausePanel = pause;
 
     GameObject* pauseArea = Element(go->transform(), "PauseButtonArea", Stretch());

@@ -19,6 +19,7 @@ struct ScreenObjects {
     engine::GameObject* canvas = nullptr;  // "ScreenCanvas", holds UIManager
     UIManager* uiManager = nullptr;
     engine::GameObject* mainMenuPanel = nullptr;       // "MainMenuPanel"
+    engine::GameObject* mainMenuSafeArea = nullptr;    // its safe area: the coin balance goes here
     engine::GameObject* upgradesArea = nullptr;        // the upgrade list goes here
     engine::GameObject* startButton = nullptr;         // "StartButton"
     engine::GameObject* settingsButton = nullptr;      // "SettingsButton"; the settings menu's
