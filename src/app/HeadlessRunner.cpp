@@ -13,6 +13,7 @@
 #include "engine/platform/Paths.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/scene/World.h"
+#include "game/text/GameTexts.h"
 
 namespace app {
 namespace {
@@ -61,6 +62,7 @@ int PrepareRun(const RunOptions& options, const RunnerHooks& hooks, std::vector<
             return 2;
         }
     }
+    GameTexts::ChooseLanguage(ParseLanguage(options.language));  // --lang, else the saved switch
     engine::Random::InitState(options.seed);
     return 0;
 }

@@ -10,6 +10,7 @@
 #include "engine/ui/RectTransform.h"
 #include "enemies/EnemyLinks.h"
 #include "enemies/EnemyManager.h"
+#include "game/text/GameTexts.h"
 
 using engine::Ease;
 using engine::Tween;
@@ -113,7 +114,7 @@ void UIEnemyWaveHandler::OnUpgradePanelClosed() {
 }
 
 void UIEnemyWaveHandler::UpdateWaveText(int waveNumber) {
-    if (waveIndexText) waveIndexText->SetText(fmt::format("僵尸波: {0}", waveNumber + 1));
+    if (waveIndexText) waveIndexText->SetText(GameTexts::Format("hud.wave", waveNumber + 1));
 }
 
 void UIEnemyWaveHandler::ShowWaveIndexText() {

@@ -9,6 +9,7 @@
 #include "engine/ui/Image.h"
 #include "game/audio/HapticManager.h"
 #include "game/audio/MusicManager.h"
+#include "game/text/GameTexts.h"
 #include "toolkit/save/KorvelPrefs.h"
 #include "toolkit/save/SaveKeys.h"
 
@@ -51,12 +52,15 @@ void SettingsUI::Awake() {
         hapticClick_ = hapticButton->onClick.Subscribe([this] { OnHapticButtonClick(); });
     if (soundButton) soundClick_ = soundButton->onClick.Subscribe([this] { OnSoundButtonClick(); });
     if (musicButton) musicClick_ = musicButton->onClick.Subscribe([this] { OnMusicButtonClick(); });
+    if (languageButton)
+        languageClick_ = languageButton->onClick.Subscribe([this] { OnLanguageButtonClick(); });
 }
 
 void SettingsUI::Start() {
     SetScale(hapticButton, 0.f);
     SetScale(soundButton, 0.f);
     SetScale(musicButton, 0.f);
+    SetScale(languageButton, 0.f);
     SetMenuTouchable(isMenuOn);
     // The saved switch, without the sample buzz that switching it from the menu gives.
     gameObject()->world()->Service<engine::Haptics>().SetEnabled(IsHapticOn());
@@ -76,9 +80,11 @@ void SettingsUI::OnSettingsButtonClick() {
         Pop(hapticButton.get(), true, 0.f);
         if (IsSoundAvailable) Pop(soundButton.get(), true, 0.1f);
         if (IsMusicAvailable) Pop(musicButton.get(), true, 0.1f);
+        Pop(languageButton.get(), true, 0.1f);
     } else {
         if (IsSoundAvailable) Pop(soundButton.get(), false, 0.f);
         if (IsMusicAvailable) Pop(musicButton.get(), false, 0.f);
+        Pop(languageButton.get(), false, 0.f);
         Pop(hapticButton.get(), false, IsSoundAvailable ? 0.1f : 0.f);
     }
 }
@@ -114,6 +120,12 @@ void SettingsUI::OnMusicButtonClick() {
         MusicManager::ActivateMusic();
     }
     UpdateMusicSprite();
+}
+
+// The bound captions of the screens follow at once; read-outs written in play take the new
+// language when they next change.
+void SettingsUI::OnLanguageButtonClick() {
+    GameTexts::ToggleSavedLanguage();
 }
 
 void SettingsUI::UpdateHapticSprite() {

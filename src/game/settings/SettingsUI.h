@@ -27,6 +27,8 @@ class SettingsUI : public engine::Component {
     bool IsMusicAvailable = true;
     engine::Ref<engine::Button> musicButton;
     std::string musicOn, musicOff;
+    // Chinese or English, saved in "Language"; its caption names the language in use.
+    engine::Ref<engine::Button> languageButton;
     // The fade group over the three buttons: touches pass through it while the menu is closed.
     engine::Ref<engine::CanvasGroup> menuGroup;
     bool isMenuOn = false;
@@ -41,6 +43,7 @@ class SettingsUI : public engine::Component {
     void OnHapticButtonClick();
     void OnSoundButtonClick();
     void OnMusicButtonClick();
+    void OnLanguageButtonClick();
 
     void Awake() override;
     void Start() override;
@@ -52,5 +55,5 @@ private:
     void UpdateMusicSprite();
     void SetMenuTouchable(bool touchable);
 
-    engine::Subscription settingsClick_, hapticClick_, soundClick_, musicClick_;
+    engine::Subscription settingsClick_, hapticClick_, soundClick_, musicClick_, languageClick_;
 };
