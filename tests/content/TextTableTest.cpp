@@ -4,6 +4,9 @@
 // that is not well formed stops start-up with the file and the JSON path.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>

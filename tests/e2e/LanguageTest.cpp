@@ -3,6 +3,9 @@
 // is saved, and is what the next run starts in.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
@@ -141,6 +144,19 @@ TEST_F(LanguageE2E, TheSettingsSwitchChangesTheMenuAtOnceIsSavedAndStartsTheNext
         EXPECT_EQ(shown, expected) << "--lang '" << lang << "'";
         EXPECT_EQ(SavedLanguage(), "en");
     }
+}
+
+TEST_F(LanguageE2E, ABrokenTextTableStopsTheRunBeforeItStartsWithExitTwo) {
+    const std::filesystem::path copy = dir / "data";
+    std::filesystem::copy(LASTWALL_DATA_DIR, copy, std::filesystem::copy_options::recursive);
+    std::ofstream(copy / "texts.json", std::ios::trunc) << R"({"menu.play": {"zh": "开始", "en": 5}})";
+    setenv("LASTWALL_DATA", copy.c_str(), 1);
+    std::ostringstream out, err;
+    const int code = app::RunHeadless(Options(1.0), app::GameHooks(), out, err);
+    unsetenv("LASTWALL_DATA");
+    EXPECT_EQ(code, 2);
+    EXPECT_NE(err.str().find((copy / "texts.json").string() + ": /menu.play/en must be a text"), std::string::npos)
+        << err.str();
 }
 
 }  // namespace
