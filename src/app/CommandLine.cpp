@@ -92,7 +92,8 @@ std::optional<std::string> ParseCommandLine(const std::vector<std::string>& args
             o.screenshotPath = v;
         } else if (a == "--lang") {
             if (auto e = value(v)) return e;
-            if (v != "zh" && v != "en") return "--lang expects zh (Chinese) or en (English), got '" + v + "'";
+            if (v != "zh" && v != "en")
+                return "--lang expects zh (Chinese) or en (English), got '" + v + "'";
             o.language = v;
         } else {
             return "unknown argument '" + a + "'";

@@ -156,7 +156,8 @@ UpgradeDesks BuildUpgradeDesksFor(engine::World& world, BaseController* base) {
     }
     engine::ActivationBatch batch;
     out.playerDesk = BuildUpgradeDeskObject<PlayerUpgradeDesk>(
-        world, base, kPlayerDeskLocal, {"PlayerUpgradeDesk", "desk.sign_player", kPlayerDeskColor, -1.f});
+        world, base, kPlayerDeskLocal,
+        {"PlayerUpgradeDesk", "desk.sign_player", kPlayerDeskColor, -1.f});
     out.baseDesk = BuildUpgradeDeskObject<BaseUpgradeDesk>(
         world, base, kBaseDeskLocal, {"BaseUpgradeDesk", "desk.sign_base", kBaseDeskColor, 1.f});
     out.baseDesk->baseType = base->baseType;

@@ -49,7 +49,8 @@ void UiElementBar::UpdateText(float amount, float ratio) {
     if (showRatio) {
         label->SetText(GameTexts::Format("hud.bar_percent", UiFloatText(ratio * 100.f)));
     } else if (showMaxLimit) {
-        label->SetText(GameTexts::Format("hud.bar_of_max", UiFloatText(amount), UiFloatText(MaxLimit)));
+        label->SetText(
+            GameTexts::Format("hud.bar_of_max", UiFloatText(amount), UiFloatText(MaxLimit)));
     } else {
         label->SetText(UiFloatText(amount));
     }

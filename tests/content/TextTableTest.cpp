@@ -3,7 +3,6 @@
 // last blank, the English texts keep the icons and the places of the numbers, and a table
 // that is not well formed stops start-up with the file and the JSON path.
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <algorithm>
@@ -23,8 +22,8 @@ namespace fs = std::filesystem;
 namespace {
 
 // The groups of keys; a key of another group would escape the scan of the sources below.
-const std::set<std::string> kGroups = {"battle",  "desk",  "end",      "game",     "hud",
-                                       "loading", "logo",  "menu",     "pause",    "price",
+const std::set<std::string> kGroups = {"battle",   "desk",     "end",     "game",    "hud",
+                                       "loading",  "logo",     "menu",    "pause",   "price",
                                        "settings", "tutorial", "upgrade", "upgrades"};
 
 TextTable ShippedTable() {
@@ -47,7 +46,8 @@ std::map<std::string, std::string> KeysInTheSources() {
     for (const std::string& g : kGroups) groups += (groups.empty() ? "" : "|") + g;
     const std::regex literal("\"((?:" + groups + ")\\.[a-z0-9_]+)\"");
     std::map<std::string, std::string> found;
-    for (const auto& entry : fs::recursive_directory_iterator(fs::path(LASTWALL_SOURCE_DIR) / "src")) {
+    for (const auto& entry :
+         fs::recursive_directory_iterator(fs::path(LASTWALL_SOURCE_DIR) / "src")) {
         const std::string ext = entry.path().extension().string();
         if (!entry.is_regular_file() || (ext != ".cpp" && ext != ".h")) continue;
         std::ifstream in(entry.path());
@@ -76,7 +76,8 @@ std::vector<std::string> Marks(const std::string& text) {
 TEST(TextTable, EveryKeyTheCodeUsesHasAChineseAndAnEnglishTextAndEveryKeyIsUsed) {
     const TextTable table = ShippedTable();
     const std::map<std::string, std::string> used = KeysInTheSources();
-    ASSERT_TRUE(used.count("menu.play") && used.count("tutorial.gather_ammo") && used.count("hud.wave"))
+    ASSERT_TRUE(used.count("menu.play") && used.count("tutorial.gather_ammo") &&
+                used.count("hud.wave"))
         << "the scan of the sources finds no keys";
     for (const auto& [key, where] : used) {
         EXPECT_TRUE(table.zh.count(key)) << key << " (used in " << where << ") has no Chinese text";
@@ -137,14 +138,16 @@ TEST(TextTable, EnglishTextsKeepTheIconsAndTheNumbersOfTheChineseOnes) {
 }
 
 TEST(TextTable, ABrokenTableStopsTheLoadOfTheDataWithTheFileAndThePath) {
-    const fs::path dir = fs::temp_directory_path() / ("lastwall-texts-" + std::to_string(::getpid()));
+    const fs::path dir =
+        fs::temp_directory_path() / ("lastwall-texts-" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::copy(LASTWALL_DATA_DIR, dir, fs::copy_options::recursive);
     std::ofstream(dir / "texts.json") << R"({"menu.play": {"zh": "开始", "en": ["PLAY"]}})";
     content::GameData data;
     auto error = content::LoadGameData(dir.string(), data);
     ASSERT_TRUE(error);
-    EXPECT_NE(error->find((dir / "texts.json").string() + ": /menu.play/en must be a text"), std::string::npos)
+    EXPECT_NE(error->find((dir / "texts.json").string() + ": /menu.play/en must be a text"),
+              std::string::npos)
         << *error;
 
     fs::remove(dir / "texts.json");

@@ -165,7 +165,8 @@ TEST_F(FirstLevelE2E, ANewPlayerFollowsTheTutorialThroughTheWholeFirstLevelToThe
         }
         engine::Transform* arrow = FirstLevelArrowTarget();
         const std::string text = FirstLevelPromptText();
-        if (!text.empty() && !prompt.count(step) && text != GameTexts::Get(TutorialManager::TextRepairWall)) {
+        if (!text.empty() && !prompt.count(step) &&
+            text != GameTexts::Get(TutorialManager::TextRepairWall)) {
             prompt[step] = text;
             promptBase[step] = base->baseType;
         }

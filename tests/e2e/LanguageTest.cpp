@@ -62,14 +62,18 @@ TEST_F(LanguageE2E, LangPicksTheTextsOfTheMenuTheTutorialAndTheBattleReadouts) {
         Shown menu, play;
     } cases[] = {
         {"zh",
-         {{"StartButtonLabel", "开始"}, {"SettingsButtonLabel", "设置"}, {"LanguageButtonLabel", "中文"}},
+         {{"StartButtonLabel", "开始"},
+          {"SettingsButtonLabel", "设置"},
+          {"LanguageButtonLabel", "中文"}},
          {{"TutorialTextLabel", "收集弹药"},
           {"WallHealthText", "墙 1 "},
           {"CoinDroneCountdown", "睡觉  "},
           {"WaveButtonText", "战斗"},
           {"PlayerUpgradePanelTitle", "角色升级"}}},
         {"en",
-         {{"StartButtonLabel", "PLAY"}, {"SettingsButtonLabel", "Settings"}, {"LanguageButtonLabel", "EN"}},
+         {{"StartButtonLabel", "PLAY"},
+          {"SettingsButtonLabel", "Settings"},
+          {"LanguageButtonLabel", "EN"}},
          {{"TutorialTextLabel", "Collect ammo"},
           {"WallHealthText", "Wall 1"},
           {"CoinDroneCountdown", "Asleep"},
@@ -95,7 +99,8 @@ TEST_F(LanguageE2E, LangPicksTheTextsOfTheMenuTheTutorialAndTheBattleReadouts) {
         ASSERT_EQ(app::RunHeadless(o, hooks, out, err), 0) << err.str();
         EXPECT_EQ(menu, c.menu);
         EXPECT_EQ(play, c.play);
-        EXPECT_EQ(out.str().find("Texts: "), std::string::npos) << "a text was missing:\n" << out.str();
+        EXPECT_EQ(out.str().find("Texts: "), std::string::npos) << "a text was missing:\n"
+                                                                << out.str();
         EXPECT_EQ(SavedLanguage(), "<none>") << "--lang is for the run, not saved";
     }
 }
@@ -134,7 +139,8 @@ TEST_F(LanguageE2E, TheSettingsSwitchChangesTheMenuAtOnceIsSavedAndStartsTheNext
         app::RunnerHooks next = app::GameHooks();
         std::string shown;
         next.afterFrame = [&](engine::World& world) {
-            if (shown.empty() && e2e::Now() >= 4.5) shown = Read(world, {"StartButtonLabel"}).at("StartButtonLabel");
+            if (shown.empty() && e2e::Now() >= 4.5)
+                shown = Read(world, {"StartButtonLabel"}).at("StartButtonLabel");
             return true;
         };
         app::RunOptions again = Options(4.6);
@@ -149,13 +155,15 @@ TEST_F(LanguageE2E, TheSettingsSwitchChangesTheMenuAtOnceIsSavedAndStartsTheNext
 TEST_F(LanguageE2E, ABrokenTextTableStopsTheRunBeforeItStartsWithExitTwo) {
     const std::filesystem::path copy = dir / "data";
     std::filesystem::copy(LASTWALL_DATA_DIR, copy, std::filesystem::copy_options::recursive);
-    std::ofstream(copy / "texts.json", std::ios::trunc) << R"({"menu.play": {"zh": "开始", "en": 5}})";
+    std::ofstream(copy / "texts.json", std::ios::trunc)
+        << R"({"menu.play": {"zh": "开始", "en": 5}})";
     setenv("LASTWALL_DATA", copy.c_str(), 1);
     std::ostringstream out, err;
     const int code = app::RunHeadless(Options(1.0), app::GameHooks(), out, err);
     unsetenv("LASTWALL_DATA");
     EXPECT_EQ(code, 2);
-    EXPECT_NE(err.str().find((copy / "texts.json").string() + ": /menu.play/en must be a text"), std::string::npos)
+    EXPECT_NE(err.str().find((copy / "texts.json").string() + ": /menu.play/en must be a text"),
+              std::string::npos)
         << err.str();
 }
 

@@ -60,8 +60,8 @@ Extent Measure(render::TextAtlas& atlas, const std::string& text, float fontSize
             continue;
         }
         const std::vector<char32_t> chars = render::DecodeUtf8(run.text);
-        width += static_cast<float>(atlas.MeasureWidth(std::u32string(chars.begin(), chars.end()), px,
-                                                       {run.bold, run.italic}));
+        width += static_cast<float>(atlas.MeasureWidth(std::u32string(chars.begin(), chars.end()),
+                                                       px, {run.bold, run.italic}));
     }
     return {width * unit, static_cast<float>(m.lineSkip) * unit};
 }
@@ -78,8 +78,9 @@ std::string Misfit(render::TextAtlas& atlas, const engine::Label& label, const s
     const float lines = std::ceil(e.width / (r.width() * 0.85f));
     if (lines * e.lineHeight <= r.height() * 1.05f) return {};
     std::ostringstream s;
-    s << label.gameObject()->name() << ": \"" << text << "\" needs " << e.width << " x " << e.lineHeight
-      << " at size " << label.fontSize() << " in a rect of " << r.width() << " x " << r.height();
+    s << label.gameObject()->name() << ": \"" << text << "\" needs " << e.width << " x "
+      << e.lineHeight << " at size " << label.fontSize() << " in a rect of " << r.width() << " x "
+      << r.height();
     return s.str();
 }
 
@@ -94,7 +95,8 @@ struct TextsOnScreen : ::testing::Test {
     fs::path data;
     void SetUp() override {
         data = fs::temp_directory_path() /
-               (std::string("lastwall-texts-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+               (std::string("lastwall-texts-") +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(data);
         fs::create_directories(data);
         engine::Prefs::UseMemoryBackend();
@@ -118,8 +120,8 @@ TEST_F(TextsOnScreen, EveryCharacterOfBothLanguagesHasAGlyphInTheFonts) {
         for (const auto& [key, text] : table.Set(lang)) {
             for (char32_t ch : render::DecodeUtf8(engine::StripRichTextTags(text))) {
                 EXPECT_TRUE(atlas.Glyph(ch, 48).found)
-                    << ToString(lang) << " " << key << ": U+" << std::hex << static_cast<uint32_t>(ch)
-                    << " has no glyph";
+                    << ToString(lang) << " " << key << ": U+" << std::hex
+                    << static_cast<uint32_t>(ch) << " has no glyph";
             }
         }
     }
@@ -136,9 +138,10 @@ TEST_F(TextsOnScreen, EveryLabelsTextFitsItsRectangleInBothLanguages) {
     };
     const std::vector<Shows> readouts = {
         {"TutorialTextLabel",
-         {"tutorial.repair_wall", "tutorial.gather_ammo", "tutorial.go_to_turret", "tutorial.start_battle",
-          "tutorial.aim", "tutorial.dismount", "tutorial.coin_drone", "tutorial.helper_ammo",
-          "tutorial.base_upgrade", "tutorial.player_upgrade", "tutorial.helper_turret", "tutorial.nuke"}},
+         {"tutorial.repair_wall", "tutorial.gather_ammo", "tutorial.go_to_turret",
+          "tutorial.start_battle", "tutorial.aim", "tutorial.dismount", "tutorial.coin_drone",
+          "tutorial.helper_ammo", "tutorial.base_upgrade", "tutorial.player_upgrade",
+          "tutorial.helper_turret", "tutorial.nuke"}},
         {"WallHealthText", {"hud.wall_1", "hud.wall_2", "hud.wall_3"}},
         {"CoinDroneCountdown", {"hud.drone_asleep"}},
         {"WaveIndex", {"hud.wave"}},
@@ -151,7 +154,8 @@ TEST_F(TextsOnScreen, EveryLabelsTextFitsItsRectangleInBothLanguages) {
     bool sampled = false;
     app::RunnerHooks hooks = app::GameHooks();
     hooks.afterFrame = [&](engine::World& world) {
-        if (sampled || GameManager::CurrentState() != GameStates::Gameplay || engine::Time::frameCount() < 420) {
+        if (sampled || GameManager::CurrentState() != GameStates::Gameplay ||
+            engine::Time::frameCount() < 420) {
             return true;
         }
         sampled = true;
@@ -227,14 +231,19 @@ TEST_F(TextsOnScreen, TheMenuIsDrawnInEachLanguageWithItsOwnCaptions) {
             engine::Label* caption = LabelNamed(world, "StartButtonLabel");
             ASSERT_NE(caption, nullptr);
             const engine::Rect r = caption->rectTransform()->ScreenRect();
-            const float fx = static_cast<float>(frame.width) / static_cast<float>(engine::Screen::width());
-            const float fy = static_cast<float>(frame.height) / static_cast<float>(engine::Screen::height());
+            const float fx =
+                static_cast<float>(frame.width) / static_cast<float>(engine::Screen::width());
+            const float fy =
+                static_cast<float>(frame.height) / static_cast<float>(engine::Screen::height());
             std::vector<uint8_t> pixels;
             int white = 0;
             for (int y = static_cast<int>(r.min.y * fy); y < static_cast<int>(r.max.y * fy); ++y) {
-                for (int x = static_cast<int>(r.min.x * fx); x < static_cast<int>(r.max.x * fx); ++x) {
-                    const std::size_t i = (static_cast<std::size_t>(frame.height - 1 - y) * frame.width + x) * 4;
-                    const bool lit = frame.rgba[i] > 230 && frame.rgba[i + 1] > 230 && frame.rgba[i + 2] > 230;
+                for (int x = static_cast<int>(r.min.x * fx); x < static_cast<int>(r.max.x * fx);
+                     ++x) {
+                    const std::size_t i =
+                        (static_cast<std::size_t>(frame.height - 1 - y) * frame.width + x) * 4;
+                    const bool lit =
+                        frame.rgba[i] > 230 && frame.rgba[i + 1] > 230 && frame.rgba[i + 2] > 230;
                     pixels.push_back(lit ? 1 : 0);
                     white += lit ? 1 : 0;
                 }

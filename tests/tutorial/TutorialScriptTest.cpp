@@ -247,7 +247,8 @@ TEST_F(TutorialTest, TheRepairPromptComesUpOnceBetweenBattlesAndHoldsTheStepsBac
     EXPECT_TRUE(KorvelPrefs::GetBool(SaveKeys::IsWallRepaired));
     EXPECT_TRUE(WaveButtonFree());
     Seconds(0.5f);
-    EXPECT_EQ(ShownText(), Prompt(TM::TextHelperAmmo)) << "the held-back step shows once the wall is whole";
+    EXPECT_EQ(ShownText(), Prompt(TM::TextHelperAmmo))
+        << "the held-back step shows once the wall is whole";
     EXPECT_EQ(PointerTarget(), base->TutorialPointAmmoWorker());
 
     // Once per run of the script.
@@ -465,6 +466,7 @@ TEST_F(TutorialTest, AStoredStateOutsideTheStepsReadsAsGatherAmmo) {
     Play();
     Seconds(1.3f);
     EXPECT_EQ(Saved(), S::GatherAmmo);
-    EXPECT_EQ(ShownText(), Prompt(TM::TextGatherAmmo)) << "the tutorial starts over instead of skipping";
+    EXPECT_EQ(ShownText(), Prompt(TM::TextGatherAmmo))
+        << "the tutorial starts over instead of skipping";
     EXPECT_FALSE(KorvelPrefs::GetBool(SaveKeys::IsTutorialFinished));
 }

@@ -42,7 +42,8 @@ engine::Button* MakeMenuButton(engine::World& world, engine::Transform* parent, 
 engine::Button* MakeLanguageButton(engine::World& world, engine::Transform* parent, int index) {
     engine::Button* button = MakeMenuButton(world, parent, "LanguageButton", index, "");
     button->GetComponent<engine::Image>()->SetColor({0.2f, 0.24f, 0.3f, 0.9f});
-    engine::GameObject* caption = world.CreateGameObject("LanguageButtonLabel", button->transform());
+    engine::GameObject* caption =
+        world.CreateGameObject("LanguageButtonLabel", button->transform());
     auto* rect = caption->AddComponent<engine::RectTransform>();
     rect->SetAnchors({0.f, 0.f}, {1.f, 1.f});
     rect->SetSizeDelta({0.f, 0.f});

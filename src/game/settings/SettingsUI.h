@@ -1,7 +1,8 @@
 // The in-game settings menu: three round buttons (haptics, sound, music) that pop out of the
-// settings button and back in, each showing its switch by its sprite. The switches are saved
-// in "IsHapticOn", "IsSoundOn" and "ISMUSICON". The menu starts closed, its buttons at scale 0
-// and untouchable until it is opened.
+// settings button and back in, each showing its switch by its sprite, and under them the
+// language switch (Chinese or English, named by its caption). The switches are saved in
+// "IsHapticOn", "IsSoundOn", "ISMUSICON" and "Language". The menu starts closed, its buttons
+// at scale 0 and untouchable until it is opened.
 #pragma once
 
 #include <string>

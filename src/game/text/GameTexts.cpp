@@ -2,12 +2,11 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
 #include <utility>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
 #include "engine/prefs/Prefs.h"
@@ -88,7 +87,8 @@ std::optional<std::string> GameTexts::Parse(std::string_view json, const std::st
         const std::string path = PointerStep(key);
         if (key.empty()) return source + ": " + path + " a text key must not be empty";
         if (!texts.is_object()) {
-            return source + ": " + path + " must be an object of texts by language (\"zh\", \"en\")";
+            return source + ": " + path +
+                   " must be an object of texts by language (\"zh\", \"en\")";
         }
         for (const auto& [code, text] : texts.items()) {
             std::optional<Language> language = ParseLanguage(code);
@@ -96,7 +96,8 @@ std::optional<std::string> GameTexts::Parse(std::string_view json, const std::st
                 return source + ": " + path + PointerStep(code) +
                        " is no language of the game (expected \"zh\" or \"en\")";
             }
-            if (!text.is_string()) return source + ": " + path + PointerStep(code) + " must be a text";
+            if (!text.is_string())
+                return source + ": " + path + PointerStep(code) + " must be a text";
             table.Set(*language).emplace(key, text.get<std::string>());
         }
     }
@@ -128,7 +129,9 @@ const TextTable& GameTexts::Table() {
     return *state.table;
 }
 
-Language GameTexts::CurrentLanguage() { return State().current; }
+Language GameTexts::CurrentLanguage() {
+    return State().current;
+}
 
 void GameTexts::SetLanguage(Language language) {
     if (State().current == language) return;
@@ -195,5 +198,6 @@ void GameTexts::Reset() {
 void GameTexts::WarnBadFormat(std::string_view key) {
     WarnOnce(std::string("format:") + std::string(key),
              std::string("Texts: the ") + ToString(CurrentLanguage()) + " text of '" +
-                 std::string(key) + "' is no valid format for its values; it is shown as it stands");
+                 std::string(key) +
+                 "' is no valid format for its values; it is shown as it stands");
 }

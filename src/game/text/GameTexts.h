@@ -8,12 +8,12 @@
 //   GameTexts::Bind(label, "menu.play");  // and again in the new language on a switch
 #pragma once
 
+#include <fmt/format.h>
+
 #include <map>
 #include <optional>
 #include <string>
 #include <string_view>
-
-#include <fmt/format.h>
 
 #include "engine/core/Event.h"
 

@@ -85,7 +85,8 @@ engine::Button* AddButton(engine::Transform* parent, const std::string& name, co
     GameObject* go = Element(parent, name, place);
     AddImage(go, color, true);
     auto* button = go->AddComponent<engine::Button>();
-    if (!captionKey.empty()) AddLabel(go->transform(), name + "Label", Stretch(), captionKey, fontSize);
+    if (!captionKey.empty())
+        AddLabel(go->transform(), name + "Label", Stretch(), captionKey, fontSize);
     return button;
 }
 
@@ -104,8 +105,8 @@ void BuildMainMenu(ScreenObjects& out, engine::Transform* canvas) {
 
     GameObject* safe = Element(go->transform(), "MainMenuSafeArea", Stretch());
     safe->AddComponent<IPhoneXUIHandler>();
-    AddLabel(safe->transform(), "Title", At({0.5f, 1.f}, {0.f, -220.f}, {960.f, 200.f}), "game.title",
-             140.f);
+    AddLabel(safe->transform(), "Title", At({0.5f, 1.f}, {0.f, -220.f}, {960.f, 200.f}),
+             "game.title", 140.f);
     AddLabel(safe->transform(), "Subtitle", At({0.5f, 1.f}, {0.f, -420.f}, {960.f, 80.f}),
              "menu.subtitle", 56.f);
 
@@ -193,8 +194,9 @@ void BuildLoadingCover(ScreenObjects& out, engine::World& world, engine::Scene& 
     AddLabel(title->transform(), "TitleLabel", Stretch(), "game.title", 130.f);
     cover->versionTmp = AddLabel(go->transform(), "VersionLabel",
                                  At({0.5f, 0.f}, {0.f, 60.f}, {600.f, 60.f}), "", 36.f);
-    engine::Label* dev = AddLabel(go->transform(), "DevModeLabel",
-                                  At({0.5f, 1.f}, {0.f, -80.f}, {600.f, 60.f}), "loading.dev_mode", 40.f);
+    engine::Label* dev =
+        AddLabel(go->transform(), "DevModeLabel", At({0.5f, 1.f}, {0.f, -80.f}, {600.f, 60.f}),
+                 "loading.dev_mode", 40.f);
     dev->SetColor(kAccent);
     cover->devModeTmp = dev->gameObject();
 }
