@@ -108,8 +108,14 @@ TEST_F(LanguageE2E, LangPicksTheTextsOfTheMenuTheTutorialAndTheBattleReadouts) {
 TEST_F(LanguageE2E, TheSettingsSwitchChangesTheMenuAtOnceIsSavedAndStartsTheNextRun) {
     app::RunnerHooks hooks = app::GameHooks();
     Shown before, after, play;
+    int captionShown[2] = {-1, -1};  // closed menu, open menu
     hooks.afterFrame = [&](engine::World& world) {
         const double t = e2e::Now();
+        for (engine::Label* label : world.FindObjectsOfType<engine::Label>(true)) {
+            if (label->gameObject()->name() != "LanguageButtonLabel") continue;
+            if (captionShown[0] < 0 && t >= 4.3) captionShown[0] = label->isActiveAndEnabled();
+            if (captionShown[1] < 0 && t >= 4.8) captionShown[1] = label->isActiveAndEnabled();
+        }
         if (before.empty() && t >= 4.8) before = Read(world, kMenu);
         if (after.empty() && t >= 5.2) after = Read(world, kMenu);
         if (play.empty() && t >= 8.0) play = Read(world, kPlay);
@@ -121,6 +127,8 @@ TEST_F(LanguageE2E, TheSettingsSwitchChangesTheMenuAtOnceIsSavedAndStartsTheNext
     o.events = true;
     std::ostringstream out, err;
     ASSERT_EQ(app::RunHeadless(o, hooks, out, err), 0) << err.str();
+    EXPECT_EQ(captionShown[0], 0) << "the switch's caption is not drawn while the menu is closed";
+    EXPECT_EQ(captionShown[1], 1);
     EXPECT_EQ(before.at("StartButtonLabel"), "开始");
     EXPECT_EQ(before.at("LanguageButtonLabel"), "中文");
     EXPECT_EQ(after.at("StartButtonLabel"), "PLAY") << "the menu changes at once";

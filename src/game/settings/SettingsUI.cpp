@@ -7,6 +7,7 @@
 #include "engine/scene/World.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Label.h"
 #include "game/audio/HapticManager.h"
 #include "game/audio/MusicManager.h"
 #include "game/text/GameTexts.h"
@@ -21,6 +22,15 @@ void SetSprite(const engine::Ref<engine::Button>& button, const std::string& spr
 
 void SetScale(const engine::Ref<engine::Button>& button, float scale) {
     if (button) button->transform()->SetLocalScale(glm::vec3(scale));
+}
+
+// The language switch's caption shows only while the menu is open: a label does not shrink
+// with the button's scale.
+void ShowCaption(const engine::Ref<engine::Button>& button, bool shown) {
+    if (!button) return;
+    if (auto* caption = button->gameObject()->GetComponentInChildren<engine::Label>(true)) {
+        caption->SetEnabled(shown);
+    }
 }
 
 bool IsHapticOn() {
@@ -61,6 +71,7 @@ void SettingsUI::Start() {
     SetScale(soundButton, 0.f);
     SetScale(musicButton, 0.f);
     SetScale(languageButton, 0.f);
+    ShowCaption(languageButton, isMenuOn);
     SetMenuTouchable(isMenuOn);
     // The saved switch, without the sample buzz that switching it from the menu gives.
     gameObject()->world()->Service<engine::Haptics>().SetEnabled(IsHapticOn());
@@ -76,6 +87,7 @@ void SettingsUI::OnSettingsButtonClick() {
     engine::Tween::KillById(PopTweenId);
     isMenuOn = !isMenuOn;
     SetMenuTouchable(isMenuOn);
+    ShowCaption(languageButton, isMenuOn);
     if (isMenuOn) {
         Pop(hapticButton.get(), true, 0.f);
         if (IsSoundAvailable) Pop(soundButton.get(), true, 0.1f);
