@@ -27,7 +27,7 @@ bool ParseInt(const std::string& s, Int& out) {
 std::string UsageText() {
     return "usage: lastwall [--headless] [--seconds S | --frames N] [--seed N] [--screen WxH]\n"
            "                [--dpi N] [--data-dir DIR] [--pref KEY=VALUE]... [--script FILE]\n"
-           "                [--events] [--screenshot FILE] [--dev]\n";
+           "                [--events] [--screenshot FILE] [--dev] [--lang zh|en]\n";
 }
 
 std::optional<std::string> ParseCommandLine(const std::vector<std::string>& args, RunOptions& o) {
@@ -94,6 +94,11 @@ std::optional<std::string> ParseCommandLine(const std::vector<std::string>& args
         } else if (a == "--screenshot") {
             if (auto e = value(v)) return e;
             o.screenshotPath = v;
+        } else if (a == "--lang") {
+            if (auto e = value(v)) return e;
+            if (v != "zh" && v != "en")
+                return "--lang expects zh (Chinese) or en (English), got '" + v + "'";
+            o.language = v;
         } else {
             return "unknown argument '" + a + "'";
         }

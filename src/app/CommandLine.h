@@ -30,6 +30,7 @@ struct RunOptions {
     std::string scriptPath;
     bool events = false;
     std::string screenshotPath;  // --screenshot FILE (needs the renderer)
+    std::string language;        // --lang zh|en; empty: the saved choice (Chinese by default)
 };
 
 // Parses argv[1..]. On failure returns the message to print (the caller exits with code 2).

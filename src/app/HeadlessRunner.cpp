@@ -14,6 +14,7 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/scene/World.h"
 #include "game/session/DevActions.h"
+#include "game/text/GameTexts.h"
 
 namespace app {
 namespace {
@@ -63,6 +64,7 @@ int PrepareRun(const RunOptions& options, const RunnerHooks& hooks, std::vector<
         }
     }
     DevActions::SetDevModeForRun(options.dev);
+    GameTexts::ChooseLanguage(ParseLanguage(options.language));  // --lang, else the saved switch
     engine::Random::InitState(options.seed);
     return 0;
 }

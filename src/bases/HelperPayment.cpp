@@ -20,6 +20,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "game/session/GameManager.h"
+#include "game/text/GameTexts.h"
 
 namespace HelperPayment {
 
@@ -61,7 +62,7 @@ std::string RemainingText(float remaining) {
     const double shown = std::round(static_cast<double>(remaining));
     // -0 would read "-0".
     const long long whole = shown == 0.0 ? 0 : static_cast<long long>(shown);
-    return std::to_string(whole) + " <sprite=0>";
+    return GameTexts::Format("price.remaining", whole);
 }
 
 void ShowProgress(engine::Image* fillImage, engine::Label* label, float paidAmount, float aiCost) {

@@ -63,6 +63,7 @@ std::optional<std::string> LoadGameData(const std::string& folder, GameData& out
     if (!economy) return economy.error;
     data.economy = std::move(*economy.value);
     if (auto e = LoadLevelCatalogue(folder + "/levels", data.levels)) return e;
+    if (auto e = GameTexts::Load(folder + "/texts.json", data.texts)) return e;
     out = data;
     return std::nullopt;
 }
@@ -71,6 +72,7 @@ const GameData& CurrentGameData() { return g_current; }
 void SetCurrentGameData(const GameData& data) {
     g_current = data;
     g_loaded = true;
+    GameTexts::SetTable(data.texts);
 }
 bool GameDataLoaded() { return g_loaded; }
 

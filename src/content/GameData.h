@@ -11,6 +11,7 @@
 #include "turrets/TurretBuilders.h"
 #include "economy/EconomyData.h"
 #include "game/session/GameSettings.h"
+#include "game/text/GameTexts.h"
 
 namespace content {
 
@@ -72,6 +73,7 @@ struct GameData {
     GameSettings gameSettings;
     EconomyData economy;  // currencies and permanent upgrades
     LevelCatalogue levels;  // the level templates' layouts (data/levels); empty until loaded
+    TextTable texts;        // every text the player sees (data/texts.json)
 };
 
 // The folder the data files are read from (the repository's data/ unless LASTWALL_DATA is set).

@@ -51,6 +51,7 @@
 #include "game/session/LoadingManager.h"
 #include "game/session/TimeManager.h"
 #include "game/settings/SettingsBuilder.h"
+#include "game/text/GameTexts.h"
 #include "game/ui/ScreensBuilder.h"
 #include "toolkit/pool/ObjectPooler.h"
 
@@ -222,7 +223,7 @@ void BuildLogo(engine::Scene& scene) {
     GameObject* titleGo = UiObject(world, "Title", videoTexture->transform());
     titleGo->GetComponent<engine::RectTransform>()->SetSizeDelta({900.f, 240.f});
     auto* title = titleGo->AddComponent<engine::Label>();
-    title->SetText("LASTWALL");
+    GameTexts::Bind(title, "game.title");
     title->SetFontSize(140.f);
     title->SetColor(Color(0.95f, 0.78f, 0.25f, 0.f));
     auto* anim = videoTexture->AddComponent<LogoTitle>();
@@ -236,7 +237,7 @@ void BuildLogo(engine::Scene& scene) {
     GameObject* finalTitle = UiObject(world, "FinalTitle", finalLogo->transform());
     finalTitle->GetComponent<engine::RectTransform>()->SetSizeDelta({900.f, 240.f});
     auto* ft = finalTitle->AddComponent<engine::Label>();
-    ft->SetText("LASTWALL");
+    GameTexts::Bind(ft, "game.title");
     ft->SetFontSize(140.f);
     ft->SetColor(Color(0.95f, 0.78f, 0.25f, 1.f));
     GameObject* tagline = UiObject(world, "Tagline", finalLogo->transform());
@@ -244,7 +245,7 @@ void BuildLogo(engine::Scene& scene) {
     tagRt->SetSizeDelta({900.f, 80.f});
     tagRt->SetAnchoredPosition({0.f, -170.f});
     auto* tl = tagline->AddComponent<engine::Label>();
-    tl->SetText("Hold the wall.");
+    GameTexts::Bind(tl, "logo.tagline");
     tl->SetFontSize(48.f);
 
     GameObject* logoGo = world.CreateGameObject("KorvelLogoScene", &scene);
@@ -280,7 +281,7 @@ void BuildWaveButton(engine::World& world, engine::Transform* hudArea) {
     GameObject* caption = UiObject(world, "WaveButtonText", button->transform());
     Fill(caption);
     auto* captionLabel = caption->AddComponent<engine::Label>();
-    captionLabel->SetText("FIGHT");
+    GameTexts::Bind(captionLabel, "battle.fight");
     captionLabel->SetFontSize(56.f);
 
     GameObject* index = UiObject(world, "WaveIndex", root->transform());
@@ -296,7 +297,7 @@ void BuildWaveButton(engine::World& world, engine::Transform* hudArea) {
     GameObject* banner = UiObject(world, "WaveCleared", root->transform());
     banner->GetComponent<engine::RectTransform>()->SetSizeDelta({800.f, 160.f});
     auto* bannerLabel = banner->AddComponent<engine::Label>();
-    bannerLabel->SetText("WAVE CLEARED");
+    GameTexts::Bind(bannerLabel, "battle.wave_cleared");
     bannerLabel->SetFontSize(96.f);
     bannerLabel->SetColor(Color(0.95f, 0.78f, 0.25f, 1.f));
     handler->waveClearedTextVisual = banner->transform();

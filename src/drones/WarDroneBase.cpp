@@ -19,6 +19,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "game/session/GameManager.h"
+#include "game/text/GameTexts.h"
 #include "toolkit/save/SaveKeys.h"
 
 namespace {
@@ -119,7 +120,7 @@ void WarDroneBase::ShowProgress() {
         fill->SetFillAmount(droneCost > 0.f ? paidAmount / droneCost : 1.f);
     }
     if (engine::Label* text = remainingCoinText.get()) {
-        text->SetText(fmt::format("{} <sprite=0>", remainingAmount()));
+        text->SetText(GameTexts::Format("price.remaining", remainingAmount()));
     }
 }
 

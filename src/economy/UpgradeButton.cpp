@@ -9,6 +9,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
+#include "game/text/GameTexts.h"
 
 void UpgradeButton::Awake() {
     if (engine::Button* b = button.get()) {
@@ -87,7 +88,7 @@ void UpgradeButton::SetCannotAfford() {
 void UpgradeButton::SetMaxLevel() {
     SetEnabled(false);
     if (levelText) levelText->SetText(upgrade->LevelText());
-    if (priceText) priceText->SetText("MAX");
+    if (priceText) priceText->SetText(GameTexts::Get("desk.max"));
 }
 
 void UpgradeButton::SetAvailable() {

@@ -16,6 +16,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/visual/MeshRenderer.h"
 #include "engine/visual/PrimitivePart.h"
+#include "game/text/GameTexts.h"
 
 using engine::Color;
 using engine::PrimitiveType;
@@ -32,7 +33,7 @@ Color DeskShade(const Color& c, float k) {
 
 struct DeskLook {
     const char* name;
-    const char* signText;
+    const char* signText;  // a text key
     Color color;
     float outward;  // -1: the counter stands on the pad's -x side, +1 on its +x side
 };
@@ -50,7 +51,7 @@ void DeskSign(engine::World& world, engine::Transform* parent, const DeskLook& l
     rt->SetAnchors({0.f, 0.f}, {1.f, 1.f});
     rt->SetSizeDelta({0.f, 0.f});
     auto* label = text->AddComponent<engine::Label>();
-    label->SetText(look.signText);
+    GameTexts::Bind(label, look.signText);
     label->SetFontSize(40.f);
     label->SetColor(look.color);
 }
@@ -164,9 +165,9 @@ UpgradeDesks BuildUpgradeDesksFor(engine::World& world, BaseController* base) {
     // The counter stands on the side towards the nearer fence, out of the yard's way.
     auto outward = [](const glm::vec3& at) { return at.x < 0.f ? -1.f : 1.f; };
     out.playerDesk = BuildUpgradeDeskObject<PlayerUpgradeDesk>(
-        world, base, playerAt, {"PlayerUpgradeDesk", "PLAYER", kPlayerDeskColor, outward(playerAt)});
+        world, base, playerAt, {"PlayerUpgradeDesk", "desk.sign_player", kPlayerDeskColor, outward(playerAt)});
     out.baseDesk = BuildUpgradeDeskObject<BaseUpgradeDesk>(
-        world, base, baseAt, {"BaseUpgradeDesk", "BASE", kBaseDeskColor, outward(baseAt)});
+        world, base, baseAt, {"BaseUpgradeDesk", "desk.sign_base", kBaseDeskColor, outward(baseAt)});
     out.baseDesk->baseType = base->baseType;
     return out;
 }

@@ -15,6 +15,7 @@
 #include "engine/ui/Label.h"
 #include "game/audio/HapticManager.h"
 #include "game/session/GameManager.h"
+#include "game/text/GameTexts.h"
 
 namespace {
 
@@ -35,7 +36,7 @@ void ApplyUpgradeSprite(engine::Image* image, const UpgradeSprite& sprite) {
 }
 
 std::string UpgradeDeskLevelText(int level) {
-    return fmt::format(" LVL. {0}", level);
+    return GameTexts::Format("desk.level", level);
 }
 
 void CheckUpgradeRowButtons(const UpgradePanelRows& rows, const UpgradeSprite& defaultSprite,
@@ -57,7 +58,7 @@ void MaxCheckUpgradeRows(const UpgradePanelRows& rows, const UpgradeSprite& defa
             row.button->SetInteractable(false);
             ApplyUpgradeSprite(DeskPanelButtonImage(row.button), defaultSprite);
         }
-        if (row.priceText) row.priceText->SetText("MAX");
+        if (row.priceText) row.priceText->SetText(GameTexts::Get("desk.max"));
     }
 }
 

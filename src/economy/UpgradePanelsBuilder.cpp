@@ -18,6 +18,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
+#include "game/text/GameTexts.h"
 #include "game/ui/ScreensBuilder.h"
 
 using engine::Color;
@@ -84,12 +85,13 @@ UpPanelRowParts UpPanelRowOf(engine::Transform* card, int index, const std::stri
         UpPanelRect(card, key + "Row", {0.5f, 1.f},
                     {0.f, -190.f - 250.f * static_cast<float>(index)}, {860.f, 220.f});
     UpPanelImage(row, kUpPanelRow, true);
-    UpPanelLabel(
-        UpPanelRect(row->transform(), key + "Name", {0.f, 1.f}, {40.f, -30.f}, {440.f, 90.f}),
-        title, 60.f, engine::TextAlignment::Left);
+    GameTexts::Bind(UpPanelLabel(UpPanelRect(row->transform(), key + "Name", {0.f, 1.f},
+                                             {40.f, -30.f}, {440.f, 90.f}),
+                                 "", 60.f, engine::TextAlignment::Left),
+                    title);
     out.level = UpPanelLabel(
         UpPanelRect(row->transform(), key + "LevelText", {0.f, 0.f}, {40.f, 30.f}, {440.f, 70.f}),
-        " LVL. 1", 46.f, engine::TextAlignment::Left, kUpPanelDim);
+        GameTexts::Format("desk.level", 1), 46.f, engine::TextAlignment::Left, kUpPanelDim);
 
     GameObject* buttonGo =
         UpPanelRect(row->transform(), "Button" + key, {1.f, 0.5f}, {-30.f, 0.f}, {320.f, 150.f});
@@ -135,10 +137,13 @@ UpPanelFrame UpPanelFrameOf(engine::World& world, const ScreenObjects& screens,
     GameObject* header =
         UpPanelRect(f.card, name + "Header", {0.5f, 1.f}, {0.f, 0.f}, {920.f, 150.f});
     UpPanelImage(header, accent, false);
-    UpPanelLabel(UpPanelFill(header->transform(), name + "Title"), title, 76.f,
-                 engine::TextAlignment::Center);
-    UpPanelLabel(UpPanelRect(f.card, name + "Hint", {0.5f, 0.f}, {0.f, 30.f}, {860.f, 70.f}),
-                 "Tap outside to close", 40.f, engine::TextAlignment::Center, kUpPanelDim);
+    GameTexts::Bind(UpPanelLabel(UpPanelFill(header->transform(), name + "Title"), "", 76.f,
+                                 engine::TextAlignment::Center),
+                    title);
+    GameTexts::Bind(
+        UpPanelLabel(UpPanelRect(f.card, name + "Hint", {0.5f, 0.f}, {0.f, 30.f}, {860.f, 70.f}),
+                     "", 40.f, engine::TextAlignment::Center, kUpPanelDim),
+        "upgrades.close_hint");
     root->SetActive(false);
     return f;
 }
@@ -155,7 +160,7 @@ std::shared_ptr<PermaUpgrade> UpPanelAsset(const PermaUpgradeManager* manager, U
 template <class Panel>
 struct UpPanelRowFields {
     const char* key;
-    const char* title;
+    const char* title;  // a text key
     engine::Ref<engine::Button> Panel::*button;
     engine::Ref<engine::Label> Panel::*priceText;
     engine::Ref<engine::Label> Panel::*levelText;
@@ -185,11 +190,12 @@ PlayerUpgradePanel* UpPanelBuildPlayer(engine::World& world, const ScreenObjects
                                        const PermaUpgradeManager* manager) {
     using P = PlayerUpgradePanel;
     auto* panel = UpPanelOf<P>(
-        world, screens, "PlayerUpgradePanel", "PLAYER UPGRADES", kPlayerDeskColor,
-        {{{"Speed", "SPEED", &P::buttonSpeed, &P::speedPriceText, &P::speedLevelText},
-          {"Capacity", "CAPACITY", &P::buttonCapacity, &P::capacityPriceText,
+        world, screens, "PlayerUpgradePanel", "upgrades.player_title", kPlayerDeskColor,
+        {{{"Speed", "upgrades.row_speed", &P::buttonSpeed, &P::speedPriceText, &P::speedLevelText},
+          {"Capacity", "upgrades.row_capacity", &P::buttonCapacity, &P::capacityPriceText,
            &P::capacityLevelText},
-          {"Income", "INCOME", &P::buttonIncome, &P::incomePriceText, &P::incomeLevelText}}});
+          {"Income", "upgrades.row_income", &P::buttonIncome, &P::incomePriceText,
+           &P::incomeLevelText}}});
     panel->speedUpgrade = UpPanelAsset(manager, UpgradeType::PlayerSpeed);
     panel->capacityUpgrade = UpPanelAsset(manager, UpgradeType::PlayerCapacity);
     panel->incomeUpgrade = UpPanelAsset(manager, UpgradeType::PlayerIncome);
@@ -198,13 +204,13 @@ PlayerUpgradePanel* UpPanelBuildPlayer(engine::World& world, const ScreenObjects
 
 BaseUpgradePanel* UpPanelBuildBase(engine::World& world, const ScreenObjects& screens) {
     using B = BaseUpgradePanel;
-    return UpPanelOf<B>(
-        world, screens, "BaseUpgradePanel", "BASE UPGRADES", kBaseDeskColor,
-        {{{"GunSpeed", "FIRE RATE", &B::buttonGunSpeed, &B::gunSpeedPriceText,
-           &B::gunSpeedLevelText},
-          {"GunPower", "DAMAGE", &B::buttonGunPower, &B::gunPowerPriceText, &B::gunPowerLevelText},
-          {"WallHealth", "WALL HEALTH", &B::buttonWallHealth, &B::wallHealthPriceText,
-           &B::wallHealthLevelText}}});
+    return UpPanelOf<B>(world, screens, "BaseUpgradePanel", "upgrades.base_title", kBaseDeskColor,
+                        {{{"GunSpeed", "upgrades.row_fire_rate", &B::buttonGunSpeed,
+                           &B::gunSpeedPriceText, &B::gunSpeedLevelText},
+                          {"GunPower", "upgrades.row_damage", &B::buttonGunPower,
+                           &B::gunPowerPriceText, &B::gunPowerLevelText},
+                          {"WallHealth", "upgrades.row_wall_health", &B::buttonWallHealth,
+                           &B::wallHealthPriceText, &B::wallHealthLevelText}}});
 }
 
 // A mark drawn on the upgrade's icon.
@@ -219,6 +225,25 @@ std::string UpPanelIconMark(UpgradeType type) {
         default:
             return "+";
     }
+}
+
+// The text key of the upgrade's name on its menu button.
+const char* UpPanelNameKey(UpgradeType type) {
+    switch (type) {
+        case UpgradeType::PlayerSpeed:
+            return "upgrade.name_player_speed";
+        case UpgradeType::PlayerCapacity:
+            return "upgrade.name_player_capacity";
+        case UpgradeType::PlayerIncome:
+            return "upgrade.name_player_income";
+        case UpgradeType::GunSpeed:
+            return "upgrade.name_gun_speed";
+        case UpgradeType::GunPower:
+            return "upgrade.name_gun_power";
+        case UpgradeType::WallHealth:
+            return "upgrade.name_wall_health";
+    }
+    return "";
 }
 
 // One menu button: background, icon, name, level, the price tag, and the badge.
@@ -238,8 +263,9 @@ UpgradeButton* UpPanelMenuButton(engine::Transform* list, int index,
     UpPanelLabel(UpPanelFill(icon->transform(), key + "IconMark"), UpPanelIconMark(upgrade->type),
                  48.f, engine::TextAlignment::Center);
     b->upgradeNameText = UpPanelLabel(
-        UpPanelRect(go->transform(), key + "Name", {0.5f, 1.f}, {0.f, -115.f}, {280.f, 60.f}),
-        upgrade->UpgradeNameText(), 44.f, engine::TextAlignment::Center);
+        UpPanelRect(go->transform(), key + "Name", {0.5f, 1.f}, {0.f, -115.f}, {280.f, 60.f}), "",
+        44.f, engine::TextAlignment::Center);
+    GameTexts::Bind(b->upgradeNameText.get(), UpPanelNameKey(upgrade->type));
     b->levelText = UpPanelLabel(
         UpPanelRect(go->transform(), key + "Level", {0.5f, 1.f}, {0.f, -175.f}, {280.f, 50.f}), "",
         38.f, engine::TextAlignment::Center);

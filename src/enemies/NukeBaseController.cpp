@@ -14,6 +14,7 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/tween/Tween.h"
 #include "game/session/GameManager.h"
+#include "game/text/GameTexts.h"
 #include "toolkit/save/SaveKeys.h"
 
 CharacterHandler* NukeBaseController::player() const {
@@ -31,7 +32,7 @@ float NukeBaseController::NukeCostForLevel(int level) {
 
 std::string NukeBaseController::RemainingText(float remaining) {
     const long long whole = std::isfinite(remaining) ? std::llround(std::max(remaining, 0.f)) : 0;
-    return std::to_string(whole) + " <sprite=0>";
+    return GameTexts::Format("price.remaining", whole);
 }
 
 float NukeBaseController::LoadSavedPaidAmount(float cost) {

@@ -6,6 +6,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
+#include "game/text/GameTexts.h"
 #include "hud/UIBaseWallHealth.h"
 #include "hud/UIBattleReadouts.h"
 #include "hud/UIClearBaseText.h"
@@ -168,7 +169,7 @@ BattleHudObjects BuildBattleHud(engine::Transform* parent) {
             Node("ReloadVisual", holder->transform(), {0.5f, 0.f}, {0.f, 280.f}, {600.f, 110.f});
         engine::Label* label = Text("ReloadText", visual->transform(), {0.5f, 0.5f}, {0.f, 0.f},
                                     {600.f, 120.f}, 64.f, kWarning);
-        label->SetText("装弹!");
+        GameTexts::Bind(label, "hud.reload");
         auto* c = holder->AddComponent<UIReloadText>();
         c->reloadText = label;
         c->visual = visual;

@@ -7,6 +7,7 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/visual/ParticleSystem.h"
+#include "game/text/GameTexts.h"
 #include "hud/PerfectText.h"
 #include "hud/PerfectTextGlow.h"
 
@@ -39,8 +40,11 @@ PerfectText* BuildPerfectTextBanner(engine::World& world, engine::Transform* can
     engine::GameObject* root = world.CreateGameObject("PerfectText", canvas);
     root->AddComponent<engine::RectTransform>()->SetSizeDelta({1080.f, 400.f});
     auto* perfect = root->AddComponent<PerfectText>();
-    perfect->data.randomPool = {"PERFECT!", "GREAT!", "AWESOME!", "AMAZING!"};
-    perfect->data.incrementalPool = {"GOOD!", "GREAT!", "AWESOME!", "UNSTOPPABLE!"};
+    perfect->data.randomPool = {GameTexts::Get("praise.perfect"), GameTexts::Get("praise.great"),
+                                GameTexts::Get("praise.awesome"), GameTexts::Get("praise.amazing")};
+    perfect->data.incrementalPool = {GameTexts::Get("praise.good"), GameTexts::Get("praise.great"),
+                                     GameTexts::Get("praise.awesome"),
+                                     GameTexts::Get("praise.unstoppable")};
 
     engine::RectTransform* banner =
         PerfectTextRect(world, "Banner", root->transform(), glm::vec2(0.f), {1080.f, 400.f});

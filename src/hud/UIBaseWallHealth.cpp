@@ -1,10 +1,12 @@
 #include "hud/UIBaseWallHealth.h"
 
+#include "game/text/GameTexts.h"
+
 const char* UIBaseWallHealth::BaseLabel(BaseType baseType) {
     switch (baseType) {
-        case BaseType::Base1: return "墙 1 ";
-        case BaseType::Base2: return "墙 2 ";
-        case BaseType::Base3: return "墙 3 ";
+        case BaseType::Base1: return "hud.wall_1";
+        case BaseType::Base2: return "hud.wall_2";
+        case BaseType::Base3: return "hud.wall_3";
         default: return nullptr;
     }
 }
@@ -25,5 +27,5 @@ void UIBaseWallHealth::HideBar() {
 void UIBaseWallHealth::FillWallHealthBar(float ratio, BaseType baseType) {
     if (engine::Image* fill = fillImage.get()) fill->SetFillAmount(ratio);
     const char* label = BaseLabel(baseType);
-    if (engine::Label* text = baseText.get(); text && label) text->SetText(label);
+    if (engine::Label* text = baseText.get(); text && label) text->SetText(GameTexts::Get(label));
 }

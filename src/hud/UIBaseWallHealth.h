@@ -21,5 +21,5 @@ class UIBaseWallHealth : public MonoSingleton<UIBaseWallHealth> {
     // The fill, and the label for Base1..Base3 ("墙 1 " ...); other types change only the fill.
     void FillWallHealthBar(float ratio, BaseType baseType);
     // The label of a base, or null for a type without one.
-    static const char* BaseLabel(BaseType baseType);
+    static const char* BaseLabel(BaseType baseType);  // the label's text key
 };

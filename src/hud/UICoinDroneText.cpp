@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "engine/core/Time.h"
+#include "game/text/GameTexts.h"
 
 void UICoinDroneText::Init() { Sleep(); }
 
@@ -12,7 +13,7 @@ void UICoinDroneText::Sleep() {
     currentCountdown = 0.f;
     canCountdown = false;
     if (engine::Label* text = droneCountdownText.get()) text->SetColor(activateTextColor);
-    WriteText(AsleepText);
+    WriteText(GameTexts::Get(AsleepText));
 }
 
 void UICoinDroneText::SetCountDown(float countdownStartValue) {

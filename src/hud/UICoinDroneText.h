@@ -18,7 +18,7 @@ class UICoinDroneText : public MonoSingleton<UICoinDroneText> {
     float currentCountdown = 0.f;
     bool canCountdown = false;
 
-    static constexpr const char* AsleepText = "睡觉  ";
+    static constexpr const char* AsleepText = "hud.drone_asleep";  // a text key: "睡觉  "
 
     void Init();
     // Starts the countdown from the drone's battery time.

@@ -9,6 +9,7 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
 #include "game/audio/HapticManager.h"
+#include "game/text/GameTexts.h"
 
 using engine::Ease;
 using engine::Tween;
@@ -112,7 +113,7 @@ void UIEnemyWaveHandler::OnUpgradePanelClosed() {
 }
 
 void UIEnemyWaveHandler::UpdateWaveText(int waveNumber) {
-    if (waveIndexText) waveIndexText->SetText(fmt::format("僵尸波: {0}", waveNumber + 1));
+    if (waveIndexText) waveIndexText->SetText(GameTexts::Format("hud.wave", waveNumber + 1));
 }
 
 void UIEnemyWaveHandler::ShowWaveIndexText() {

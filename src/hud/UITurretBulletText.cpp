@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "game/text/GameTexts.h"
+
 void UITurretBulletText::Awake() {
     MonoSingleton<UITurretBulletText>::Awake();
     Bind();
@@ -36,6 +38,6 @@ void UITurretBulletText::UpdateBulletAmount(int count) {
 
 void UITurretBulletText::UpdateText() {
     if (engine::Label* text = bulletAmountText.get()) {
-        text->SetText("X " + std::to_string(bulletAmount));
+        text->SetText(GameTexts::Format("hud.bullets", bulletAmount));
     }
 }

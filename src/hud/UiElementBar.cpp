@@ -8,6 +8,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
+#include "game/text/GameTexts.h"
 #include "hud/UiFloatText.h"
 
 UiElementBar::UiElementBar(const UiElementBar& other)
@@ -46,9 +47,10 @@ void UiElementBar::UpdateText(float amount, float ratio) {
     engine::Label* label = stackText.get();
     if (!label) return;
     if (showRatio) {
-        label->SetText("%" + UiFloatText(ratio * 100.f));
+        label->SetText(GameTexts::Format("hud.bar_percent", UiFloatText(ratio * 100.f)));
     } else if (showMaxLimit) {
-        label->SetText(UiFloatText(amount) + "/" + UiFloatText(MaxLimit));
+        label->SetText(
+            GameTexts::Format("hud.bar_of_max", UiFloatText(amount), UiFloatText(MaxLimit)));
     } else {
         label->SetText(UiFloatText(amount));
     }

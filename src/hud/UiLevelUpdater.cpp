@@ -4,9 +4,10 @@
 
 #include "engine/ui/Label.h"
 #include "game/session/SaveData.h"
+#include "game/text/GameTexts.h"
 
 std::string UiLevelUpdater::LevelText(int level) const {
-    return fmt::format(fmt::runtime(addLevelText ? " LVL. {0}" : "{0}"), level + 1);
+    return addLevelText ? GameTexts::Format("hud.level", level + 1) : fmt::format("{0}", level + 1);
 }
 
 void UiLevelUpdater::OnEnable() {

@@ -21,6 +21,7 @@
 #include "engine/input/Screen.h"
 #include "engine/platform/Paths.h"
 #include "engine/scene/World.h"
+#include "game/text/GameTexts.h"
 #include "render/AudioDevice.h"
 #include "render/InputBridge.h"
 #include "render/UiRenderer.h"
@@ -165,8 +166,9 @@ bool RunWindow(const GameSession& session, const WindowRunOptions& options, std:
             DrawGameFrame(world, renderer, ui, vp);
             if (defaultPauseActive()) {
                 const float px = std::max(static_cast<float>(vp.height) / 24.f, 14.f);
-                ui.DrawOverlayText("Paused - Esc to resume", static_cast<float>(vp.width) * 0.5f - px * 5.5f,
-                                   static_cast<float>(vp.height) * 0.45f, px, engine::Color::white(), vp);
+                ui.DrawOverlayText(
+                    GameTexts::Get("pause.hint"), static_cast<float>(vp.width) * 0.5f - px * 5.5f,
+                    static_cast<float>(vp.height) * 0.45f, px, engine::Color::white(), vp);
             }
             if (overlay) {
                 char text[96];

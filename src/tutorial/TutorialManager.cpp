@@ -17,6 +17,7 @@
 #include "engine/prefs/Prefs.h"
 #include "game/session/GameManager.h"
 #include "game/session/SaveData.h"
+#include "game/text/GameTexts.h"
 #include "hud/UIEnemyWaveHandler.h"
 #include "toolkit/save/KorvelPrefs.h"
 #include "toolkit/save/SaveKeys.h"
@@ -137,7 +138,7 @@ Routine TutorialManager::RepairWallRoutine() {
         [this] { return !isInBattle() && IsWallDamaged() && !IsCurrentBaseDestroyed(); });
     isWallRepairInProgress = true;
     SetWaveButton(false);
-    TutorialUI::ShowText(TextRepairWall);
+    TutorialUI::ShowText(GameTexts::Get(TextRepairWall));
     PointAt(Point(&BaseController::TutorialPointRepairWall));
 
     co_await WaitUntil([this] { return !IsWallDamaged(); });
@@ -156,7 +157,7 @@ Routine TutorialManager::WaitForNonCombatRoutine() {
 
 Routine TutorialManager::GatherAmmoRoutine() {
     co_await WaitForNonCombatRoutine();
-    TutorialUI::ShowText(TextGatherAmmo);
+    TutorialUI::ShowText(GameTexts::Get(TextGatherAmmo));
     PointAt(Point(&BaseController::TutorialPointAmmoFactory));
     co_await WaitUntil([this] { return IsReachedAmmoFactory; });
     SetCurrentState(TutorialStates::GoToTurret);
@@ -166,7 +167,7 @@ Routine TutorialManager::GatherAmmoRoutine() {
 
 Routine TutorialManager::GoToTurretRoutine() {
     co_await WaitForNonCombatRoutine();
-    TutorialUI::ShowText(TextGoToTurret);
+    TutorialUI::ShowText(GameTexts::Get(TextGoToTurret));
     PointAt(Point(&BaseController::TutorialPointMainTurret));
     co_await WaitUntil([this] { return IsReachedMainTurret; });
     SetCurrentState(TutorialStates::StartBattle);
@@ -176,7 +177,7 @@ Routine TutorialManager::GoToTurretRoutine() {
 
 Routine TutorialManager::StartBattleRoutine() {
     co_await WaitForNonCombatRoutine();
-    TutorialUI::ShowText(TextStartBattle);
+    TutorialUI::ShowText(GameTexts::Get(TextStartBattle));
     TutorialUI::ShowHandOnStartBattle();
     co_await WaitUntil([this] { return IsBattleStarted; });
     SetCurrentState(TutorialStates::Aim);
@@ -185,7 +186,7 @@ Routine TutorialManager::StartBattleRoutine() {
 }
 
 Routine TutorialManager::AimRoutine() {
-    TutorialUI::ShowText(TextAim);
+    TutorialUI::ShowText(GameTexts::Get(TextAim));
     TutorialUI::ShowDragHand();
     co_await WaitUntil([this] { return DragTotalCmSquared() >= 1.f; });
     SetCurrentState(TutorialStates::FinishBattle);
@@ -203,7 +204,7 @@ Routine TutorialManager::DismountRoutine() {
     co_await WaitForNonCombatRoutine();
     const bool shown = !isDismounted();
     if (shown) {
-        TutorialUI::ShowText(TextDismount);
+        TutorialUI::ShowText(GameTexts::Get(TextDismount));
         TutorialUI::ShowSwipeDownHand();
     }
     co_await WaitUntil([this] { return isDismounted(); });
@@ -220,7 +221,7 @@ Routine TutorialManager::CoinDroneActivateRoutine() {
         co_return;
     }
     co_await WaitForNonCombatRoutine();
-    TutorialUI::ShowText(TextCoinDrone);
+    TutorialUI::ShowText(GameTexts::Get(TextCoinDrone));
     PointAt(Point(&BaseController::TutorialPointCoinDrone));
     co_await WaitUntil([this] { return IsCoinDroneActivated; });
     SetCurrentState(TutorialStates::HelperAmmo);
@@ -235,7 +236,7 @@ Routine TutorialManager::HelperAmmoRoutine() {
     for (;;) {
         co_await WaitUntil([this] { return CanAffordAICarrier(); });
         co_await WaitForNonCombatRoutine();
-        TutorialUI::ShowText(TextHelperAmmo);
+        TutorialUI::ShowText(GameTexts::Get(TextHelperAmmo));
         PointAt(Point(&BaseController::TutorialPointAmmoWorker));
         co_await WaitUntil([this] {
             return IsAmmoHelperActivated || !CanAffordAICarrier() || isInBattle();
@@ -256,7 +257,7 @@ Routine TutorialManager::BaseUpgradeRoutine() {
         // Only an opening of this prompt's desk counts, not one from an earlier try.
         IsBaseUpgradeReached = false;
         IsBaseUpgradeClosed = false;
-        TutorialUI::ShowText(TextBaseUpgrade);
+        TutorialUI::ShowText(GameTexts::Get(TextBaseUpgrade));
         PointAt(Point(&BaseController::TutorialPointBaseUpgrade));
         co_await WaitUntil([this] {
             return IsBaseUpgradeReached || !CanAffordAnyBaseUpgrade() || isInBattle();
@@ -277,7 +278,7 @@ Routine TutorialManager::PlayerUpgradeRoutine() {
         co_await WaitForNonCombatRoutine();
         IsPlayerUpgradeReached = false;
         IsPlayerUpgradeClosed = false;
-        TutorialUI::ShowText(TextPlayerUpgrade);
+        TutorialUI::ShowText(GameTexts::Get(TextPlayerUpgrade));
         PointAt(Point(&BaseController::TutorialPointPlayerUpgrade));
         co_await WaitUntil([this] {
             return IsPlayerUpgradeReached || !CanAffordAnyPlayerUpgrade() || isInBattle();
@@ -297,7 +298,7 @@ Routine TutorialManager::HelperTurretRoutine() {
         co_await WaitUntil([this] { return IsCurrentBaseLast(); });
         co_await WaitUntil([this] { return CanAffordAITurret(); });
         co_await WaitForNonCombatRoutine();
-        TutorialUI::ShowText(TextHelperTurret);
+        TutorialUI::ShowText(GameTexts::Get(TextHelperTurret));
         PointAt(Point(&BaseController::TutorialPointHelperTurret));
         co_await WaitUntil([this] {
             return IsTurretHelperActivated || !CanAffordAITurret() || isInBattle();
@@ -314,7 +315,7 @@ Routine TutorialManager::HelperTurretRoutine() {
 Routine TutorialManager::NukeRoutine() {
     for (;;) {
         co_await WaitUntil([this] { return IsCurrentBaseLast(); });
-        TutorialUI::ShowText(TextNuke);
+        TutorialUI::ShowText(GameTexts::Get(TextNuke));
         PointAt(Point(&BaseController::TutorialPointNuke));
         co_await WaitUntil([this] { return IsNukeReached || isInBattle(); });
         if (IsNukeReached) {

@@ -59,19 +59,19 @@ class TutorialManager : public MonoSingleton<TutorialManager> {
     // manager (quietly nothing without one). Returns whether it did.
     static bool ReportIfAt(TutorialStates step, bool TutorialManager::*flag);
 
-    // --- prompts (the game's own texts, trailing blanks included) -------------------------
-    static constexpr std::string_view TextRepairWall = "Repair Wall";
-    static constexpr std::string_view TextGatherAmmo = "收集弹药";
-    static constexpr std::string_view TextGoToTurret = "去炮塔   ";
-    static constexpr std::string_view TextStartBattle = "开始战斗";
-    static constexpr std::string_view TextAim = "住并拖动瞄准  ";
-    static constexpr std::string_view TextDismount = " ";
-    static constexpr std::string_view TextCoinDrone = "激活无人机收集硬币         ";
-    static constexpr std::string_view TextHelperAmmo = "激活弹药助手  ";
-    static constexpr std::string_view TextBaseUpgrade = "升级基地";
-    static constexpr std::string_view TextPlayerUpgrade = "升级角色     ";
-    static constexpr std::string_view TextHelperTurret = "激活炮塔助手    ";
-    static constexpr std::string_view TextNuke = "释放核弹结束僵尸   ";
+    // --- prompts: text keys (data/texts.json holds the texts, trailing blanks included) ---
+    static constexpr std::string_view TextRepairWall = "tutorial.repair_wall";
+    static constexpr std::string_view TextGatherAmmo = "tutorial.gather_ammo";
+    static constexpr std::string_view TextGoToTurret = "tutorial.go_to_turret";
+    static constexpr std::string_view TextStartBattle = "tutorial.start_battle";
+    static constexpr std::string_view TextAim = "tutorial.aim";
+    static constexpr std::string_view TextDismount = "tutorial.dismount";
+    static constexpr std::string_view TextCoinDrone = "tutorial.coin_drone";
+    static constexpr std::string_view TextHelperAmmo = "tutorial.helper_ammo";
+    static constexpr std::string_view TextBaseUpgrade = "tutorial.base_upgrade";
+    static constexpr std::string_view TextPlayerUpgrade = "tutorial.player_upgrade";
+    static constexpr std::string_view TextHelperTurret = "tutorial.helper_turret";
+    static constexpr std::string_view TextNuke = "tutorial.nuke";
 
     // --- routines -------------------------------------------------------------------------
     engine::Routine TutorialMainRoutine();

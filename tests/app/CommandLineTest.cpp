@@ -64,6 +64,29 @@ TEST(CommandLine, BadArgumentsSayWhatIsWrong) {
     }
 }
 
+TEST(CommandLine, LangIsChineseOrEnglishAndNothingElse) {
+    for (const char* lang : {"zh", "en"}) {
+        RunOptions o;
+        auto err = ParseCommandLine({"--headless", "--lang", lang}, o);
+        ASSERT_FALSE(err) << *err;
+        EXPECT_EQ(o.language, lang);
+    }
+    RunOptions o;
+    ASSERT_FALSE(ParseCommandLine({"--headless"}, o));
+    EXPECT_EQ(o.language, "") << "no --lang: the saved choice decides";
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"--lang", "fr"}, {"--lang", "EN"}, {"--lang", ""}, {"--lang", "zh-CN"}}) {
+        auto err = ParseCommandLine(args, o);
+        ASSERT_TRUE(err) << args[1];
+        EXPECT_NE(err->find("--lang expects zh (Chinese) or en (English), got '" + args[1] + "'"),
+                  std::string::npos)
+            << *err;
+    }
+    auto err = ParseCommandLine({"--lang"}, o);
+    ASSERT_TRUE(err);
+    EXPECT_NE(err->find("--lang needs a value"), std::string::npos) << *err;
+}
+
 TEST(Script, ParsesAndSortsSteps) {
     std::vector<ScriptStep> steps;
     auto err = ParseScript(R"([

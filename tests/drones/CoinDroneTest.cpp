@@ -11,6 +11,7 @@
 #include "bases/BuildingStatus.h"
 #include "engine/core/Time.h"
 #include "engine/tween/Tween.h"
+#include "game/text/GameTexts.h"
 
 using States = CoinDrone::States;
 
@@ -25,7 +26,7 @@ TEST_F(CoinDroneTest, StandingOnThePadWakesTheDroneOnceAndItTakesOff) {
     EXPECT_NEAR(DroneHeight(), kLandHeight, 1e-4f);
     EXPECT_TRUE(drone->sleepParticles->isPlaying());
     EXPECT_FLOAT_EQ(drone->eyesTextureScale.y, drone->maxTiling) << "asleep with its eyes shut";
-    EXPECT_EQ(CountdownText(), UICoinDroneText::AsleepText);
+    EXPECT_EQ(CountdownText(), GameTexts::Get(UICoinDroneText::AsleepText));
     const int hapticsBefore = HapticsPlayed();
 
     StepOnPad();
@@ -132,7 +133,7 @@ TEST_F(CoinDroneTest, WithTheBatteryEmptyTheDroneFinishesItsLegFliesHomeAndLands
     EXPECT_FALSE(pad->IsCoinDroneAwake());
     EXPECT_FLOAT_EQ(drone->eyesTextureScale.y, drone->maxTiling);
     EXPECT_FLOAT_EQ(drone->eyesTextureOffset.y, drone->maxOffset);
-    EXPECT_EQ(CountdownText(), UICoinDroneText::AsleepText);
+    EXPECT_EQ(CountdownText(), GameTexts::Get(UICoinDroneText::AsleepText));
     EXPECT_TRUE(drone->isLowBattery) << "stays low while asleep";
 
     StepOnPad();
@@ -163,7 +164,7 @@ TEST_F(CoinDroneTest, DestroyingThePadSendsTheDroneHomeAfterItsLegAndKeepsItAsle
     StepOnPad();
     world->StepSeconds(1.f);
     EXPECT_EQ(drone->CurrentState(), States::Standby) << "a broken pad wakes nothing";
-    EXPECT_EQ(CountdownText(), UICoinDroneText::AsleepText);
+    EXPECT_EQ(CountdownText(), GameTexts::Get(UICoinDroneText::AsleepText));
 }
 
 TEST_F(CoinDroneTest, ACoinPickedUpOnTheWayStillLeavesItsSpotGathered) {

@@ -33,6 +33,7 @@
 #include "engine/ui/Button.h"
 #include "game/session/GameManager.h"
 #include "game/session/SaveData.h"
+#include "game/text/GameTexts.h"
 #include "hud/UIEnemyWaveHandler.h"
 #include "toolkit/save/KorvelPrefs.h"
 #include "toolkit/save/SaveKeys.h"
@@ -164,7 +165,8 @@ TEST_F(FirstLevelE2E, ANewPlayerFollowsTheTutorialThroughTheWholeFirstLevelToThe
         }
         engine::Transform* arrow = FirstLevelArrowTarget();
         const std::string text = FirstLevelPromptText();
-        if (!text.empty() && !prompt.count(step) && text != TutorialManager::TextRepairWall) {
+        if (!text.empty() && !prompt.count(step) &&
+            text != GameTexts::Get(TutorialManager::TextRepairWall)) {
             prompt[step] = text;
             promptBase[step] = base->baseType;
         }
@@ -174,7 +176,7 @@ TEST_F(FirstLevelE2E, ANewPlayerFollowsTheTutorialThroughTheWholeFirstLevelToThe
         // is about.
         auto measure = [&](const glm::vec3& thing) {
             if (arrow && !arrowOffTarget.count(step) && !text.empty() &&
-                text != TutorialManager::TextRepairWall) {
+                text != GameTexts::Get(TutorialManager::TextRepairWall)) {
                 arrowOffTarget[step] = FirstLevelFlat(arrow->position(), thing);
             }
         };
@@ -367,7 +369,7 @@ TEST_F(FirstLevelE2E, ANewPlayerFollowsTheTutorialThroughTheWholeFirstLevelToThe
         {S::HelperTurret, TutorialManager::TextHelperTurret},
         {S::Nuke, TutorialManager::TextNuke}};
     for (const auto& [s, t] : texts) {
-        EXPECT_EQ(prompt[s], std::string(t)) << "step " << static_cast<int>(s);
+        EXPECT_EQ(prompt[s], GameTexts::Get(t)) << "step " << static_cast<int>(s);
     }
     // The win tapped away, the next level starts in a whole Base1 with the tutorial over: no
     // prompt, no arrow, and the wave button free.

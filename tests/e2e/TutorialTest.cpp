@@ -16,6 +16,7 @@
 #include "engine/scene/World.h"
 #include "engine/ui/Button.h"
 #include "game/session/GameManager.h"
+#include "game/text/GameTexts.h"
 #include "hud/UIEnemyWaveHandler.h"
 #include "turrets/BaseTurret.h"
 #include "tutorial/TutorialHand.h"
@@ -164,7 +165,7 @@ TEST_F(TutorialE2E, ANewPlayerIsLedFromTheFactoryToTheTurretIntoTheFirstBattle) 
 
     ASSERT_TRUE(sawGather) << "play never started";
     EXPECT_EQ(atGather.state, TutorialStates::GatherAmmo);
-    EXPECT_EQ(atGather.text, TutorialManager::TextGatherAmmo);
+    EXPECT_EQ(atGather.text, GameTexts::Get(TutorialManager::TextGatherAmmo));
     ASSERT_NE(atGather.target, nullptr);
     EXPECT_NEAR(gatherTargetOff, 0.f, 0.01f)
         << "the arrow leads onto the pick-up pad of the arrow turret's factory";
@@ -173,13 +174,13 @@ TEST_F(TutorialE2E, ANewPlayerIsLedFromTheFactoryToTheTurretIntoTheFirstBattle) 
 
     ASSERT_TRUE(sawTurret) << "standing at the factory did not move the tutorial on";
     EXPECT_EQ(atTurret.state, TutorialStates::GoToTurret);
-    EXPECT_EQ(atTurret.text, TutorialManager::TextGoToTurret);
+    EXPECT_EQ(atTurret.text, GameTexts::Get(TutorialManager::TextGoToTurret));
     EXPECT_NEAR(turretTargetOff, 0.f, 0.01f) << "the arrow leads to the arrow turret";
     EXPECT_FALSE(atTurret.waveButtonTappable);
 
     ASSERT_TRUE(sawStart) << "boarding the turret did not move the tutorial on; step " << static_cast<int>(step);
     EXPECT_EQ(atStart.state, TutorialStates::StartBattle);
-    EXPECT_EQ(atStart.text, TutorialManager::TextStartBattle);
+    EXPECT_EQ(atStart.text, GameTexts::Get(TutorialManager::TextStartBattle));
     EXPECT_TRUE(atStart.tapHand);
     EXPECT_EQ(atStart.target, nullptr);
     EXPECT_TRUE(atStart.waveButtonTappable);
@@ -187,12 +188,12 @@ TEST_F(TutorialE2E, ANewPlayerIsLedFromTheFactoryToTheTurretIntoTheFirstBattle) 
 
     ASSERT_TRUE(sawAim);
     EXPECT_EQ(atAim.state, TutorialStates::Aim);
-    EXPECT_EQ(atAim.text, TutorialManager::TextAim);
+    EXPECT_EQ(atAim.text, GameTexts::Get(TutorialManager::TextAim));
     EXPECT_TRUE(atAim.dragHand);
     EXPECT_FALSE(atAim.tapHand);
 
     ASSERT_TRUE(sawDismount) << "the first wave was not cleared or the script stalled; step "
                              << static_cast<int>(step);
-    EXPECT_EQ(atDismount.text, TutorialManager::TextDismount);
+    EXPECT_EQ(atDismount.text, GameTexts::Get(TutorialManager::TextDismount));
     EXPECT_FALSE(atDismount.waveButtonTappable) << "greyed from aiming until the coin drone step ends";
 }

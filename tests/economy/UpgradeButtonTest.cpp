@@ -6,6 +6,7 @@
 #include "economy/UpgradeReminderIndicator.h"
 #include "economy/UpgradesPanel.h"
 #include "game/session/SaveData.h"
+#include "game/text/GameTexts.h"
 #include "game/ui/ScreenHooks.h"
 
 namespace {
@@ -43,7 +44,7 @@ TEST_F(UpgradeListTest, TheMenuListsTheCharactersUpgradesAndFillsThemWhenItAppea
     ShowMenu();
     EXPECT_EQ(speed->priceText->text(), speed->Upgrade()->PriceText());
     EXPECT_EQ(speed->levelText->text(), speed->Upgrade()->LevelText());
-    EXPECT_EQ(speed->upgradeNameText->text(), "Speed");
+    EXPECT_EQ(speed->upgradeNameText->text(), GameTexts::Get("upgrade.name_player_speed"));
 }
 
 TEST_F(UpgradeListTest, AnUpgradeOnSaleOnlyInALaterLevelShowsJustItsBackground) {

@@ -159,6 +159,9 @@ TEST(LastwallProcess, BadInputExitsWithCodeTwoAndAMessage) {
         {"--seconds soon", "--seconds expects"},
         {"--script '" + (dir / "missing.json").string() + "' --screenshot x.png", "cannot read the script"},
         {"--pref", "needs a value"},
+        {"--lang fr", "--lang expects zh (Chinese) or en (English), got 'fr'"},
+        {"--headless --lang de", "--lang expects"},
+        {"--lang jp --screenshot x.png", "--lang expects"},
     };
     for (const Case& c : cases) {
         std::string out, err;

@@ -24,6 +24,7 @@
 #include "engine/ui/UiEventSystem.h"
 #include "game/session/GameManager.h"
 #include "game/session/SaveData.h"
+#include "game/text/GameTexts.h"
 #include "hud/UIEnemyWaveHandler.h"
 #include "toolkit/save/KorvelPrefs.h"
 #include "toolkit/save/SaveKeys.h"
@@ -140,6 +141,10 @@ protected:
         const TutorialUI* ui = guides.ui;
         if (!ui->isVisible) return "<hidden>";
         return ui->CurrentText();
+    }
+    // The text a prompt key shows in the language in use ("<hidden>" stays as it is).
+    static std::string Prompt(std::string_view key) {
+        return key == "<hidden>" ? std::string(key) : GameTexts::Get(key);
     }
     engine::Transform* PointerTarget() const { return guides.pointer->targetPoint.get(); }
     // The wave button takes taps and is drawn at full strength.

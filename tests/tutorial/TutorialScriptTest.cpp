@@ -89,7 +89,7 @@ TEST_F(TutorialTest, TheStepsRunInOrderWithTheirPromptsArrowsHandsAndWaveButton)
         if (row.before) row.before(*script, *base);
         Frames(20);
         EXPECT_EQ(Saved(), row.state);
-        EXPECT_EQ(ShownText(), row.text);
+        EXPECT_EQ(ShownText(), Prompt(row.text));
         EXPECT_EQ(PointerTarget(), row.point ? (base->*row.point)() : nullptr);
         for (int h = 1; h <= 3; ++h) {
             EXPECT_EQ(hands[h]->isVisible, h == row.hand) << "hand " << h;
@@ -166,7 +166,7 @@ TEST_F(TutorialTest, SavedProgressResumesFromHelperAmmoOnAndStartsOverBefore) {
         EXPECT_EQ(ShownText(), "<hidden>");
         Seconds(0.3f);
         EXPECT_EQ(Saved(), row.resumed);
-        EXPECT_EQ(ShownText(), row.text);
+        EXPECT_EQ(ShownText(), Prompt(row.text));
         EXPECT_EQ(WaveButtonFree(), row.buttonFree);
     }
 }
@@ -231,7 +231,7 @@ TEST_F(TutorialTest, TheRepairPromptComesUpOnceBetweenBattlesAndHoldsTheStepsBac
     EXPECT_EQ(ShownText(), "<hidden>") << "not on a lost base";
     base->SetIsDestroyed(false);
     Frames(3);
-    EXPECT_EQ(ShownText(), TM::TextRepairWall);
+    EXPECT_EQ(ShownText(), Prompt(TM::TextRepairWall));
     EXPECT_EQ(PointerTarget(), base->TutorialPointRepairWall());
     EXPECT_TRUE(WaveButtonGreyed());
     EXPECT_TRUE(script->isWallRepairInProgress);
@@ -239,7 +239,7 @@ TEST_F(TutorialTest, TheRepairPromptComesUpOnceBetweenBattlesAndHoldsTheStepsBac
     // The carrier becomes affordable: its step waits for the repair.
     script->carrierAffordable = true;
     Seconds(1.f);
-    EXPECT_EQ(ShownText(), TM::TextRepairWall);
+    EXPECT_EQ(ShownText(), Prompt(TM::TextRepairWall));
 
     script->wallDamaged = false;
     Frames(2);
@@ -247,13 +247,14 @@ TEST_F(TutorialTest, TheRepairPromptComesUpOnceBetweenBattlesAndHoldsTheStepsBac
     EXPECT_TRUE(KorvelPrefs::GetBool(SaveKeys::IsWallRepaired));
     EXPECT_TRUE(WaveButtonFree());
     Seconds(0.5f);
-    EXPECT_EQ(ShownText(), TM::TextHelperAmmo) << "the held-back step shows once the wall is whole";
+    EXPECT_EQ(ShownText(), Prompt(TM::TextHelperAmmo))
+        << "the held-back step shows once the wall is whole";
     EXPECT_EQ(PointerTarget(), base->TutorialPointAmmoWorker());
 
     // Once per run of the script.
     script->wallDamaged = true;
     Seconds(1.f);
-    EXPECT_EQ(ShownText(), TM::TextHelperAmmo);
+    EXPECT_EQ(ShownText(), Prompt(TM::TextHelperAmmo));
     EXPECT_TRUE(WaveButtonFree());
 }
 
@@ -271,8 +272,8 @@ TEST_F(TutorialTest, DismountAndCoinDroneStepsPassAtOnceWhenAlreadyDone) {
     for (int i = 0; i < 150; ++i) {
         Frames(1);
         const std::string shown = ShownText();
-        sawDismountPrompt |= shown == TM::TextDismount;
-        sawDronePrompt |= shown == TM::TextCoinDrone;
+        sawDismountPrompt |= shown == Prompt(TM::TextDismount);
+        sawDronePrompt |= shown == Prompt(TM::TextCoinDrone);
         sawSwipeHand |= guides.swipeDownHand->isVisible;
     }
     EXPECT_EQ(Saved(), S::HelperAmmo);
@@ -292,7 +293,7 @@ TEST_F(TutorialTest, TheCarrierStepRetriesWhenThePriceOrABattleGetsInTheWay) {
 
     script->carrierAffordable = true;
     Frames(5);
-    EXPECT_EQ(ShownText(), TM::TextHelperAmmo);
+    EXPECT_EQ(ShownText(), Prompt(TM::TextHelperAmmo));
 
     script->carrierAffordable = false;  // coins spent elsewhere
     Frames(2);
@@ -307,13 +308,13 @@ TEST_F(TutorialTest, TheCarrierStepRetriesWhenThePriceOrABattleGetsInTheWay) {
     EXPECT_EQ(ShownText(), "<hidden>") << "not during a battle";
     script->battle = false;
     Frames(5);
-    EXPECT_EQ(ShownText(), TM::TextHelperAmmo);
+    EXPECT_EQ(ShownText(), Prompt(TM::TextHelperAmmo));
     script->battle = true;
     Frames(2);
     EXPECT_EQ(ShownText(), "<hidden>");
     script->battle = false;
     Frames(5);
-    EXPECT_EQ(ShownText(), TM::TextHelperAmmo);
+    EXPECT_EQ(ShownText(), Prompt(TM::TextHelperAmmo));
 
     script->IsAmmoHelperActivated = true;
     Frames(2);
@@ -331,7 +332,7 @@ TEST_F(TutorialTest, TheUpgradeStepCountsOnlyAnOpeningAndClosingAfterItsPrompt) 
     Play();
     Seconds(1.3f);
     EXPECT_EQ(Saved(), S::BaseUpgrade);
-    EXPECT_EQ(ShownText(), TM::TextBaseUpgrade);
+    EXPECT_EQ(ShownText(), Prompt(TM::TextBaseUpgrade));
     EXPECT_FALSE(script->IsBaseUpgradeReached);
 
     script->IsBaseUpgradeReached = true;  // the panel opens
@@ -356,7 +357,7 @@ TEST_F(TutorialTest, TheNukePromptStaysUpThroughABattleAndThePadEndsTheTutorial)
     EXPECT_EQ(ShownText(), "<hidden>") << "waits for the last base";
     base->isLastBase = true;
     Seconds(0.5f);
-    ASSERT_EQ(ShownText(), TM::TextNuke);
+    ASSERT_EQ(ShownText(), Prompt(TM::TextNuke));
 
     engine::Transform* visual = guides.ui->textVisual.get();
     script->battle = true;
@@ -366,12 +367,12 @@ TEST_F(TutorialTest, TheNukePromptStaysUpThroughABattleAndThePadEndsTheTutorial)
         smallest = std::min(smallest, visual->localScale().x);
     }
     EXPECT_GT(smallest, 0.99f) << "the prompt flickered during the battle";
-    EXPECT_EQ(ShownText(), TM::TextNuke);
+    EXPECT_EQ(ShownText(), Prompt(TM::TextNuke));
     EXPECT_EQ(PointerTarget(), base->TutorialPointNuke());
 
     script->battle = false;
     Seconds(1.f);
-    EXPECT_EQ(ShownText(), TM::TextNuke);
+    EXPECT_EQ(ShownText(), Prompt(TM::TextNuke));
     EXPECT_NEAR(visual->localScale().x, 1.f, 1e-3f);
     script->IsNukeReached = true;
     Frames(2);
@@ -465,6 +466,7 @@ TEST_F(TutorialTest, AStoredStateOutsideTheStepsReadsAsGatherAmmo) {
     Play();
     Seconds(1.3f);
     EXPECT_EQ(Saved(), S::GatherAmmo);
-    EXPECT_EQ(ShownText(), TM::TextGatherAmmo) << "the tutorial starts over instead of skipping";
+    EXPECT_EQ(ShownText(), Prompt(TM::TextGatherAmmo))
+        << "the tutorial starts over instead of skipping";
     EXPECT_FALSE(KorvelPrefs::GetBool(SaveKeys::IsTutorialFinished));
 }

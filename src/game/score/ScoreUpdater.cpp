@@ -6,6 +6,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/tween/Tween.h"
 #include "game/score/ScoreManager.h"
+#include "game/text/GameTexts.h"
 
 namespace {
 int SessionScore() {
@@ -74,7 +75,7 @@ void ScoreUpdater::Punch() {
 }
 
 void ScoreUpdater::WriteScore(int value) {
-    Write(addScoreTitle ? fmt::format("Score:{}", value) : fmt::format("{}", value));
+    Write(addScoreTitle ? GameTexts::Format("hud.score", value) : fmt::format("{}", value));
 }
 
 void ScoreUpdater::Write(const std::string& text) {

@@ -7,6 +7,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
 #include "game/analytics/KorvelAnalytics.h"
 #include "game/audio/HapticManager.h"
@@ -18,6 +19,7 @@
 #include "game/settings/SettingsUI.h"
 #include "game/settings/UiOptions.h"
 #include "game/ui/IPhoneXUIHandler.h"
+#include "game/text/GameTexts.h"
 #include "toolkit/pool/ObjectPooler.h"
 
 namespace {
@@ -35,6 +37,21 @@ engine::Button* MakeMenuButton(engine::World& world, engine::Transform* parent, 
     rect->SetAnchoredPosition({0.f, -kButtonSpacing * static_cast<float>(index)});
     go->AddComponent<engine::Image>()->SetSprite(sprite);
     return go->AddComponent<engine::Button>();
+}
+
+// The language switch: a plain round-cornered button whose caption is the language in use.
+engine::Button* MakeLanguageButton(engine::World& world, engine::Transform* parent, int index) {
+    engine::Button* button = MakeMenuButton(world, parent, "LanguageButton", index, "");
+    button->GetComponent<engine::Image>()->SetColor({0.2f, 0.24f, 0.3f, 0.9f});
+    engine::GameObject* caption =
+        world.CreateGameObject("LanguageButtonLabel", button->transform());
+    auto* rect = caption->AddComponent<engine::RectTransform>();
+    rect->SetAnchors({0.f, 0.f}, {1.f, 1.f});
+    rect->SetSizeDelta({0.f, 0.f});
+    auto* label = caption->AddComponent<engine::Label>();
+    label->SetFontSize(44.f);
+    GameTexts::Bind(label, "settings.language");
+    return button;
 }
 
 template <class T>
@@ -90,7 +107,7 @@ SettingsSceneObjects BuildAudioAndSettings(engine::World& world, engine::Scene& 
     auto* menuRect = menuGo->AddComponent<engine::RectTransform>();
     menuRect->SetAnchors({1.f, 1.f}, {1.f, 1.f});
     menuRect->SetPivot({0.5f, 1.f});
-    menuRect->SetSizeDelta({kButtonSize, kButtonSpacing * 3.f});
+    menuRect->SetSizeDelta({kButtonSize, kButtonSpacing * 4.f});
     menuRect->SetAnchoredPosition({-110.f, -260.f});
     auto* group = menuGo->AddComponent<engine::CanvasGroup>();
 
@@ -106,6 +123,7 @@ SettingsSceneObjects BuildAudioAndSettings(engine::World& world, engine::Scene& 
         MakeMenuButton(world, menuGo->transform(), "HapticButton", 0, data.hapticOn);
     menu->soundButton = MakeMenuButton(world, menuGo->transform(), "SoundButton", 1, data.soundOn);
     menu->musicButton = MakeMenuButton(world, menuGo->transform(), "MusicButton", 2, data.musicOn);
+    menu->languageButton = MakeLanguageButton(world, menuGo->transform(), 3);
     out.menu = menu;
 
     world.EndActivationBatch();

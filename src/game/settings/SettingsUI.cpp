@@ -7,9 +7,11 @@
 #include "engine/scene/World.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Label.h"
 #include "game/audio/HapticManager.h"
 #include "game/audio/MusicManager.h"
 #include "game/session/GameManager.h"
+#include "game/text/GameTexts.h"
 #include "toolkit/save/KorvelPrefs.h"
 #include "toolkit/save/SaveKeys.h"
 
@@ -21,6 +23,15 @@ void SetSprite(const engine::Ref<engine::Button>& button, const std::string& spr
 
 void SetScale(const engine::Ref<engine::Button>& button, float scale) {
     if (button) button->transform()->SetLocalScale(glm::vec3(scale));
+}
+
+// The language switch's caption shows only while the menu is open: a label does not shrink
+// with the button's scale.
+void ShowCaption(const engine::Ref<engine::Button>& button, bool shown) {
+    if (!button) return;
+    if (auto* caption = button->gameObject()->GetComponentInChildren<engine::Label>(true)) {
+        caption->SetEnabled(shown);
+    }
 }
 
 bool IsHapticOn() {
@@ -52,6 +63,8 @@ void SettingsUI::Awake() {
         hapticClick_ = hapticButton->onClick.Subscribe([this] { OnHapticButtonClick(); });
     if (soundButton) soundClick_ = soundButton->onClick.Subscribe([this] { OnSoundButtonClick(); });
     if (musicButton) musicClick_ = musicButton->onClick.Subscribe([this] { OnMusicButtonClick(); });
+    if (languageButton)
+        languageClick_ = languageButton->onClick.Subscribe([this] { OnLanguageButtonClick(); });
     stateChange_ = GameManager::OnGameStateChange.Subscribe([this](GameStates state) {
         if (state != GameStates::MainMenu) CloseMenu();
     });
@@ -65,12 +78,16 @@ void SettingsUI::CloseMenu() {
     SetScale(hapticButton, 0.f);
     SetScale(soundButton, 0.f);
     SetScale(musicButton, 0.f);
+    SetScale(languageButton, 0.f);
+    ShowCaption(languageButton, false);
 }
 
 void SettingsUI::Start() {
     SetScale(hapticButton, 0.f);
     SetScale(soundButton, 0.f);
     SetScale(musicButton, 0.f);
+    SetScale(languageButton, 0.f);
+    ShowCaption(languageButton, isMenuOn);
     SetMenuTouchable(isMenuOn);
     // The saved switch, without the sample buzz that switching it from the menu gives.
     gameObject()->world()->Service<engine::Haptics>().SetEnabled(IsHapticOn());
@@ -86,13 +103,16 @@ void SettingsUI::OnSettingsButtonClick() {
     engine::Tween::KillById(PopTweenId);
     isMenuOn = !isMenuOn;
     SetMenuTouchable(isMenuOn);
+    ShowCaption(languageButton, isMenuOn);
     if (isMenuOn) {
         Pop(hapticButton.get(), true, 0.f);
         if (IsSoundAvailable) Pop(soundButton.get(), true, 0.1f);
         if (IsMusicAvailable) Pop(musicButton.get(), true, 0.1f);
+        Pop(languageButton.get(), true, 0.1f);
     } else {
         if (IsSoundAvailable) Pop(soundButton.get(), false, 0.f);
         if (IsMusicAvailable) Pop(musicButton.get(), false, 0.f);
+        Pop(languageButton.get(), false, 0.f);
         Pop(hapticButton.get(), false, IsSoundAvailable ? 0.1f : 0.f);
     }
 }
@@ -128,6 +148,12 @@ void SettingsUI::OnMusicButtonClick() {
         MusicManager::ActivateMusic();
     }
     UpdateMusicSprite();
+}
+
+// The bound captions of the screens follow at once; read-outs written in play take the new
+// language when they next change.
+void SettingsUI::OnLanguageButtonClick() {
+    GameTexts::ToggleSavedLanguage();
 }
 
 void SettingsUI::UpdateHapticSprite() {

@@ -1,7 +1,9 @@
 // The in-game settings menu: three round buttons (haptics, sound, music) that pop out of the
-// settings button and back in, each showing its switch by its sprite. The switches are saved
-// in "IsHapticOn", "IsSoundOn" and "ISMUSICON". The menu starts closed, its buttons at scale 0
-// and untouchable until it is opened, and it closes when the game leaves the main menu.
+// settings button and back in, each showing its switch by its sprite, and under them the
+// language switch (Chinese or English, named by its caption). The switches are saved in
+// "IsHapticOn", "IsSoundOn", "ISMUSICON" and "Language". The menu starts closed, its buttons
+// at scale 0 and untouchable until it is opened, and it closes when the game leaves the main
+// menu.
 #pragma once
 
 #include <string>
@@ -27,6 +29,8 @@ class SettingsUI : public engine::Component {
     bool IsMusicAvailable = true;
     engine::Ref<engine::Button> musicButton;
     std::string musicOn, musicOff;
+    // Chinese or English, saved in "Language"; its caption names the language in use.
+    engine::Ref<engine::Button> languageButton;
     // The fade group over the three buttons: touches pass through it while the menu is closed.
     engine::Ref<engine::CanvasGroup> menuGroup;
     bool isMenuOn = false;
@@ -43,6 +47,7 @@ class SettingsUI : public engine::Component {
     void OnHapticButtonClick();
     void OnSoundButtonClick();
     void OnMusicButtonClick();
+    void OnLanguageButtonClick();
 
     void Awake() override;
     void Start() override;
@@ -54,7 +59,7 @@ private:
     void UpdateMusicSprite();
     void SetMenuTouchable(bool touchable);
 
-    engine::Subscription settingsClick_, hapticClick_, soundClick_, musicClick_;
+    engine::Subscription settingsClick_, hapticClick_, soundClick_, musicClick_, languageClick_;
     // The menu belongs to the main menu: leaving it closes the menu.
     engine::Subscription stateChange_;
 };

@@ -11,6 +11,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
+#include "game/text/GameTexts.h"
 #include "game/ui/GameOverPanel.h"
 #include "game/ui/IPhoneXUIHandler.h"
 #include "game/ui/InGamePanel.h"
@@ -70,21 +71,22 @@ engine::Image* AddImage(GameObject* go, const Color& color, bool takesTouches) {
 }
 
 engine::Label* AddLabel(engine::Transform* parent, const std::string& name, const Place& place,
-                        const std::string& text, float fontSize) {
+                        const std::string& textKey, float fontSize) {
     GameObject* go = Element(parent, name, place);
     auto* label = go->AddComponent<engine::Label>();
-    label->SetText(text);
+    GameTexts::Bind(label, textKey);
     label->SetFontSize(fontSize);
     label->SetColor(kText);
     return label;
 }
 
 engine::Button* AddButton(engine::Transform* parent, const std::string& name, const Place& place,
-                          const Color& color, const std::string& caption, float fontSize) {
+                          const Color& color, const std::string& captionKey, float fontSize) {
     GameObject* go = Element(parent, name, place);
     AddImage(go, color, true);
     auto* button = go->AddComponent<engine::Button>();
-    if (!caption.empty()) AddLabel(go->transform(), name + "Label", Stretch(), caption, fontSize);
+    if (!captionKey.empty())
+        AddLabel(go->transform(), name + "Label", Stretch(), captionKey, fontSize);
     return button;
 }
 
@@ -105,10 +107,10 @@ void BuildMainMenu(ScreenObjects& out, engine::Transform* canvas) {
     safe->AddComponent<IPhoneXUIHandler>();
     out.mainMenuSafeArea = safe;
     // Narrow enough to leave the settings column at the right edge clear.
-    AddLabel(safe->transform(), "Title", At({0.5f, 1.f}, {0.f, -220.f}, {720.f, 200.f}), "LASTWALL",
+    AddLabel(safe->transform(), "Title", At({0.5f, 1.f}, {0.f, -220.f}, {720.f, 200.f}), "game.title",
              120.f);
     AddLabel(safe->transform(), "Subtitle", At({0.5f, 1.f}, {0.f, -420.f}, {640.f, 80.f}),
-             "Hold the wall", 56.f);
+             "menu.subtitle", 56.f);
 
     GameObject* upgrades =
         Element(safe->transform(), "UpgradesPanel", At({0.5f, 0.f}, {0.f, 420.f}, {1000.f, 320.f}));
@@ -117,13 +119,13 @@ void BuildMainMenu(ScreenObjects& out, engine::Transform* canvas) {
 
     engine::Button* start =
         AddButton(safe->transform(), "StartButton", At({0.5f, 0.f}, {0.f, 180.f}, {560.f, 180.f}),
-                  kAccent, "PLAY", 96.f);
+                  kAccent, "menu.play", 96.f);
     panel->startButton = start;
     out.startButton = start->gameObject();
 
     engine::Button* settings = AddButton(safe->transform(), "SettingsButton",
                                          At({1.f, 1.f}, {-40.f, -40.f}, {140.f, 140.f}),
-                                         Color(0.2f, 0.24f, 0.3f, 0.9f), "Settings", 30.f);
+                                         Color(0.2f, 0.24f, 0.3f, 0.9f), "menu.settings", 30.f);
     settings->gameObject()->AddComponent<UiSettingsButton>();
     out.settingsButton = settings->gameObject();
 }
@@ -147,32 +149,32 @@ void BuildInGame(ScreenObjects& out, engine::Transform* canvas) {
     pause->AddComponent<UiPausePanel>()->pausePanelCg = pauseCg;
     pause->AddComponent<engine::Button>();  // a tap anywhere on the open panel resumes
     AddLabel(pause->transform(), "PausedLabel", At({0.5f, 0.5f}, {0.f, 60.f}, {900.f, 160.f}),
-             "PAUSED", 120.f);
+             "pause.title", 120.f);
     AddLabel(pause->transform(), "PausedHint", At({0.5f, 0.5f}, {0.f, -80.f}, {900.f, 90.f}),
-             "Tap or press Esc to resume", 52.f);
+             "pause.hint", 52.f);
     out.pausePanel = pause;
 
     GameObject* pauseArea = Element(go->transform(), "PauseButtonArea", Stretch());
     pauseArea->AddComponent<IPhoneXUIHandler>();
     engine::Button* button = AddButton(pauseArea->transform(), "PauseButton",
                                        At({0.f, 1.f}, {40.f, -40.f}, {130.f, 130.f}),
-                                       Color(0.2f, 0.24f, 0.3f, 0.9f), "II", 64.f);
+                                       Color(0.2f, 0.24f, 0.3f, 0.9f), "pause.button", 64.f);
     button->gameObject()->AddComponent<UiPauseButton>();
     out.pauseButton = button->gameObject();
 }
 
 template <class Panel>
 GameObject* BuildEndScreen(engine::Transform* canvas, const std::string& name, GameStates state,
-                           const Color& shade, const std::string& title) {
+                           const Color& shade, const std::string& titleKey) {
     GameObject* go = Element(canvas, name, Stretch());
     auto* panel = AddPanel<Panel>(go, state);
     // The whole screen is the tap-to-continue control.
     engine::Button* tap = AddButton(go->transform(), "TapToContinue", Stretch(), shade, "", 0.f);
     panel->tapToContinueButton = tap;
-    AddLabel(tap->transform(), "Title", At({0.5f, 0.5f}, {0.f, 200.f}, {1000.f, 200.f}), title,
+    AddLabel(tap->transform(), "Title", At({0.5f, 0.5f}, {0.f, 200.f}, {1000.f, 200.f}), titleKey,
              120.f);
     AddLabel(tap->transform(), "Hint", At({0.5f, 0.f}, {0.f, 260.f}, {900.f, 100.f}),
-             "Tap to continue", 64.f);
+             "end.tap_to_continue", 64.f);
     return go;
 }
 
@@ -194,11 +196,12 @@ void BuildLoadingCover(ScreenObjects& out, engine::World& world, engine::Scene& 
     GameObject* title =
         Element(go->transform(), "TitleImage", At({0.5f, 0.5f}, {0.f, 80.f}, {800.f, 260.f}));
     cover->titleImage = AddImage(title, kAccent, false);
-    AddLabel(title->transform(), "TitleLabel", Stretch(), "LASTWALL", 130.f);
+    AddLabel(title->transform(), "TitleLabel", Stretch(), "game.title", 130.f);
     cover->versionTmp = AddLabel(go->transform(), "VersionLabel",
                                  At({0.5f, 0.f}, {0.f, 60.f}, {600.f, 60.f}), "", 36.f);
-    engine::Label* dev = AddLabel(go->transform(), "DevModeLabel",
-                                  At({0.5f, 1.f}, {0.f, -80.f}, {600.f, 60.f}), "DEV MODE", 40.f);
+    engine::Label* dev =
+        AddLabel(go->transform(), "DevModeLabel", At({0.5f, 1.f}, {0.f, -80.f}, {600.f, 60.f}),
+                 "loading.dev_mode", 40.f);
     dev->SetColor(kAccent);
     cover->devModeTmp = dev->gameObject();
 }
@@ -230,9 +233,9 @@ ScreenObjects BuildScreens(engine::World& world, engine::Scene& gameScene) {
     BuildMainMenu(out, root);
     BuildInGame(out, root);
     out.gameOverPanel = BuildEndScreen<GameOverPanel>(root, "GameOverPanel", GameStates::GameOver,
-                                                      kLoseShade, "GAME OVER");
+                                                      kLoseShade, "end.game_over");
     out.levelCompletePanel = BuildEndScreen<LevelCompletePanel>(
-        root, "LevelCompletePanel", GameStates::LevelCompleted, kWinShade, "LEVEL COMPLETE");
+        root, "LevelCompletePanel", GameStates::LevelCompleted, kWinShade, "end.level_complete");
 
     BuildLoadingCover(out, world, gameScene);
     ui->loadingBlackout = out.loadingBlackout->GetComponent<LoadingBlackout>();
