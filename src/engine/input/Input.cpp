@@ -12,6 +12,20 @@
 #include "engine/scene/World.h"
 
 namespace engine {
+
+namespace {
+std::function<void(const Input::FeedNote&)>& FeedObserver() {
+    static std::function<void(const Input::FeedNote&)> observer;
+    return observer;
+}
+void NoteTouch(int fingerId, TouchPhase phase, glm::vec2 position) {
+    if (FeedObserver()) FeedObserver()({false, fingerId, phase, position, KeyCode{}});
+}
+}  // namespace
+
+void Input::SetFeedObserver(std::function<void(const FeedNote&)> observer) {
+    FeedObserver() = std::move(observer);
+}
 namespace {
 
 constexpr float kAxisRate = 3.f;  // units per second, towards the keys and back to rest
@@ -204,9 +218,11 @@ void Input::InjectTouch(int fingerId, TouchPhase phase, float x, float y) {
     touchSupported_ = true;
     if (mouseFingerDown_) {
         pendingTouches_.push_back({0, true, TouchPhase::Canceled, mouseFed_});
+        NoteTouch(0, TouchPhase::Canceled, mouseFed_);
         mouseFingerDown_ = false;
     }
     pendingTouches_.push_back({fingerId, false, phase, {x, y}});
+    NoteTouch(fingerId, phase, {x, y});
 }
 
 void Input::InjectMouseButton(int button, bool down) {
@@ -219,9 +235,11 @@ void Input::InjectMouseButton(int button, bool down) {
     if (button != 0 || !simulateMouse_) return;
     if (down && !mouseFingerDown_ && !RealFingerActive()) {
         pendingTouches_.push_back({0, true, TouchPhase::Began, mouseFed_});
+        NoteTouch(0, TouchPhase::Began, mouseFed_);
         mouseFingerDown_ = true;
     } else if (!down && mouseFingerDown_) {
         pendingTouches_.push_back({0, true, TouchPhase::Ended, mouseFed_});
+        NoteTouch(0, TouchPhase::Ended, mouseFed_);
         mouseFingerDown_ = false;
     }
 }
@@ -232,7 +250,10 @@ void Input::InjectMouseMove(float x, float y) {
         return;
     }
     mouseFed_ = {x, y};
-    if (mouseFingerDown_) pendingTouches_.push_back({0, true, TouchPhase::Moved, mouseFed_});
+    if (mouseFingerDown_) {
+        pendingTouches_.push_back({0, true, TouchPhase::Moved, mouseFed_});
+        NoteTouch(0, TouchPhase::Moved, mouseFed_);
+    }
 }
 
 void Input::InjectKey(KeyCode key, bool down) {
@@ -242,6 +263,7 @@ void Input::InjectKey(KeyCode key, bool down) {
         return;
     }
     keys_.pending.emplace_back(static_cast<int>(key), down);
+    if (down && FeedObserver()) FeedObserver()({true, 0, TouchPhase::Began, glm::vec2(0.f), key});
 }
 
 void Input::ReleaseAll() {

@@ -22,6 +22,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <cstdint>
 #include <glm/vec2.hpp>
 #include <set>
@@ -89,6 +90,17 @@ public:
     void SetTouchSupported(bool supported) { touchSupported_ = supported; }
     // The window lost focus: every finger cancels and every key and button goes up.
     void ReleaseAll();
+
+    // What is fed in, as it arrives, for a recording of a run's input: every finger event
+    // (the mouse finger as finger 0) and every key going down. One observer at a time.
+    struct FeedNote {
+        bool isKey = false;
+        int fingerId = 0;
+        TouchPhase phase = TouchPhase::Began;
+        glm::vec2 position{0.f};
+        KeyCode key{};
+    };
+    static void SetFeedObserver(std::function<void(const FeedNote&)> observer);
 
     // This world's readings, for engine systems that hold the service itself.
     bool simulatesMouse() const { return simulateMouse_; }
