@@ -1,6 +1,7 @@
 // --autoplay: the bot as a player of the whole game. It goes from the menu into play, plays the
 // level (BotPlayer), taps the win or the loss away and goes on with the next level, for as many
-// levels as it was asked to win, and keeps the balance report as it goes.
+// levels as it was asked to win, and keeps the balance report as it goes. With the environment
+// variable LASTWALL_BOT_TRACE=N it writes a line every N frames of what it is doing to stderr.
 #pragma once
 
 #include <string>
@@ -35,6 +36,7 @@ private:
     int lastState_ = -1;
     double stateSince_ = 0.0;
     double tappedAt_ = -1.0;
+    int trace_ = 0;
 };
 
 }  // namespace bot

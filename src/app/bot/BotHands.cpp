@@ -18,32 +18,45 @@ void BotHands::Walk(const glm::vec3& from, const glm::vec3& to) {
     glm::vec2 d(to.x - from.x, to.z - from.z);
     const float length = glm::length(d);
     if (!down_) {
+        if (!CanTouch()) return;
         Feed(app::ScriptAction::TouchDown, centre_);
         down_ = true;
+        downAt_ = tick_;
         return;
     }
-    if (length < 1e-4f) return;
+    if (length < 1e-4f || tick_ == downAt_) return;
     // Joystick up is world forward: screen x follows world x, screen y follows world z.
     Feed(app::ScriptAction::TouchMove, centre_ + d / length * pushPixels_);
 }
 
 void BotHands::Lift() {
     swipeFramesLeft_ = 0;
+    swipePending_ = false;
     if (!down_) return;
     Feed(app::ScriptAction::TouchUp, at_);
     down_ = false;
+    liftedAt_ = tick_;
 }
 
 void BotHands::Swipe(const glm::vec2& cm, int frames) {
     Lift();
     if (frames < 1) frames = 1;
     swipeStep_ = cm / InputManager::ScreenToCm() / static_cast<float>(frames);
-    Feed(app::ScriptAction::TouchDown, centre_);
-    down_ = true;
-    swipeFramesLeft_ = frames;
+    swipeFrames_ = frames;
+    swipePending_ = true;
 }
 
 void BotHands::Tick() {
+    ++tick_;
+    if (swipePending_) {
+        if (!CanTouch()) return;
+        swipePending_ = false;
+        Feed(app::ScriptAction::TouchDown, centre_);
+        down_ = true;
+        downAt_ = tick_;
+        swipeFramesLeft_ = swipeFrames_;
+        return;
+    }
     if (swipeFramesLeft_ > 0) {
         Feed(app::ScriptAction::TouchMove, at_ + swipeStep_);
         // Hold a frame at the end so the last reading is seen before the lift.

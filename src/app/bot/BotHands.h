@@ -27,7 +27,7 @@ public:
     void Swipe(const glm::vec2& cm, int frames);
     // Advances a drag in progress; called once a frame.
     void Tick();
-    bool IsSwiping() const { return swipeFramesLeft_ != 0; }
+    bool IsSwiping() const { return swipeFramesLeft_ != 0 || swipePending_; }
     bool IsDown() const { return down_; }
     // A tap on the active button of that name; false when there is none.
     bool Tap(const std::string& buttonName);
@@ -44,6 +44,16 @@ private:
     glm::vec2 at_{0.f};
     glm::vec2 swipeStep_{0.f};
     int swipeFramesLeft_ = 0;  // -1: the frame held at the end before the lift
+    bool swipePending_ = false;
+    int swipeFrames_ = 0;
+    // A finger lifted and put down again between the same two frames reads as going down a
+    // frame late, together with its first move, and the joystick then centres on the moved
+    // point. So a new touch waits two frames after a lift, and the first move a frame after
+    // the touch.
+    int tick_ = 0;
+    int liftedAt_ = -100;
+    int downAt_ = -100;
+    bool CanTouch() const { return tick_ - liftedAt_ >= 2; }
 };
 
 }  // namespace bot

@@ -14,6 +14,7 @@
 #include "economy/PermaUpgradeManager.h"
 #include "economy/PlayerUpgradeDesk.h"
 #include "enemies/NukeBaseController.h"
+#include "engine/physics/Collider.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "app/bot/BotView.h"
@@ -113,7 +114,9 @@ std::optional<Purchase> BotShop::Next(BaseController& base, double coins) {
     if (desk) return desk;
     if (WarDronesOwned() < kWarDroneCap) {
         for (WarDroneBase* pad : yard->GetComponentsInChildren<WarDroneBase>()) {
-            if (Standing(pad->status.get()) && pad->isUsable && pad->remainingAmount() <= coins) {
+            // A pad sells one drone; after the sale its trigger is off.
+            const bool open = pad->collider && pad->collider->enabled();
+            if (open && Standing(pad->status.get()) && pad->isUsable && pad->remainingAmount() <= coins) {
                 return Purchase{BuyKind::WarDrone, pad->transform()->position(), pad->remainingAmount(),
                                 "war drone"};
             }
