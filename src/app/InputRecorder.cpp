@@ -10,7 +10,7 @@
 namespace app {
 
 InputRecorder::InputRecorder() {
-    engine::Input::SetFeedObserver([this](const engine::Input::FeedNote& note) {
+    observer_ = engine::Input::AddFeedObserver([this](const engine::Input::FeedNote& note) {
         ScriptStep step;
         step.at = now_;
         if (note.isKey) {
@@ -30,7 +30,7 @@ InputRecorder::InputRecorder() {
     });
 }
 
-InputRecorder::~InputRecorder() { engine::Input::SetFeedObserver({}); }
+InputRecorder::~InputRecorder() { engine::Input::RemoveFeedObserver(observer_); }
 
 void InputRecorder::NoteTap(const std::string& buttonName) {
     ScriptStep step;

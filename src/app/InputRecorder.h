@@ -31,6 +31,7 @@ public:
 private:
     std::vector<ScriptStep> steps_;
     double now_ = 0.0;
+    int observer_ = 0;
 };
 
 }  // namespace app

@@ -23,6 +23,9 @@ public:
     // seconds. False once the levels are won (the run may stop).
     bool Tick(double now, double wall);
 
+    // Takes the thumb off the glass (a demo that is being left).
+    void Stop() { player_.Reset(); }
+
     int levelsWon() const { return won_; }
     const BotReport& report() const { return report_; }
     const BotPlayer& player() const { return player_; }

@@ -61,7 +61,9 @@ bool BotView::WaveButtonUp() {
            wave->startButton->gameObject()->activeInHierarchy() && !wave->isButtonClosing;
 }
 
-double BotView::Coins() { return CurrencyManager::GetAmount(CurrencyType::Coin); }
+double BotView::Coins() {
+    return CurrencyManager::HasInstance() ? CurrencyManager::GetAmount(CurrencyType::Coin) : 0.0;
+}
 
 bool BotView::Mounted() {
     CharacterHandler* p = Player();

@@ -14,17 +14,33 @@
 namespace engine {
 
 namespace {
-std::function<void(const Input::FeedNote&)>& FeedObserver() {
-    static std::function<void(const Input::FeedNote&)> observer;
-    return observer;
+struct FeedObservers {
+    int nextId = 1;
+    std::vector<std::pair<int, std::function<void(const Input::FeedNote&)>>> list;
+};
+FeedObservers& Observers() {
+    static FeedObservers observers;
+    return observers;
+}
+void Note(const Input::FeedNote& note) {
+    // A copy: an observer may add or remove one.
+    const auto list = Observers().list;
+    for (const auto& [id, observer] : list) observer(note);
 }
 void NoteTouch(int fingerId, TouchPhase phase, glm::vec2 position) {
-    if (FeedObserver()) FeedObserver()({false, fingerId, phase, position, KeyCode{}});
+    if (!Observers().list.empty()) Note({false, fingerId, phase, position, KeyCode{}});
 }
 }  // namespace
 
-void Input::SetFeedObserver(std::function<void(const FeedNote&)> observer) {
-    FeedObserver() = std::move(observer);
+int Input::AddFeedObserver(std::function<void(const FeedNote&)> observer) {
+    FeedObservers& o = Observers();
+    o.list.emplace_back(o.nextId, std::move(observer));
+    return o.nextId++;
+}
+
+void Input::RemoveFeedObserver(int id) {
+    auto& list = Observers().list;
+    std::erase_if(list, [id](const auto& entry) { return entry.first == id; });
 }
 namespace {
 
@@ -263,7 +279,7 @@ void Input::InjectKey(KeyCode key, bool down) {
         return;
     }
     keys_.pending.emplace_back(static_cast<int>(key), down);
-    if (down && FeedObserver()) FeedObserver()({true, 0, TouchPhase::Began, glm::vec2(0.f), key});
+    if (down && !Observers().list.empty()) Note({true, 0, TouchPhase::Began, glm::vec2(0.f), key});
 }
 
 void Input::ReleaseAll() {

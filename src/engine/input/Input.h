@@ -92,7 +92,8 @@ public:
     void ReleaseAll();
 
     // What is fed in, as it arrives, for a recording of a run's input: every finger event
-    // (the mouse finger as finger 0) and every key going down. One observer at a time.
+    // (the mouse finger as finger 0) and every key going down. Observers are called in the
+    // order they were added; Add returns the id to remove one by.
     struct FeedNote {
         bool isKey = false;
         int fingerId = 0;
@@ -100,7 +101,8 @@ public:
         glm::vec2 position{0.f};
         KeyCode key{};
     };
-    static void SetFeedObserver(std::function<void(const FeedNote&)> observer);
+    static int AddFeedObserver(std::function<void(const FeedNote&)> observer);
+    static void RemoveFeedObserver(int id);
 
     // This world's readings, for engine systems that hold the service itself.
     bool simulatesMouse() const { return simulateMouse_; }
