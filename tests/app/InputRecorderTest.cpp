@@ -28,6 +28,7 @@ TEST(InputRecorder, TheWrittenScriptGivesBackEveryInputExactly) {
         input.InjectTouch(8, engine::TouchPhase::Moved, 261.686951f, 1.f / 3.f);
         input.InjectTouch(8, engine::TouchPhase::Canceled, 1e-7f, 1919.99f);
         recorder.NoteTap("WaveButton");
+        world.StepFrames(2);  // the finger is gone before the mouse acts as one
         // The mouse finger is recorded as finger 0; moves with the button up are not input.
         input.InjectMouseMove(12.5f, 40.f);
         input.InjectMouseButton(0, true);
