@@ -230,8 +230,10 @@ void BotPlayer::DoChore(BaseController& base, const Chore& chore) {
             break;
         case Chore::Buy:
             Do("buy " + chore.purchase.item);
-            // Pads take coins while the player stands still with the finger off the glass.
-            if (GoTo(chore.where, 0.5f)) paying_ = chore.purchase.item;
+            // Pads take coins while the player stands still with the finger off the glass;
+            // what leaves the purse on the pad is booked on the item.
+            GoTo(chore.where, 0.5f);
+            if (BotView::Flat(chore.where, Position()) < 2.f) paying_ = chore.purchase.item;
             break;
         case Chore::Supply:
             Do(std::string("supply ") + ToString(chore.turret->StackType));

@@ -23,7 +23,6 @@ LevelRecord& BotReport::Current(double now, double wall) {
         levelStart_ = now;
         wallStart_ = wall;
         frameStart_ = frames_;
-        dead_.clear();
         open_ = true;
     }
     return levels_.back();
@@ -61,13 +60,20 @@ void BotReport::Observe(double now, double wall, const std::string& paying) {
     if (wasInBattle_ && !inBattle && state == GameStates::Gameplay) ++rec.wavesCleared;
     wasInBattle_ = inBattle;
 
+    // A zombie that was up last frame and now is dying or gone has been killed (by a shot, the
+    // fall of a wall or the strike); a level that is put away takes its zombies with it.
+    std::set<uint64_t> up;
     if (EnemyManager::HasInstance()) {
         for (const auto& e : EnemyManager::Instance()->aliveEnemies) {
-            if (e && e->CurrentState() == EnemyController::States::Die && dead_.insert(e->GetInstanceID()).second) {
-                ++rec.zombiesKilled;
-            }
+            if (e && e->CurrentState() != EnemyController::States::Die) up.insert(e->GetInstanceID());
         }
     }
+    Level* levelNow = BotView::LoadedLevel();
+    const uint64_t levelId = levelNow ? levelNow->GetInstanceID() : 0;
+    if (levelId == levelObject_) {
+        for (uint64_t id : alive_) rec.zombiesKilled += up.count(id) ? 0 : 1;
+    }
+    alive_ = std::move(up);
 
     if (Level* level = BotView::LoadedLevel()) {
         const bool fresh = level->GetInstanceID() != levelObject_;

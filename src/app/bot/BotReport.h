@@ -47,7 +47,7 @@ private:
     bool wasInBattle_ = false;
     int lastState_ = -1;
     uint64_t levelObject_ = 0;
-    std::set<uint64_t> dead_;
+    std::set<uint64_t> alive_;  // zombies up at the last look
     std::set<uint64_t> basesDown_;
 };
 
