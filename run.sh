@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Lastwall set-up and launcher.
 #   ./run.sh            install what is missing, build, start the game
-#   ./run.sh test       the same set-up, then build and run every test (default and asan)
+#   ./run.sh test       the same set-up, then build and run every test (default and asan),
+#                       and check that a recorded bot run replays alike in both builds
 #   ./run.sh bench      build the release preset and run the benchmarks
 # Any further arguments after `./run.sh` (or `./run.sh play`) go to the game.
 set -euo pipefail
@@ -53,6 +54,7 @@ case "$cmd" in
         ctest --preset default -j "$JOBS"
         build asan
         ctest --preset asan -j "$JOBS"
+        "$ROOT/scripts/replay-across-builds.sh"
         ;;
     bench)
         install_packages

@@ -27,7 +27,9 @@ bool ParseInt(const std::string& s, Int& out) {
 std::string UsageText() {
     return "usage: lastwall [--headless] [--seconds S | --frames N] [--seed N] [--screen WxH]\n"
            "                [--dpi N] [--data-dir DIR] [--pref KEY=VALUE]... [--script FILE]\n"
-           "                [--events] [--screenshot FILE] [--dev] [--lang zh|en]\n";
+           "                [--events] [--screenshot FILE] [--dev] [--lang zh|en]\n"
+           "                [--autoplay [--levels N] [--bot-aim-error DEG] [--bot-reaction S]\n"
+           "                [--report FILE]] [--record FILE] [--state-hash]\n";
 }
 
 std::optional<std::string> ParseCommandLine(const std::vector<std::string>& args, RunOptions& o) {
@@ -91,6 +93,27 @@ std::optional<std::string> ParseCommandLine(const std::vector<std::string>& args
         } else if (a == "--script") {
             if (auto e = value(v)) return e;
             o.scriptPath = v;
+        } else if (a == "--autoplay") {
+            o.autoplay = true;
+        } else if (a == "--state-hash") {
+            o.stateHash = true;
+        } else if (a == "--levels") {
+            if (auto e = value(v)) return e;
+            int n;
+            if (!ParseInt(v, n) || n < 1) return "--levels expects a whole number >= 1, got '" + v + "'";
+            o.levels = n;
+        } else if (a == "--bot-aim-error" || a == "--bot-reaction") {
+            if (auto e = value(v)) return e;
+            double d;
+            const double most = a == "--bot-aim-error" ? 90.0 : 10.0;
+            if (!ParseDouble(v, d) || d < 0 || d > most) {
+                return a + " expects a number 0.." + std::to_string(static_cast<int>(most)) + ", got '" + v + "'";
+            }
+            (a == "--bot-aim-error" ? o.botAimErrorDegrees : o.botReactionSeconds) = static_cast<float>(d);
+        } else if (a == "--record" || a == "--report") {
+            if (auto e = value(v)) return e;
+            if (v.empty()) return a + " expects a file";
+            (a == "--record" ? o.recordPath : o.reportPath) = v;
         } else if (a == "--screenshot") {
             if (auto e = value(v)) return e;
             o.screenshotPath = v;
@@ -104,6 +127,11 @@ std::optional<std::string> ParseCommandLine(const std::vector<std::string>& args
         }
     }
     if (o.seconds && o.frames) return "give --seconds or --frames, not both";
+    if (!o.autoplay && (o.levels || !o.reportPath.empty() || o.botAimErrorDegrees > 0.f ||
+                        o.botReactionSeconds > 0.f)) {
+        return "--levels, --report, --bot-aim-error and --bot-reaction go with --autoplay";
+    }
+    if (o.autoplay && !o.scriptPath.empty()) return "give --autoplay or --script, not both";
     return std::nullopt;
 }
 

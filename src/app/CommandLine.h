@@ -31,6 +31,15 @@ struct RunOptions {
     bool events = false;
     std::string screenshotPath;  // --screenshot FILE (needs the renderer)
     std::string language;        // --lang zh|en; empty: the saved choice (Chinese by default)
+    // The player bot and the run's records (--autoplay, --levels, --bot-aim-error,
+    // --bot-reaction, --record, --state-hash, --report).
+    bool autoplay = false;
+    std::optional<int> levels;  // with --autoplay: stop after this many levels are won
+    float botAimErrorDegrees = 0.f;
+    float botReactionSeconds = 0.f;
+    std::string recordPath;
+    bool stateHash = false;
+    std::string reportPath;
 };
 
 // Parses argv[1..]. On failure returns the message to print (the caller exits with code 2).

@@ -1,12 +1,16 @@
 #include "app/HeadlessRunner.h"
 
+#include <chrono>
 #include <fstream>
 #include <memory>
 #include <optional>
 #include <sstream>
 
 #include "app/EventStream.h"
+#include "app/InputRecorder.h"
 #include "app/PrefArgs.h"
+#include "app/StateHash.h"
+#include "app/bot/AutoPlayer.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/input/Screen.h"
@@ -29,6 +33,35 @@ std::optional<std::string> ReadFile(const std::string& path, std::string& out) {
 }
 
 }  // namespace
+
+ScriptInput RecordedInput(ScriptInput input, InputRecorder* recorder) {
+    if (!recorder || !input.tap) return input;
+    input.tap = [tap = std::move(input.tap), recorder](const std::string& name) {
+        const bool done = tap(name);
+        // Only taps that pressed a button: one that found none changed nothing.
+        if (done) recorder->NoteTap(name);
+        return done;
+    };
+    return input;
+}
+
+bot::BotSettings BotSettingsOf(const RunOptions& options) {
+    bot::BotSettings s;
+    s.aimErrorDegrees = options.botAimErrorDegrees;
+    s.reactionSeconds = options.botReactionSeconds;
+    s.seed = options.seed;
+    return s;
+}
+
+std::optional<std::string> WriteRunRecords(const RunOptions& options, const InputRecorder* recorder,
+                                           const bot::AutoPlayer* autoplayer) {
+    std::string error;
+    if (recorder && !recorder->Write(options.recordPath, error)) return error;
+    if (autoplayer && !options.reportPath.empty() && !autoplayer->report().Write(options.reportPath, error)) {
+        return error;
+    }
+    return std::nullopt;
+}
 
 int PrepareRun(const RunOptions& options, const RunnerHooks& hooks, std::vector<ScriptStep>& steps,
                std::ostream& err) {
@@ -76,23 +109,51 @@ int RunHeadless(const RunOptions& options, const RunnerHooks& hooks, std::ostrea
     std::unique_ptr<EventStream> events;
     if (options.events) events = std::make_unique<EventStream>(out);
 
+    // An autoplay run without a length plays until its levels are won.
+    const bool lengthGiven = options.frames || options.seconds;
+    const double defaultSeconds =
+        options.autoplay ? kAutoplaySecondsPerLevel * options.levels.value_or(1) : kDefaultHeadlessSeconds;
     int64_t frames = options.frames ? *options.frames
-                                    : static_cast<int64_t>(
-                                          (options.seconds ? *options.seconds : kDefaultHeadlessSeconds) * 60.0 + 0.5);
+                                    : static_cast<int64_t>(options.seconds.value_or(defaultSeconds) * 60.0 + 0.5);
+    std::unique_ptr<InputRecorder> recorder;
+    if (!options.recordPath.empty()) recorder = std::make_unique<InputRecorder>();
+    std::unique_ptr<bot::AutoPlayer> autoplayer;
+    const auto wallStart = std::chrono::steady_clock::now();
+    auto wall = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count(); };
     {
         engine::World world;
         engine::Screen::SetResolution(options.screenWidth, options.screenHeight);
         engine::Screen::SetDpi(options.dpi);
         if (hooks.boot) hooks.boot(world);
-        ScriptPlayer player(std::move(steps), hooks.input ? hooks.input(world) : ScriptInput{});
+        const ScriptInput input = RecordedInput(hooks.input ? hooks.input(world) : ScriptInput{}, recorder.get());
+        ScriptPlayer player(std::move(steps), input);
+        if (options.autoplay) {
+            autoplayer = std::make_unique<bot::AutoPlayer>(input, BotSettingsOf(options), options.levels.value_or(1));
+        }
         for (int64_t f = 0; f < frames; ++f) {
-            player.Advance(static_cast<double>(f) * kHeadlessFrame);
+            // What is fed before a frame is read by it; what is fed during or after it, by the
+            // next one: the recording stamps each with the frame that reads it.
+            const double before = static_cast<double>(f) * kHeadlessFrame;
+            const double next = static_cast<double>(f + 1) * kHeadlessFrame;
+            if (recorder) recorder->SetTime(before);
+            player.Advance(before);
+            if (recorder) recorder->SetTime(next);
             world.Frame(kHeadlessFrame);
             if (hooks.afterFrame && !hooks.afterFrame(world)) break;
+            if (autoplayer && !autoplayer->Tick(next, wall()) && !lengthGiven) break;
         }
+        if (options.stateHash) out << "{\"stateHash\":\"" << StateHashText(GameStateHash(world)) << "\"}\n";
         world.Quit();
     }
     engine::Prefs::Save();
+    if (autoplayer) {
+        err << "lastwall: autoplay won " << autoplayer->levelsWon() << " of " << options.levels.value_or(1)
+            << " levels\n";
+    }
+    if (auto e = WriteRunRecords(options, recorder.get(), autoplayer.get())) {
+        err << "lastwall: " << *e << "\n";
+        return 1;
+    }
     return 0;
 }
 

@@ -10,17 +10,24 @@
 
 #include "app/CommandLine.h"
 #include "app/ScriptPlayer.h"
+#include "app/bot/BotSettings.h"
 
 #include <vector>
 
 namespace engine {
 class World;
 }
+namespace bot {
+class AutoPlayer;
+}
 
 namespace app {
 
 inline constexpr float kHeadlessFrame = 1.f / 60.f;
 inline constexpr double kDefaultHeadlessSeconds = 10.0;
+// An autoplay run with no length given stops when its levels are won, or after this many game
+// seconds for each level asked for.
+inline constexpr double kAutoplaySecondsPerLevel = 40.0 * 60.0;
 
 struct RunnerHooks {
     // Reads what the game needs before it starts (its data files); a message means the run
@@ -39,6 +46,15 @@ struct RunnerHooks {
 // set. Returns 0, or 2 with the message on `err`.
 int PrepareRun(const RunOptions& options, const RunnerHooks& hooks, std::vector<ScriptStep>& steps,
                std::ostream& err);
+
+class InputRecorder;
+
+// The input with every tap that pressed a button noted in the recording (when there is one).
+ScriptInput RecordedInput(ScriptInput input, InputRecorder* recorder);
+bot::BotSettings BotSettingsOf(const RunOptions& options);
+// Writes the run's recording and report as the options ask; a message when one cannot be.
+std::optional<std::string> WriteRunRecords(const RunOptions& options, const InputRecorder* recorder,
+                                           const bot::AutoPlayer* autoplayer);
 
 // Runs the game as the options say. Returns the process exit code: 0, or 2 for a bad
 // preference value or an unreadable or malformed script (with the message on `err`).

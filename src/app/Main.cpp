@@ -6,7 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "app/AttractMode.h"
 #include "app/CommandLine.h"
+#include "app/InputRecorder.h"
+#include "app/bot/AutoPlayer.h"
 #include "app/EventStream.h"
 #include "app/GameHooks.h"
 #include "app/HeadlessRunner.h"
@@ -35,13 +38,29 @@ int main(int argc, char** argv) {
     if (options.events) events = std::make_unique<app::EventStream>(std::cout);
 
     std::unique_ptr<app::ScriptPlayer> player;
+    std::unique_ptr<app::InputRecorder> recorder;
+    if (!options.recordPath.empty()) recorder = std::make_unique<app::InputRecorder>();
+    std::unique_ptr<bot::AutoPlayer> autoplayer;
+    std::unique_ptr<app::AttractMode> attract;
     render::GameSession session;
     session.boot = [&](engine::World& world) {
         if (hooks.boot) hooks.boot(world);
-        player = std::make_unique<app::ScriptPlayer>(steps, hooks.input ? hooks.input(world) : app::ScriptInput{});
+        const app::ScriptInput input =
+            app::RecordedInput(hooks.input ? hooks.input(world) : app::ScriptInput{}, recorder.get());
+        player = std::make_unique<app::ScriptPlayer>(steps, input);
+        if (options.autoplay) {
+            autoplayer = std::make_unique<bot::AutoPlayer>(input, app::BotSettingsOf(options), options.levels.value_or(1));
+        } else if (steps.empty() && !recorder && options.screenshotPath.empty()) {
+            // The menu left alone plays a demo; not while a script, a recording or a bot runs.
+            attract = std::make_unique<app::AttractMode>(input, app::BotSettingsOf(options));
+        }
     };
     session.beforeFrame = [&](engine::World&, double seconds) {
+        // The window's input of this frame has been fed already: it is stamped with this frame.
+        if (recorder) recorder->SetTime(seconds);
         if (player) player->Advance(seconds);
+        if (autoplayer) autoplayer->Tick(seconds, seconds);
+        if (attract) attract->Tick(seconds);
     };
 
     // The game has its own pause panel, which answers Esc (it reaches the game as a key); the
@@ -86,6 +105,11 @@ int main(int argc, char** argv) {
         }
     }
     player.reset();
+    attract.reset();
     engine::Prefs::Save();
+    if (auto e = app::WriteRunRecords(options, recorder.get(), autoplayer.get())) {
+        std::cerr << "lastwall: " << *e << "\n";
+        if (code == 0) code = 1;
+    }
     return code;
 }

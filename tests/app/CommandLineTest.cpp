@@ -39,6 +39,22 @@ TEST(CommandLine, ReadsEveryOption) {
     EXPECT_TRUE(o.events);
 }
 
+TEST(CommandLine, ReadsTheBotAndRecordOptions) {
+    RunOptions o;
+    auto err = ParseCommandLine({"--headless", "--autoplay", "--levels", "3", "--bot-aim-error", "5",
+                                 "--bot-reaction", "0.3", "--report", "r.md", "--record", "run.json",
+                                 "--state-hash"},
+                                o);
+    ASSERT_FALSE(err) << *err;
+    EXPECT_TRUE(o.autoplay);
+    EXPECT_EQ(o.levels, 3);
+    EXPECT_FLOAT_EQ(o.botAimErrorDegrees, 5.f);
+    EXPECT_FLOAT_EQ(o.botReactionSeconds, 0.3f);
+    EXPECT_EQ(o.reportPath, "r.md");
+    EXPECT_EQ(o.recordPath, "run.json");
+    EXPECT_TRUE(o.stateHash);
+}
+
 TEST(CommandLine, BadArgumentsSayWhatIsWrong) {
     struct Case {
         std::vector<std::string> args;
@@ -55,6 +71,13 @@ TEST(CommandLine, BadArgumentsSayWhatIsWrong) {
         {{"--pref", "=3"}, "--pref expects"},
         {{"--bogus"}, "unknown argument '--bogus'"},
         {{"--seconds", "1", "--frames", "2"}, "not both"},
+        {{"--autoplay", "--levels", "0"}, "--levels expects"},
+        {{"--autoplay", "--bot-aim-error", "-2"}, "--bot-aim-error expects"},
+        {{"--autoplay", "--bot-reaction", "x"}, "--bot-reaction expects"},
+        {{"--levels", "2"}, "go with --autoplay"},
+        {{"--report", "r.json"}, "go with --autoplay"},
+        {{"--autoplay", "--script", "s.json"}, "not both"},
+        {{"--record"}, "needs a value"},
     };
     for (const Case& c : cases) {
         RunOptions o;

@@ -42,6 +42,7 @@ Pcg32& Gen() {
 void Random::InitState(uint64_t seed) { Gen().Seed(seed); }
 uint64_t Random::Seed() { return Gen().seed; }
 uint32_t Random::NextUInt() { return Gen().Next(); }
+uint64_t Random::StateWord() { return Gen().state ^ (Gen().inc * 0x9e3779b97f4a7c15ULL); }
 
 float Random::value() {
     // 24 bits of mantissa, mapped onto [0, 1] with both ends reachable.

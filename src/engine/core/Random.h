@@ -26,6 +26,10 @@ public:
 
     // Raw 32 random bits.
     static uint32_t NextUInt();
+
+    // The generator's whole inner state folded into one word (for a run's state hash); reading
+    // it draws nothing.
+    static uint64_t StateWord();
 };
 
 }  // namespace engine

@@ -12,6 +12,36 @@
 #include "engine/scene/World.h"
 
 namespace engine {
+
+namespace {
+struct FeedObservers {
+    int nextId = 1;
+    std::vector<std::pair<int, std::function<void(const Input::FeedNote&)>>> list;
+};
+FeedObservers& Observers() {
+    static FeedObservers observers;
+    return observers;
+}
+void Note(const Input::FeedNote& note) {
+    // A copy: an observer may add or remove one.
+    const auto list = Observers().list;
+    for (const auto& [id, observer] : list) observer(note);
+}
+void NoteTouch(int fingerId, TouchPhase phase, glm::vec2 position) {
+    if (!Observers().list.empty()) Note({false, fingerId, phase, position, KeyCode{}});
+}
+}  // namespace
+
+int Input::AddFeedObserver(std::function<void(const FeedNote&)> observer) {
+    FeedObservers& o = Observers();
+    o.list.emplace_back(o.nextId, std::move(observer));
+    return o.nextId++;
+}
+
+void Input::RemoveFeedObserver(int id) {
+    auto& list = Observers().list;
+    std::erase_if(list, [id](const auto& entry) { return entry.first == id; });
+}
 namespace {
 
 constexpr float kAxisRate = 3.f;  // units per second, towards the keys and back to rest
@@ -204,9 +234,11 @@ void Input::InjectTouch(int fingerId, TouchPhase phase, float x, float y) {
     touchSupported_ = true;
     if (mouseFingerDown_) {
         pendingTouches_.push_back({0, true, TouchPhase::Canceled, mouseFed_});
+        NoteTouch(0, TouchPhase::Canceled, mouseFed_);
         mouseFingerDown_ = false;
     }
     pendingTouches_.push_back({fingerId, false, phase, {x, y}});
+    NoteTouch(fingerId, phase, {x, y});
 }
 
 void Input::InjectMouseButton(int button, bool down) {
@@ -219,9 +251,11 @@ void Input::InjectMouseButton(int button, bool down) {
     if (button != 0 || !simulateMouse_) return;
     if (down && !mouseFingerDown_ && !RealFingerActive()) {
         pendingTouches_.push_back({0, true, TouchPhase::Began, mouseFed_});
+        NoteTouch(0, TouchPhase::Began, mouseFed_);
         mouseFingerDown_ = true;
     } else if (!down && mouseFingerDown_) {
         pendingTouches_.push_back({0, true, TouchPhase::Ended, mouseFed_});
+        NoteTouch(0, TouchPhase::Ended, mouseFed_);
         mouseFingerDown_ = false;
     }
 }
@@ -232,7 +266,10 @@ void Input::InjectMouseMove(float x, float y) {
         return;
     }
     mouseFed_ = {x, y};
-    if (mouseFingerDown_) pendingTouches_.push_back({0, true, TouchPhase::Moved, mouseFed_});
+    if (mouseFingerDown_) {
+        pendingTouches_.push_back({0, true, TouchPhase::Moved, mouseFed_});
+        NoteTouch(0, TouchPhase::Moved, mouseFed_);
+    }
 }
 
 void Input::InjectKey(KeyCode key, bool down) {
@@ -242,6 +279,7 @@ void Input::InjectKey(KeyCode key, bool down) {
         return;
     }
     keys_.pending.emplace_back(static_cast<int>(key), down);
+    if (down && !Observers().list.empty()) Note({true, 0, TouchPhase::Began, glm::vec2(0.f), key});
 }
 
 void Input::ReleaseAll() {

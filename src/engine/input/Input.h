@@ -22,6 +22,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <cstdint>
 #include <glm/vec2.hpp>
 #include <set>
@@ -89,6 +90,19 @@ public:
     void SetTouchSupported(bool supported) { touchSupported_ = supported; }
     // The window lost focus: every finger cancels and every key and button goes up.
     void ReleaseAll();
+
+    // What is fed in, as it arrives, for a recording of a run's input: every finger event
+    // (the mouse finger as finger 0) and every key going down. Observers are called in the
+    // order they were added; Add returns the id to remove one by.
+    struct FeedNote {
+        bool isKey = false;
+        int fingerId = 0;
+        TouchPhase phase = TouchPhase::Began;
+        glm::vec2 position{0.f};
+        KeyCode key{};
+    };
+    static int AddFeedObserver(std::function<void(const FeedNote&)> observer);
+    static void RemoveFeedObserver(int id);
 
     // This world's readings, for engine systems that hold the service itself.
     bool simulatesMouse() const { return simulateMouse_; }

@@ -1,5 +1,6 @@
 #include "engine/prefs/Prefs.h"
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <optional>
@@ -159,6 +160,14 @@ bool Prefs::OpenInDataDir(std::string_view fileName) {
 
 const char* Prefs::BackendName() {
     return PrefsStore().backend->Name();
+}
+
+std::vector<PrefEntry> Prefs::AllEntries() {
+    std::vector<PrefEntry> out;
+    for (const auto& [key, cached] : PrefsStore().cache) out.push_back({key, cached.value});
+    std::sort(out.begin(), out.end(),
+              [](const PrefEntry& a, const PrefEntry& b) { return a.key < b.key; });
+    return out;
 }
 
 }  // namespace engine

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <vector>
 #include <string>
 #include <string_view>
 
@@ -50,6 +51,9 @@ public:
 
     // "memory" or "sqlite" (for logs and tests).
     static const char* BackendName();
+
+    // Every entry, sorted by key (for a run's state hash and for tools).
+    static std::vector<PrefEntry> AllEntries();
 };
 
 }  // namespace engine

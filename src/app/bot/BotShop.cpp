@@ -1,0 +1,132 @@
+#include "app/bot/BotShop.h"
+
+#include <array>
+
+#include "bases/AICarrierArea.h"
+#include "bases/AITurretArea.h"
+#include "bases/BaseController.h"
+#include "bases/BuildingStatus.h"
+#include "characters/CharacterHandler.h"
+#include "drones/WarDrone.h"
+#include "drones/WarDroneBase.h"
+#include "economy/BaseUpgradeDesk.h"
+#include "economy/PermaUpgrade.h"
+#include "economy/PermaUpgradeManager.h"
+#include "economy/PlayerUpgradeDesk.h"
+#include "enemies/NukeBaseController.h"
+#include "engine/physics/Collider.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
+#include "app/bot/BotView.h"
+
+namespace bot {
+namespace {
+
+int CapOf(UpgradeType type) {
+    switch (type) {
+        case UpgradeType::PlayerCapacity: return BotShop::kCapacityCap;
+        case UpgradeType::PlayerSpeed: return BotShop::kSpeedCap;
+        case UpgradeType::PlayerIncome: return BotShop::kIncomeCap;
+        default: return BotShop::kBaseUpgradeCap;
+    }
+}
+
+// The upgrade's price when it can be bought now, under the bot's cap.
+std::optional<double> UpgradePrice(UpgradeType type, double coins) {
+    PermaUpgrade* u = PermaUpgradeManager::GetUpgrade(type);
+    if (!u || !u->IsAvailable() || !u->CanUpgrade() || u->CurrentLevel() >= CapOf(type)) {
+        return std::nullopt;
+    }
+    const double price = u->CurrentPrice();
+    if (!(price <= coins)) return std::nullopt;
+    return price;
+}
+
+bool Standing(const BuildingStatus* status) { return !status || !status->IsDestroyed(); }
+
+}  // namespace
+
+std::string BotShop::ButtonName(UpgradeType type) {
+    switch (type) {
+        case UpgradeType::PlayerSpeed: return "ButtonSpeed";
+        case UpgradeType::PlayerCapacity: return "ButtonCapacity";
+        case UpgradeType::PlayerIncome: return "ButtonIncome";
+        case UpgradeType::GunSpeed: return "ButtonGunSpeed";
+        case UpgradeType::GunPower: return "ButtonGunPower";
+        case UpgradeType::WallHealth: return "ButtonWallHealth";
+    }
+    return {};
+}
+
+std::string BotShop::ItemName(UpgradeType type) { return std::string("upgrade ") + ToString(type); }
+
+std::optional<UpgradeType> BotShop::UpgradeToBuy(bool baseDesk, double coins) {
+    static constexpr std::array<UpgradeType, 3> kBase = {UpgradeType::GunPower, UpgradeType::GunSpeed,
+                                                          UpgradeType::WallHealth};
+    static constexpr std::array<UpgradeType, 3> kPlayer = {
+        UpgradeType::PlayerCapacity, UpgradeType::PlayerSpeed, UpgradeType::PlayerIncome};
+    std::optional<UpgradeType> best;
+    double bestPrice = 0.0;
+    for (UpgradeType t : baseDesk ? kBase : kPlayer) {
+        if (auto price = UpgradePrice(t, coins); price && (!best || *price < bestPrice)) {
+            best = t;
+            bestPrice = *price;
+        }
+    }
+    return best;
+}
+
+int BotShop::WarDronesOwned() {
+    CharacterHandler* p = BotView::Player();
+    int n = 0;
+    if (p) {
+        for (const auto& d : p->warDrones) n += d ? 1 : 0;
+    }
+    return n;
+}
+
+std::optional<Purchase> BotShop::Next(BaseController& base, double coins) {
+    engine::GameObject* yard = base.gameObject();
+    if (AICarrierArea* area = base.aiCarrierArea.get();
+        area && area->aiList.empty() && Standing(area->status.get()) && area->isBuyable &&
+        area->RemainingAmount() <= coins) {
+        return Purchase{BuyKind::Carrier, area->transform()->position(), area->RemainingAmount(), "carrier"};
+    }
+    if (AITurretArea* area = base.aiTurretArea.get();
+        area && !area->IsOpened() && !area->isDestroyed && area->RemainingAmount() <= coins) {
+        return Purchase{BuyKind::HelperTurret, area->transform()->position(), area->RemainingAmount(),
+                        "helper turret"};
+    }
+    // Upgrades: the cheaper desk's cheapest first.
+    std::optional<Purchase> desk;
+    for (bool baseDesk : {true, false}) {
+        auto type = UpgradeToBuy(baseDesk, coins);
+        if (!type) continue;
+        const double price = UpgradePrice(*type, coins).value_or(0.0);
+        UpgradeDesk* d = baseDesk ? static_cast<UpgradeDesk*>(yard->GetComponentInChildren<BaseUpgradeDesk>())
+                                  : static_cast<UpgradeDesk*>(yard->GetComponentInChildren<PlayerUpgradeDesk>());
+        if (!d || !Standing(d->status.get())) continue;
+        if (!desk || price < desk->price) {
+            desk = Purchase{baseDesk ? BuyKind::BaseDesk : BuyKind::PlayerDesk, d->transform()->position(),
+                            price, ItemName(*type)};
+        }
+    }
+    if (desk) return desk;
+    if (WarDronesOwned() < kWarDroneCap) {
+        for (WarDroneBase* pad : yard->GetComponentsInChildren<WarDroneBase>()) {
+            // A pad sells one drone; after the sale its trigger is off.
+            const bool open = pad->collider && pad->collider->enabled();
+            if (open && Standing(pad->status.get()) && pad->isUsable && pad->remainingAmount() <= coins) {
+                return Purchase{BuyKind::WarDrone, pad->transform()->position(), pad->remainingAmount(),
+                                "war drone"};
+            }
+        }
+    }
+    if (auto* nuke = yard->GetComponentInChildren<NukeBaseController>();
+        nuke && nuke->TakesPayments() && nuke->remainingAmount() <= coins) {
+        return Purchase{BuyKind::Strike, nuke->transform()->position(), nuke->remainingAmount(), "strike"};
+    }
+    return std::nullopt;
+}
+
+}  // namespace bot
