@@ -136,7 +136,13 @@ std::optional<std::string> ParseCommandLine(const std::vector<std::string>& args
 }
 
 std::optional<std::string> ParseScript(std::string_view text, std::vector<ScriptStep>& out) {
-    nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
+    nlohmann::json doc;
+    try {
+        doc = nlohmann::json::parse(text, nullptr, false);
+    } catch (const nlohmann::json::exception&) {
+        // Thrown even so for a number past double's range ("1e999").
+        doc = nlohmann::json::value_t::discarded;
+    }
     if (doc.is_discarded()) return "the script is not valid JSON";
     if (!doc.is_array()) return "the script must be a JSON array of steps";
     std::vector<ScriptStep> steps;

@@ -1,9 +1,12 @@
 #include "content/GameData.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <type_traits>
 
 #include <nlohmann/json.hpp>
 
@@ -13,56 +16,104 @@ namespace {
 GameData g_current;
 bool g_loaded = false;
 
-std::optional<std::string> ReadJson(const std::string& path, nlohmann::json& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return path + ": cannot be read";
-    std::ostringstream s;
-    s << in.rdbuf();
-    try {
-        out = nlohmann::json::parse(s.str());
-    } catch (const nlohmann::json::parse_error& e) {
-        return path + ": not valid JSON (" + e.what() + ")";
+// "a string", "an object", ... for messages about what was found.
+const char* JsonKindName(const nlohmann::json& j) {
+    switch (j.type()) {
+        case nlohmann::json::value_t::null: return "null";
+        case nlohmann::json::value_t::object: return "an object";
+        case nlohmann::json::value_t::array: return "an array";
+        case nlohmann::json::value_t::string: return "a string";
+        case nlohmann::json::value_t::boolean: return "true or false";
+        case nlohmann::json::value_t::number_integer:
+        case nlohmann::json::value_t::number_unsigned: return "a whole number";
+        case nlohmann::json::value_t::number_float: return "a number";
+        default: return "something else";
     }
-    return std::nullopt;
 }
 
-// Reads an optional number field; a present field of another type is an error.
+// Reads an optional number field of game_settings.json; a present field of another type or
+// out of the field's range is an error.
 template <class T>
-std::optional<std::string> Number(const nlohmann::json& obj, const char* key, T& out,
-                                  const std::string& file) {
-    if (!obj.contains(key)) return std::nullopt;
-    const auto& v = obj[key];
+std::optional<std::string> SettingsNumber(const nlohmann::json& obj, const char* key, T& out,
+                                          double min, double max, const std::string& file) {
+    auto it = obj.find(key);
+    if (it == obj.end()) return std::nullopt;
+    const std::string path = std::string("/") + key;
+    const nlohmann::json& v = *it;
+    const std::string range = " from " + JsonFound(nlohmann::json(min)) + " to " +
+                              JsonFound(nlohmann::json(max));
     if constexpr (std::is_integral_v<T>) {
-        if (!v.is_number_integer()) return file + ": /" + key + " must be a whole number";
+        if (!v.is_number_integer()) {
+            return DataError(file, path, "a whole number" + range, JsonFound(v));
+        }
+        // A whole number past int64's range reads as a negative one and is refused too.
+        if (v.get<int64_t>() < static_cast<int64_t>(min) ||
+            v.get<int64_t>() > static_cast<int64_t>(max)) {
+            return DataError(file, path, "a whole number" + range, JsonFound(v));
+        }
+        out = static_cast<T>(v.get<int64_t>());
     } else {
-        if (!v.is_number()) return file + ": /" + key + " must be a number";
+        if (!v.is_number()) return DataError(file, path, "a number" + range, JsonFound(v));
+        const double d = v.get<double>();
+        if (!(d >= min && d <= max)) return DataError(file, path, "a number" + range, JsonFound(v));
+        out = static_cast<T>(d);
     }
-    out = v.get<T>();
     return std::nullopt;
 }
 
 }  // namespace
 
-std::string DataFolder() {
-    if (const char* env = std::getenv("LASTWALL_DATA"); env && *env) return env;
-    return LASTWALL_DATA_DIR;
+std::optional<std::string> ParseGameSettings(const std::string& text, const std::string& source,
+                                             GameSettings& out) {
+    nlohmann::json j;
+    if (auto e = ParseDataJson(text, source, j)) return e;
+    if (!j.is_object()) return DataError(source, "/", "an object", JsonKindName(j));
+    GameSettings g;
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        static constexpr const char* kKnown[] = {"TopDownSensitivity", "RunnerSensitivity",
+                                                 "DroneBulletDamage", "BonusCoinAmount", "comment"};
+        bool known = false;
+        for (const char* k : kKnown) known = known || it.key() == k;
+        if (!known) {
+            return DataError(source, "/" + it.key(),
+                             "one of TopDownSensitivity, RunnerSensitivity, DroneBulletDamage, "
+                             "BonusCoinAmount",
+                             "an unknown field");
+        }
+    }
+    if (auto e = SettingsNumber(j, "TopDownSensitivity", g.TopDownSensitivity, 0.0, 1000.0, source))
+        return e;
+    if (auto e = SettingsNumber(j, "RunnerSensitivity", g.RunnerSensitivity, 0.0, 1000.0, source))
+        return e;
+    if (auto e = SettingsNumber(j, "DroneBulletDamage", g.DroneBulletDamage, 0.0, 1e6, source))
+        return e;
+    if (auto e = SettingsNumber(j, "BonusCoinAmount", g.BonusCoinAmount, 0.0, 1e6, source)) return e;
+    out = g;
+    return std::nullopt;
 }
+
 
 std::optional<std::string> LoadGameData(const std::string& folder, GameData& out) {
     GameData data;
     const std::string settingsFile = folder + "/game_settings.json";
-    nlohmann::json j;
-    if (auto e = ReadJson(settingsFile, j)) return e;
-    if (!j.is_object()) return settingsFile + ": / must be an object";
-    GameSettings& g = data.gameSettings;
-    if (auto e = Number(j, "TopDownSensitivity", g.TopDownSensitivity, settingsFile)) return e;
-    if (auto e = Number(j, "RunnerSensitivity", g.RunnerSensitivity, settingsFile)) return e;
-    if (auto e = Number(j, "DroneBulletDamage", g.DroneBulletDamage, settingsFile)) return e;
-    if (auto e = Number(j, "BonusCoinAmount", g.BonusCoinAmount, settingsFile)) return e;
+    std::string text;
+    if (auto e = ReadDataFile(settingsFile, text)) return e;
+    if (auto e = ParseGameSettings(text, settingsFile, data.gameSettings)) return e;
     DataLoad<EconomyData> economy = LoadEconomyData(folder);
     if (!economy) return economy.error;
     data.economy = std::move(*economy.value);
     if (auto e = LoadLevelCatalogue(folder + "/levels", data.levels)) return e;
+    // The zombies and the wave tables are read where the game builds them; they are checked
+    // here so that a bad or missing one stops the start as every other data file does.
+    ZombieSettingsLoadResult zombies = LoadZombieSettings(folder + "/zombies.json");
+    if (!zombies) return zombies.error;
+    const std::string waveCatalogueFile = folder + "/waves/levels.json";
+    EnemyWaveCatalogueLoadResult waves = LoadEnemyWaveCatalogue(waveCatalogueFile);
+    if (!waves) return waves.error;
+    for (const std::string& name : waves.catalogue->levels) {
+        EnemyWaveLoadResult table = LoadEnemyWave(folder + "/waves/" + name);
+        if (!table) return table.error;
+    }
     if (auto e = GameTexts::Load(folder + "/texts.json", data.texts)) return e;
     out = data;
     return std::nullopt;
@@ -82,15 +133,6 @@ namespace {
 
 using nlohmann::json;
 
-std::optional<std::string> ReadLevelText(const std::string& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return path + ": cannot be read";
-    std::ostringstream s;
-    s << in.rdbuf();
-    out = s.str();
-    return std::nullopt;
-}
-
 std::optional<StackType> AmmoByName(const std::string& name) {
     if (name == "Arrow") return StackType::Arrow;
     if (name == "Bullet") return StackType::Bullet;
@@ -100,14 +142,17 @@ std::optional<StackType> AmmoByName(const std::string& name) {
 
 std::optional<std::string> LevelFail(const std::string& source, const std::string& path,
                                 const std::string& what, const json& got) {
-    return source + ": " + path + ": expected " + what + ", got " + got.dump();
+    return DataError(source, path, what, got.is_null() ? std::string("none") : JsonFound(got));
 }
 
 std::optional<std::string> ReadLevelFloat(const json& obj, const char* key, float& out,
                                      const std::string& source, const std::string& path) {
     if (!obj.contains(key)) return std::nullopt;
-    if (!obj[key].is_number()) return LevelFail(source, path + "/" + key, "a number", obj[key]);
-    out = obj[key].get<float>();
+    const json& v = obj[key];
+    if (!v.is_number() || !(std::fabs(v.get<double>()) <= 1e4)) {
+        return LevelFail(source, path + "/" + key, "a number from -10000 to 10000", v);
+    }
+    out = static_cast<float>(v.get<double>());
     return std::nullopt;
 }
 
@@ -221,11 +266,7 @@ StackType AmmoForTurretKind(TurretKind kind) {
 std::optional<std::string> ParseLevelLayout(const std::string& text, const std::string& source,
                                             LevelLayout& out) {
     json j;
-    try {
-        j = json::parse(text);
-    } catch (const json::parse_error& e) {
-        return source + ": not valid JSON (" + e.what() + ")";
-    }
+    if (auto e = ParseDataJson(text, source, j)) return e;
     if (!j.is_object()) return LevelFail(source, "/", "an object", j);
     LevelLayout level;
     if (!j.contains("name") || !j["name"].is_string() || j["name"].get<std::string>().empty()) {
@@ -248,57 +289,84 @@ std::optional<std::string> ParseLevelLayout(const std::string& text, const std::
         if (auto e = ReadLevelFloat(n, "z", level.nest.z, source, "/nest")) return e;
         if (auto e = ReadLevelFloat(n, "halfWidth", level.nest.halfWidth, source, "/nest")) return e;
         if (n.contains("spawnPoints")) {
-            if (!n["spawnPoints"].is_number_integer() || n["spawnPoints"].get<int>() < 1) {
-                return LevelFail(source, "/nest/spawnPoints", "a whole number of at least 1", n["spawnPoints"]);
+            const json& points = n["spawnPoints"];
+            // A whole number past int64's range reads as a negative one and is refused too.
+            if (!points.is_number_integer() || points.get<int64_t>() < 1 ||
+                points.get<int64_t>() > kMaxSpawnPoints) {
+                return LevelFail(source, "/nest/spawnPoints",
+                                 "a whole number from 1 to " + std::to_string(kMaxSpawnPoints),
+                                 points);
             }
-            level.nest.spawnPoints = n["spawnPoints"].get<int>();
+            level.nest.spawnPoints = static_cast<int>(points.get<int64_t>());
         }
         if (level.nest.z <= BaseCentreZ(0) + kWallOffsetZ) {
-            return LevelFail(source, "/nest/z", "a position beyond Base1's wall", n["z"]);
+            return LevelFail(source, "/nest/z", "a position beyond Base1's wall",
+                             n.contains("z") ? n["z"] : json());
         }
     }
     out = std::move(level);
     return std::nullopt;
 }
 
+std::optional<std::string> ParseLevelCatalogueIndex(const std::string& text,
+                                                    const std::string& source,
+                                                    LevelCatalogueIndex& out) {
+    json j;
+    if (auto e = ParseDataJson(text, source, j)) return e;
+    if (!j.is_object()) return LevelFail(source, "/", "an object", j);
+    if (!j.contains("levels") || !j["levels"].is_array() || j["levels"].empty()) {
+        return LevelFail(source, "/levels", "a non-empty array of file names",
+                         j.contains("levels") ? j["levels"] : json());
+    }
+    LevelCatalogueIndex index;
+    for (size_t i = 0; i < j["levels"].size(); ++i) {
+        const json& name = j["levels"][i];
+        // A plain name of a file beside the catalogue: nothing in it may lead elsewhere.
+        if (!name.is_string() || !IsPlainFileName(name.get<std::string>())) {
+            return LevelFail(source, "/levels/" + std::to_string(i),
+                             "the name of a .json file in the same folder", name);
+        }
+        index.files.push_back(name.get<std::string>());
+    }
+    if (j.contains("repeatIndex")) {
+        const json& r = j["repeatIndex"];
+        const int64_t last = static_cast<int64_t>(index.files.size()) - 1;
+        if (!r.is_number_integer() || r.get<int64_t>() < 0 || r.get<int64_t>() > last) {
+            return LevelFail(source, "/repeatIndex",
+                             "a level index from 0 to " + std::to_string(last), r);
+        }
+        index.repeatIndex = static_cast<int>(r.get<int64_t>());
+    }
+    out = std::move(index);
+    return std::nullopt;
+}
+
 std::optional<std::string> LoadLevelCatalogue(const std::string& folder, LevelCatalogue& out) {
     const std::string file = folder + "/levels.json";
     std::string text;
-    if (auto e = ReadLevelText(file, text)) return e;
-    json j;
-    try {
-        j = json::parse(text);
-    } catch (const json::parse_error& e) {
-        return file + ": not valid JSON (" + e.what() + ")";
-    }
-    if (!j.is_object()) return LevelFail(file, "/", "an object", j);
-    if (!j.contains("levels") || !j["levels"].is_array() || j["levels"].empty()) {
-        return LevelFail(file, "/levels", "a non-empty array of file names",
-                    j.contains("levels") ? j["levels"] : json());
-    }
+    if (auto e = ReadDataFile(file, text)) return e;
+    LevelCatalogueIndex index;
+    if (auto e = ParseLevelCatalogueIndex(text, file, index)) return e;
     LevelCatalogue catalogue;
-    for (size_t i = 0; i < j["levels"].size(); ++i) {
-        const json& name = j["levels"][i];
-        if (!name.is_string()) return LevelFail(file, "/levels/" + std::to_string(i), "a file name", name);
+    for (size_t i = 0; i < index.files.size(); ++i) {
+        const std::string levelFile = folder + "/" + index.files[i];
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(levelFile, ec)) {
+            return DataError(file, "/levels/" + std::to_string(i),
+                             "the name of a level file in " + folder,
+                             "\"" + index.files[i] + "\", which is not there");
+        }
         std::string levelText;
-        const std::string levelFile = folder + "/" + name.get<std::string>();
-        if (auto e = ReadLevelText(levelFile, levelText)) return e;
+        if (auto e = ReadDataFile(levelFile, levelText)) return e;
         LevelLayout level;
         if (auto e = ParseLevelLayout(levelText, levelFile, level)) return e;
         level.file = "levels/" + name.get<std::string>();
         catalogue.levels.push_back(std::move(level));
     }
-    if (j.contains("repeatIndex")) {
-        const json& r = j["repeatIndex"];
-        if (!r.is_number_integer() || r.get<int>() < 0 ||
-            r.get<int>() >= static_cast<int>(catalogue.levels.size())) {
-            return LevelFail(file, "/repeatIndex", "a level index from 0 to " +
-                                                  std::to_string(catalogue.levels.size() - 1), r);
-        }
-        catalogue.repeatIndex = r.get<int>();
-    }
+    catalogue.repeatIndex = index.repeatIndex;
     out = std::move(catalogue);
     return std::nullopt;
 }
+
 
 }  // namespace content

@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "content/DataFile.h"
+#include "enemies/EnemyWave.h"
+#include "enemies/ZombieSettings.h"
 #include "game/SharedTypes.h"
 #include "bases/BasesBuilder.h"
 #include "turrets/TurretBuilders.h"
@@ -32,6 +35,9 @@ struct BaseLayout {
     // a spot the file leaves out keeps its place from YardSpots.
     YardSpots yard;
 };
+
+// More spawn points than this in one nest is a damaged file, not a design.
+constexpr int kMaxSpawnPoints = 64;
 
 struct NestLayout {
     float z = 60.f;
@@ -63,11 +69,22 @@ StackType AmmoForTurretKind(TurretKind kind);
 // Reads one layout from JSON text; `source` names it in errors.
 std::optional<std::string> ParseLevelLayout(const std::string& text, const std::string& source,
                                             LevelLayout& out);
+// The catalogue file itself: the level files in play order and the repeat index.
+struct LevelCatalogueIndex {
+    std::vector<std::string> files;  // plain names of files beside the catalogue
+    int repeatIndex = 0;
+};
+std::optional<std::string> ParseLevelCatalogueIndex(const std::string& text,
+                                                    const std::string& source,
+                                                    LevelCatalogueIndex& out);
 // Reads `folder`/levels.json and every file it lists.
 std::optional<std::string> LoadLevelCatalogue(const std::string& folder, LevelCatalogue& out);
 
 
 // --- all data files --------------------------------------------------------------------------
+// data/game_settings.json.
+std::optional<std::string> ParseGameSettings(const std::string& text, const std::string& source,
+                                             GameSettings& out);
 
 struct GameData {
     GameSettings gameSettings;
@@ -76,10 +93,9 @@ struct GameData {
     TextTable texts;        // every text the player sees (data/texts.json)
 };
 
-// The folder the data files are read from (the repository's data/ unless LASTWALL_DATA is set).
-std::string DataFolder();
 
-// Reads every data file; on failure returns the message and leaves `out` unchanged.
+// Reads every shipped data file (all are required); on failure returns the message and
+// leaves `out` unchanged.
 std::optional<std::string> LoadGameData(const std::string& folder, GameData& out);
 
 // What the scene builders use; loaded by the boot (defaults until then).

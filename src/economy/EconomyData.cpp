@@ -1,12 +1,13 @@
 #include "economy/EconomyData.h"
 
 #include <cmath>
-#include <fstream>
 #include <initializer_list>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
 #include <utility>
+
+#include "content/DataFile.h"
 
 namespace {
 
@@ -16,6 +17,7 @@ using nlohmann::json;
 struct DataError {
     std::string path;
     std::string expected;
+    std::string found;
 };
 
 class Node {
@@ -25,12 +27,14 @@ public:
     const json& value() const { return value_; }
     const std::string& path() const { return path_.empty() ? root_ : path_; }
 
-    [[noreturn]] void Fail(const std::string& expected) const { throw DataError{path(), expected}; }
+    [[noreturn]] void Fail(const std::string& expected) const {
+        throw DataError{path(), expected, value_.is_null() ? "none" : content::JsonFound(value_)};
+    }
 
     Node At(const std::string& key) const {
         RequireObject();
         auto it = value_.find(key);
-        if (it == value_.end()) Fail("a field \"" + key + "\"");
+        if (it == value_.end()) throw DataError{path(), "a field \"" + key + "\"", "none"};
         return Child(key);
     }
     std::optional<Node> Find(const std::string& key) const {
@@ -144,14 +148,15 @@ DataLoad<T> Guarded(const std::string& text, const std::string& fileLabel, Fn re
     json doc;
     try {
         doc = json::parse(text);
-    } catch (const json::parse_error& e) {
-        out.error = fileLabel + ": not valid JSON (" + e.what() + ")";
+    } catch (const json::exception& e) {
+        // parse_error for bad text; out_of_range for a number past double's range ("1e999").
+        out.error = fileLabel + ": /: expected valid JSON, got text that does not parse (" + e.what() + ")";
         return out;
     }
     try {
         out.value = read(Node(doc, ""));
     } catch (const DataError& e) {
-        out.error = fileLabel + ": " + e.path + ": expected " + e.expected;
+        out.error = content::DataError(fileLabel, e.path, e.expected, e.found);
         out.value.reset();
     }
     return out;
@@ -322,14 +327,12 @@ std::vector<std::shared_ptr<PermaUpgrade>> ReadUpgrades(const Node& root) {
 }
 
 std::optional<std::string> ReadFile(const std::filesystem::path& file, std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = file.string() + ": cannot be opened";
+    std::string text;
+    if (auto e = content::ReadDataFile(file.string(), text)) {
+        error = *e;
         return std::nullopt;
     }
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
+    return text;
 }
 
 }  // namespace

@@ -10,8 +10,7 @@
 
 #include <glm/vec3.hpp>
 
-#include "engine/anim/AnimationCurve.h"
-#include "engine/core/Color.h"
+#include "enemies/ZombieSettings.h"
 #include "game/SharedTypes.h"
 
 namespace engine {
@@ -22,28 +21,6 @@ class World;
 class EnemyController;
 class EnemyForest;
 
-// The values of one zombie template.
-struct ZombieSettings {
-    EnemyType type = EnemyType::ZombieA;
-    float maxHealth = 5.f;
-    float moveSpeed = 5.f;
-    float scale = 1.f;  // of the model; bigger zombies also play their walk slower
-    engine::Color bodyColor = engine::Color::white();
-    engine::Color headColor = engine::Color::white();
-    engine::AnimationCurve damageCurve;  // blow damage by level number
-    float deathTime = 5.f;
-};
-
-struct ZombieSettingsLoadResult {
-    std::optional<std::vector<ZombieSettings>> zombies;
-    std::string error;
-    explicit operator bool() const { return zombies.has_value(); }
-};
-// data/zombies.json (or another file): one entry per zombie type.
-ZombieSettingsLoadResult LoadZombieSettings(const std::string& path);
-ZombieSettingsLoadResult LoadZombieSettings();
-// Built-in values, the same as the shipped file (a fallback for tools and tests).
-ZombieSettings DefaultZombieSettings(EnemyType type);
 
 // Layer and tag names the zombies use.
 struct EnemyLayers {

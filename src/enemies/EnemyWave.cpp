@@ -1,12 +1,10 @@
 #include "enemies/EnemyWave.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
-#include "game/session/LevelManager.h"
+#include "content/DataFile.h"
 
 using nlohmann::json;
 
@@ -155,14 +153,6 @@ EnemyWave Parse(const json& root, std::string_view source) {
     return table;
 }
 
-bool ReadFile(const std::string& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    out = ss.str();
-    return true;
-}
 
 }  // namespace
 
@@ -177,10 +167,10 @@ EnemyWaveLoadResult ParseEnemyWave(const nlohmann::json& json, std::string_view 
 }
 
 EnemyWaveLoadResult ParseEnemyWave(std::string_view text, std::string_view source) {
-    json root = json::parse(text, nullptr, false);
-    if (root.is_discarded()) {
+    json root;
+    if (auto e = content::ParseDataJson(std::string(text), std::string(source), root, "$")) {
         EnemyWaveLoadResult result;
-        result.error = std::string(source) + ": $: expected valid JSON, got text that does not parse";
+        result.error = *e;
         return result;
     }
     return ParseEnemyWave(root, source);
@@ -188,39 +178,43 @@ EnemyWaveLoadResult ParseEnemyWave(std::string_view text, std::string_view sourc
 
 EnemyWaveLoadResult LoadEnemyWave(const std::string& path) {
     std::string text;
-    if (!ReadFile(path, text)) {
+    if (auto e = content::ReadDataFile(path, text)) {
         EnemyWaveLoadResult result;
-        result.error = path + ": expected a readable wave table file, got none";
+        result.error = *e;
         return result;
     }
     return ParseEnemyWave(std::string_view(text), std::string_view(path));
 }
 
-std::string EnemyWaveCatalogue::FileForLevel(int currentLevel) const {
-    const int n = static_cast<int>(levels.size());
-    const int index = LevelManager::SelectLevel(currentLevel, n, repeatIndex);
-    if (index < 0 || index >= n) return {};
-    return levels[static_cast<std::size_t>(index)];
-}
 
 EnemyWaveCatalogueLoadResult LoadEnemyWaveCatalogue(const std::string& path) {
-    EnemyWaveCatalogueLoadResult result;
     std::string text;
-    if (!ReadFile(path, text)) {
-        result.error = path + ": expected a readable wave catalogue file, got none";
+    if (auto e = content::ReadDataFile(path, text)) {
+        EnemyWaveCatalogueLoadResult result;
+        result.error = *e;
         return result;
     }
-    json root = json::parse(text, nullptr, false);
+    return ParseEnemyWaveCatalogue(text, path);
+}
+
+EnemyWaveCatalogueLoadResult ParseEnemyWaveCatalogue(const std::string& text,
+                                                     const std::string& path) {
+    EnemyWaveCatalogueLoadResult result;
+    json root;
+    if (auto e = content::ParseDataJson(text, path, root, "$")) {
+        result.error = *e;
+        return result;
+    }
     try {
-        if (root.is_discarded()) Fail(path, "$", "valid JSON", "text that does not parse");
         if (!root.is_object()) Fail(path, "$", "an object with \"levels\"", KindOf(root));
         RejectUnknown(root, {"levels", "repeatIndex", "comment"}, path, "$");
         const json& levels = NonEmptyArray(Member(root, "levels", path, "$"), path, "$.levels",
                                            "wave table file name");
         EnemyWaveCatalogue cat;
         for (std::size_t i = 0; i < levels.size(); ++i) {
-            if (!levels[i].is_string()) {
-                Fail(path, "$.levels[" + std::to_string(i) + "]", "a file name", KindOf(levels[i]));
+            if (!levels[i].is_string() || !content::IsPlainFileName(levels[i].get<std::string>())) {
+                Fail(path, "$.levels[" + std::to_string(i) + "]",
+                     "the name of a .json file in the same folder", content::JsonFound(levels[i]));
             }
             cat.levels.push_back(levels[i].get<std::string>());
         }
@@ -240,15 +234,3 @@ EnemyWaveCatalogueLoadResult LoadEnemyWaveCatalogue(const std::string& path) {
     return result;
 }
 
-std::string WaveDataDir() { return std::string(LASTWALL_DATA_DIR "/waves"); }
-
-EnemyWaveLoadResult LoadLevelEnemyWave(int currentLevel) {
-    const std::string dir = WaveDataDir();
-    EnemyWaveCatalogueLoadResult cat = LoadEnemyWaveCatalogue(dir + "/levels.json");
-    if (!cat) {
-        EnemyWaveLoadResult result;
-        result.error = cat.error;
-        return result;
-    }
-    return LoadEnemyWave(dir + "/" + cat.catalogue->FileForLevel(currentLevel));
-}

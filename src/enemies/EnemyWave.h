@@ -68,6 +68,8 @@ struct EnemyWaveCatalogueLoadResult {
     explicit operator bool() const { return catalogue.has_value(); }
 };
 EnemyWaveCatalogueLoadResult LoadEnemyWaveCatalogue(const std::string& path);
+// The catalogue's text; `path` names it in errors. Never throws.
+EnemyWaveCatalogueLoadResult ParseEnemyWaveCatalogue(const std::string& text, const std::string& path);
 
 // The folder of the game's wave tables (data/waves).
 std::string WaveDataDir();

@@ -271,7 +271,7 @@ TEST_P(BadLayoutTest, IsRefusedWithItsPathAndWhatWasExpected) {
 INSTANTIATE_TEST_SUITE_P(
     Layouts, BadLayoutTest,
     ::testing::Values(
-        BadLayout{"{", "not valid JSON"},
+        BadLayout{"{", "/: expected valid JSON, got text that does not parse"},
         BadLayout{"[]", "/: expected an object"},
         BadLayout{R"({"bases": []})", "/name: expected a non-empty string"},
         BadLayout{R"({"name": "L", "bases": []})", "/bases: expected an array of one to three bases"},
@@ -286,7 +286,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadLayout{R"({"name": "L", "bases": [{"turrets": [{"kind": "Laser"}], "factories": ["Arrow"]}]})",
                   "/bases/0/turrets/0/kind: expected a kind that has a factory in this base"},
         BadLayout{R"({"name": "L", "bases": [{"turrets": [{"kind": "Arrow"}], "factories": ["Arrow"]}], "nest": {"spawnPoints": 0}})",
-                  "/nest/spawnPoints: expected a whole number of at least 1"},
+                  "/nest/spawnPoints: expected a whole number from 1 to 64, got 0"},
         BadLayout{R"({"name": "L", "bases": [{"turrets": [{"kind": "Arrow"}], "factories": ["Arrow"]}], "nest": {"z": 5}})",
                   "/nest/z: expected a position beyond Base1's wall"}));
 
@@ -317,7 +317,7 @@ TEST(LevelCatalogueTest, ABadCatalogueOrAMissingFileIsNamed) {
         std::string catalogue, message;
     } cases[] = {
         {R"({"levels": []})", "levels.json: /levels: expected a non-empty array"},
-        {R"({"levels": ["missing.json"]})", "missing.json: cannot be read"},
+        {R"({"levels": ["missing.json"]})", "/levels/0: expected the name of a level file"},
         {R"({"levels": ["good.json"], "repeatIndex": 1})", "/repeatIndex: expected a level index from 0 to 0"},
     };
     std::ofstream(dir / "good.json")

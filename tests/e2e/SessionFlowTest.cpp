@@ -147,7 +147,7 @@ TEST_F(E2E, ABadDataFileStopsStartUpWithExitCodeTwo) {
     int rc = app::RunHeadless(Options(1.0), app::GameHooks(), out, err);
     unsetenv("LASTWALL_DATA");
     EXPECT_EQ(rc, 2);
-    EXPECT_NE(err.str().find("game_settings.json: /BonusCoinAmount must be a whole number"),
+    EXPECT_NE(err.str().find("game_settings.json: /BonusCoinAmount: expected a whole number"),
               std::string::npos)
         << err.str();
 }

@@ -58,7 +58,7 @@ TEST(EconomyData, MalformedFilesAreNamedWithThePathAndTheExpectation) {
          "/upgrades/0: expected a field \"unlockPrice\""},
         {R"({"upgrades": []})", "/upgrades: expected an upgrade of type PlayerSpeed"},
         {R"({"upgrades": {}})", "/upgrades: expected an array"},
-        {"[1, 2", "upgrades.json: not valid JSON"},
+        {"[1, 2", "upgrades.json: /: expected valid JSON"},
     };
     for (const Case& c : cases) {
         auto load = ParseUpgradeData(c.text, "data/upgrades.json");
@@ -103,7 +103,7 @@ TEST(EconomyData, MalformedCurrencyFiles) {
     }
     auto missing = LoadCurrencyData("/nonexistent/currencies.json");
     EXPECT_FALSE(missing);
-    EXPECT_NE(missing.error.find("/nonexistent/currencies.json: cannot be opened"),
+    EXPECT_NE(missing.error.find("/nonexistent/currencies.json: /: expected a data file, got no such file"),
               std::string::npos);
 }
 

@@ -53,7 +53,7 @@ TEST_F(ServicesTest, MissingOrBadRemoteConfigKeepsTheDefaults) {
     { std::ofstream(dataDir / "remote_config.json") << R"([1, 2)"; }
     LogCapture log;
     services.settings->StartRemoteConfig();
-    EXPECT_EQ(log.Count(LogLevel::Error, "remote_config.json is not a JSON object"), 1);
+    EXPECT_EQ(log.Count(LogLevel::Warning, "remote_config.json: /: expected a JSON object"), 1);
     EXPECT_FALSE(RemoteConfig::hasService());
     EXPECT_EQ(SettingsManager::RemoteSettings().TestRemoteValue(), 5);
 }

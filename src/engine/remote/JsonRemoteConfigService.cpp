@@ -36,7 +36,10 @@ std::string JsonRemoteConfigService::Get(const std::string& key, const std::stri
 int JsonRemoteConfigService::GetInt(const std::string& key, int def) {
     const nlohmann::json* v = Find(key);
     if (!v) return def;
-    if (v->is_number_integer()) {
+    // A whole number past int64's range reads as a negative one; only one in int's range counts.
+    if (v->is_number_integer() &&
+        (!v->is_number_unsigned() ||
+         v->get<uint64_t>() <= static_cast<uint64_t>(std::numeric_limits<int>::max()))) {
         int64_t n = v->get<int64_t>();
         if (n >= std::numeric_limits<int>::min() && n <= std::numeric_limits<int>::max()) {
             return static_cast<int>(n);
@@ -49,7 +52,11 @@ int JsonRemoteConfigService::GetInt(const std::string& key, int def) {
 int64_t JsonRemoteConfigService::GetLong(const std::string& key, int64_t def) {
     const nlohmann::json* v = Find(key);
     if (!v) return def;
-    if (v->is_number_integer()) return v->get<int64_t>();
+    if (v->is_number_integer() &&
+        (!v->is_number_unsigned() ||
+         v->get<uint64_t>() <= static_cast<uint64_t>(std::numeric_limits<int64_t>::max()))) {
+        return v->get<int64_t>();
+    }
     WrongType(key, "a long");
     return def;
 }
@@ -65,7 +72,13 @@ bool JsonRemoteConfigService::GetBool(const std::string& key, bool def) {
 float JsonRemoteConfigService::GetFloat(const std::string& key, float def) {
     const nlohmann::json* v = Find(key);
     if (!v) return def;
-    if (v->is_number()) return v->get<float>();
+    if (v->is_number()) {
+        const double d = v->get<double>();
+        // A value past float's range would not survive the cast.
+        if (std::isnan(d) || std::fabs(d) <= static_cast<double>(std::numeric_limits<float>::max())) {
+            return static_cast<float>(d);
+        }
+    }
     WrongType(key, "a number");
     return def;
 }

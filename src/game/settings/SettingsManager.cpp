@@ -1,12 +1,12 @@
 #include "game/settings/SettingsManager.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
 #include "engine/input/Screen.h"
 #include "engine/platform/Paths.h"
 #include "engine/remote/JsonRemoteConfigService.h"
+#include "engine/remote/RemoteConfigFile.h"
 #include "engine/remote/RemoteConfig.h"
 #include "toolkit/save/KorvelPrefs.h"
 #include "toolkit/save/SaveKeys.h"
@@ -59,18 +59,17 @@ void SettingsManager::StartRemoteConfig() {
     if (remoteConfigFile.empty()) return;
     std::optional<std::filesystem::path> path = engine::Paths::Resolve(remoteConfigFile);
     if (!path) return;  // Resolve logged why
-    std::error_code ec;
-    if (!std::filesystem::exists(*path, ec)) {
+    engine::RemoteConfigRead read = engine::ReadRemoteConfigFile(*path);
+    if (read.outcome == engine::RemoteConfigRead::Outcome::Missing) {
         engine::Log("Remote config: no " + remoteConfigFile + "; local defaults are used");
         return;
     }
-    std::ifstream in(*path, std::ios::binary);
-    nlohmann::json values = nlohmann::json::parse(in, nullptr, false);
-    if (values.is_discarded() || !values.is_object()) {
-        engine::LogError("Remote config: " + path->string() +
-                         " is not a JSON object; local defaults are used");
+    if (read.outcome == engine::RemoteConfigRead::Outcome::Refused) {
+        // Remote settings are optional: a bad file changes nothing but is worth a look.
+        engine::LogWarning("Remote config: " + read.message + "; local defaults are used");
         return;
     }
+    nlohmann::json values = std::move(read.values);
     engine::RemoteConfig::Register(std::make_unique<engine::JsonRemoteConfigService>(values));
     engine::Log("Remote config: " + std::to_string(values.size()) + " values from " +
                 remoteConfigFile);
