@@ -27,7 +27,7 @@ bool ParseInt(const std::string& s, Int& out) {
 std::string UsageText() {
     return "usage: lastwall [--headless] [--seconds S | --frames N] [--seed N] [--screen WxH]\n"
            "                [--dpi N] [--data-dir DIR] [--pref KEY=VALUE]... [--script FILE]\n"
-           "                [--events] [--screenshot FILE]\n";
+           "                [--events] [--screenshot FILE] [--wav FILE]\n";
 }
 
 std::optional<std::string> ParseCommandLine(const std::vector<std::string>& args, RunOptions& o) {
@@ -90,6 +90,9 @@ std::optional<std::string> ParseCommandLine(const std::vector<std::string>& args
         } else if (a == "--screenshot") {
             if (auto e = value(v)) return e;
             o.screenshotPath = v;
+        } else if (a == "--wav") {
+            if (auto e = value(v)) return e;
+            o.wavPath = v;
         } else {
             return "unknown argument '" + a + "'";
         }

@@ -24,6 +24,7 @@ struct RunOptions {
     std::string scriptPath;
     bool events = false;
     std::string screenshotPath;  // --screenshot FILE (needs the renderer)
+    std::string wavPath;         // --wav FILE: the run's sound, mixed off-line (headless)
 };
 
 // Parses argv[1..]. On failure returns the message to print (the caller exits with code 2).

@@ -7,6 +7,7 @@
 
 #include "app/EventStream.h"
 #include "app/PrefArgs.h"
+#include "engine/audio/AudioMixdown.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/input/Screen.h"
@@ -75,11 +76,13 @@ int RunHeadless(const RunOptions& options, const RunnerHooks& hooks, std::ostrea
     int64_t frames = options.frames ? *options.frames
                                     : static_cast<int64_t>(
                                           (options.seconds ? *options.seconds : kDefaultHeadlessSeconds) * 60.0 + 0.5);
+    int code = 0;
     {
         engine::World world;
         engine::Screen::SetResolution(options.screenWidth, options.screenHeight);
         engine::Screen::SetDpi(options.dpi);
         if (hooks.boot) hooks.boot(world);
+        if (!options.wavPath.empty()) world.Service<engine::AudioCapture>().Start();
         ScriptPlayer player(std::move(steps), hooks.input ? hooks.input(world) : ScriptInput{});
         for (int64_t f = 0; f < frames; ++f) {
             player.Advance(static_cast<double>(f) * kHeadlessFrame);
@@ -87,9 +90,17 @@ int RunHeadless(const RunOptions& options, const RunnerHooks& hooks, std::ostrea
             if (hooks.afterFrame && !hooks.afterFrame(world)) break;
         }
         world.Quit();
+        if (!options.wavPath.empty()) {
+            const engine::AudioCapture& sound = world.Service<engine::AudioCapture>();
+            std::string why;
+            if (!engine::WriteWav(options.wavPath, sound.samples(), sound.rate(), &why)) {
+                err << "lastwall: " << why << "\n";
+                code = 2;
+            }
+        }
     }
     engine::Prefs::Save();
-    return 0;
+    return code;
 }
 
 }  // namespace app

@@ -9,6 +9,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
+#include "game/audio/SoundManager.h"
 
 void UpgradeButton::Awake() {
     if (engine::Button* b = button.get()) {
@@ -118,5 +119,6 @@ void UpgradeButton::OnButtonClick() {
         }
     }
     if (OnUpgradeButtonPressed) OnUpgradeButtonPressed();
+    SoundManager::PlaySound(Sounds::Purchase);
     PermaUpgradeManager::OnUpgrade.Invoke(type);
 }

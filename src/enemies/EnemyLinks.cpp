@@ -15,6 +15,7 @@
 #include "economy/PermaUpgradeManager.h"
 #include "enemies/EnemyForest.h"
 #include "game/audio/HapticManager.h"
+#include "game/audio/SoundManager.h"
 #include "game/settings/SettingsManager.h"
 #include "toolkit/pool/ObjectPooler.h"
 #include "tutorial/TutorialManager.h"
@@ -99,5 +100,6 @@ void NotifyBattleStarted() {
 }
 
 void ButtonHaptic() { HapticManager::ButtonHaptic(); }
+void PlaySound(Sounds sound) { SoundManager::PlaySound(sound); }
 
 }  // namespace EnemyLinks

@@ -132,39 +132,43 @@ TEST_F(ServicesTest, VolumeDownFadesTheParameterThenRestoresItAndStops) {
     EXPECT_EQ(log.Count(LogLevel::Warning, "NoSuchParameter"), 1);
 }
 
-TEST_F(ServicesTest, OneKindStartsOncePerFrameAndBeyondItsLimitRestartsTheOldest) {
+TEST_F(ServicesTest, OneKindStartsOnceInAFewFramesAndBeyondItsLimitRestartsTheOldest) {
     BuildGame();
     world.StepFrames(1);
-    const int limit = services.sound->Find(Sounds::BulletShot)->maxOverlap;
-    ASSERT_GE(limit, 2);
-    // A volley in one frame is one sound.
-    SoundObject* first = SoundManager::PlaySound(Sounds::BulletShot);
+    const int limit = services.sound->Find(Sounds::ZombieDie)->maxOverlap;
+    ASSERT_GE(limit, 2);  // a 0.6 s sound: every start below is within its length
+    // A volley within a few frames is one sound.
+    SoundObject* first = SoundManager::PlaySound(Sounds::ZombieDie);
     ASSERT_NE(first, nullptr);
-    EXPECT_EQ(SoundManager::PlaySound(Sounds::BulletShot), first);
-    EXPECT_EQ(services.sound->PlayingCount(Sounds::BulletShot), 1);
+    EXPECT_EQ(SoundManager::PlaySound(Sounds::ZombieDie), first);
+    world.StepFrames(SoundManager::kRepeatFrames - 1);
+    EXPECT_EQ(SoundManager::PlaySound(Sounds::ZombieDie), first);
+    EXPECT_EQ(services.sound->PlayingCount(Sounds::ZombieDie), 1);
+    world.StepFrames(1);
     // Another kind in the same frame is its own sound.
     SoundObject* hit = SoundManager::PlaySound(Sounds::Hit);
     ASSERT_NE(hit, nullptr);
     EXPECT_NE(hit, first);
-    // One a frame up to the limit, then the oldest starts again instead of a new player.
-    std::vector<SoundObject*> shots{first};
-    for (int i = 1; i < limit; ++i) {
-        world.StepFrames(1);
-        shots.push_back(SoundManager::PlaySound(Sounds::BulletShot));
+    // Spaced out, up to the limit, then the oldest starts again instead of a new player.
+    std::vector<SoundObject*> shots{first, SoundManager::PlaySound(Sounds::ZombieDie)};
+    EXPECT_NE(shots[1], first);
+    for (int i = 2; i < limit; ++i) {
+        world.StepFrames(SoundManager::kRepeatFrames);
+        shots.push_back(SoundManager::PlaySound(Sounds::ZombieDie));
     }
-    EXPECT_EQ(services.sound->PlayingCount(Sounds::BulletShot), limit);
+    EXPECT_EQ(services.sound->PlayingCount(Sounds::ZombieDie), limit);
     const std::size_t taken = pool->PooledCount();
-    world.StepFrames(1);
+    world.StepFrames(SoundManager::kRepeatFrames);
     ASSERT_GT(first->source->time(), 0.f);
-    EXPECT_EQ(SoundManager::PlaySound(Sounds::BulletShot), first);
+    EXPECT_EQ(SoundManager::PlaySound(Sounds::ZombieDie), first);
     EXPECT_EQ(first->source->time(), 0.f);
     EXPECT_EQ(pool->PooledCount(), taken);
-    EXPECT_EQ(services.sound->PlayingCount(Sounds::BulletShot), limit);
-    world.StepFrames(1);
-    EXPECT_EQ(SoundManager::PlaySound(Sounds::BulletShot), shots[1]);  // now the oldest
+    EXPECT_EQ(services.sound->PlayingCount(Sounds::ZombieDie), limit);
+    world.StepFrames(SoundManager::kRepeatFrames);
+    EXPECT_EQ(SoundManager::PlaySound(Sounds::ZombieDie), shots[1]);  // now the oldest
     // All of them end and go back.
     world.StepSeconds(1.f);
-    EXPECT_EQ(services.sound->PlayingCount(Sounds::BulletShot), 0);
+    EXPECT_EQ(services.sound->PlayingCount(Sounds::ZombieDie), 0);
     for (SoundObject* s : shots) EXPECT_FALSE(s->IsActive());
 }
 

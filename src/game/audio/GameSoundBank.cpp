@@ -382,7 +382,7 @@ Samples MakeMusic(Musics type, float length) {
         case Musics::GameOver: {  // slow and sinking: a chromatic bass under a diminished chord
             for (int half = 0; half < 4; ++half) {
                 const float at = static_cast<float>(half) * beat * 2.f;
-                const int root = 45 - half;
+                const int root = 51 - half;  // E flat, down a semitone each half bar
                 AddNote(s, at, beat * 2.f, Midi(root), 0.5f, Wave::Sine, 1.f);
                 for (int k = 0; k < 3; ++k)
                     AddNote(s, at + 0.05f * static_cast<float>(k), beat * 1.9f,

@@ -42,8 +42,9 @@ int SoundManager::PlayingCount(Sounds type) const {
 }
 
 SoundObject* SoundManager::PlaySound(Sounds type, bool loop) {
+    // A scene without sound (a test of one part of the game) plays its events in silence.
+    if (!HasInstance()) return nullptr;
     SoundManager* manager = Instance();
-    if (!manager) return nullptr;
     const SoundDefinition* def = manager->Find(type);
     if (!def) {
         engine::LogWarning(std::string("SoundManager: no sound of type ") + ToString(type));
@@ -65,8 +66,9 @@ SoundObject* SoundManager::Play(const SoundDefinition& def, bool loop) {
         int sounding = 0;
         for (Voice& v : voices_) {
             if (v.type != def.Type || v.loop) continue;
-            // Asked twice in one frame (a volley, a crowd falling): one sound, not a louder one.
-            if (v.startFrame == frame) return v.player.get();
+            // Asked again within a few frames (a volley, a crowd falling): the sound just
+            // started stands for it, rather than a louder or smeared copy.
+            if (frame - v.startFrame < kRepeatFrames) return v.player.get();
             ++sounding;
             if (!oldest) oldest = &v;
         }

@@ -2,8 +2,8 @@
 // table. Every button click plays ButtonClick; the game's events play the rest (turret shots,
 // zombies hit and killed, the pile, paying, the wall, the strike).
 //
-// Rapid sounds are kept in bounds: one kind starts at most once per frame (a second ask in the
-// same frame is the same sound), and once a kind has its definition's maxOverlap players
+// Rapid sounds are kept in bounds: one kind starts at most once in kRepeatFrames frames (an ask
+// sooner is the sound just started), and once a kind has its definition's maxOverlap players
 // sounding, a new one restarts the oldest of them instead of taking another player.
 //
 // The settings menu's sound switch is the listener's volume: with sound off every player is
@@ -24,11 +24,14 @@ class SoundManager : public MonoSingleton<SoundManager> {
 
     std::vector<SoundDefinition> allSounds;
 
+    // Frames (50 ms at 60 a second) within which a second start of one kind is the first.
+    static constexpr int kRepeatFrames = 3;
+
     // A pooled player with the first definition of that type, placed at the manager and
     // playing (looping on request). It goes back to the pool once it stops playing: at the
     // clip's end, or when a looping one is stopped. Within the limits above the player given
-    // may be one already sounding, restarted. Null, logged, when there is no manager, no such
-    // sound, or no player in the pool.
+    // may be one already sounding, restarted. Null when there is no manager; null and logged
+    // when there is no such sound or no player in the pool.
     static SoundObject* PlaySound(Sounds type, bool loop = false);
 
     // The first definition of that type, or null.
