@@ -27,7 +27,7 @@ bool ParseInt(const std::string& s, Int& out) {
 std::string UsageText() {
     return "usage: lastwall [--headless] [--seconds S | --frames N] [--seed N] [--screen WxH]\n"
            "                [--dpi N] [--data-dir DIR] [--pref KEY=VALUE]... [--script FILE]\n"
-           "                [--events] [--screenshot FILE] [--dev] [--lang zh|en]\n"
+           "                [--events] [--screenshot FILE] [--dev] [--lang zh|en] [--wav FILE]\n"
            "                [--autoplay [--levels N] [--bot-aim-error DEG] [--bot-reaction S]\n"
            "                [--report FILE]] [--record FILE] [--state-hash]\n";
 }
@@ -122,6 +122,9 @@ std::optional<std::string> ParseCommandLine(const std::vector<std::string>& args
             if (v != "zh" && v != "en")
                 return "--lang expects zh (Chinese) or en (English), got '" + v + "'";
             o.language = v;
+        } else if (a == "--wav") {
+            if (auto e = value(v)) return e;
+            o.wavPath = v;
         } else {
             return "unknown argument '" + a + "'";
         }

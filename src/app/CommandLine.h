@@ -40,6 +40,7 @@ struct RunOptions {
     std::string recordPath;
     bool stateHash = false;
     std::string reportPath;
+    std::string wavPath;         // --wav FILE: the run's sound, mixed off-line (headless)
 };
 
 // Parses argv[1..]. On failure returns the message to print (the caller exits with code 2).

@@ -11,6 +11,7 @@
 #include "app/PrefArgs.h"
 #include "app/StateHash.h"
 #include "app/bot/AutoPlayer.h"
+#include "engine/audio/AudioMixdown.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/input/Screen.h"
@@ -120,11 +121,13 @@ int RunHeadless(const RunOptions& options, const RunnerHooks& hooks, std::ostrea
     std::unique_ptr<bot::AutoPlayer> autoplayer;
     const auto wallStart = std::chrono::steady_clock::now();
     auto wall = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count(); };
+    int code = 0;
     {
         engine::World world;
         engine::Screen::SetResolution(options.screenWidth, options.screenHeight);
         engine::Screen::SetDpi(options.dpi);
         if (hooks.boot) hooks.boot(world);
+        if (!options.wavPath.empty()) world.Service<engine::AudioCapture>().Start();
         const ScriptInput input = RecordedInput(hooks.input ? hooks.input(world) : ScriptInput{}, recorder.get());
         ScriptPlayer player(std::move(steps), input);
         if (options.autoplay) {
@@ -144,6 +147,14 @@ int RunHeadless(const RunOptions& options, const RunnerHooks& hooks, std::ostrea
         }
         if (options.stateHash) out << "{\"stateHash\":\"" << StateHashText(GameStateHash(world)) << "\"}\n";
         world.Quit();
+        if (!options.wavPath.empty()) {
+            const engine::AudioCapture& sound = world.Service<engine::AudioCapture>();
+            std::string why;
+            if (!engine::WriteWav(options.wavPath, sound.samples(), sound.rate(), &why)) {
+                err << "lastwall: " << why << "\n";
+                code = 2;
+            }
+        }
     }
     engine::Prefs::Save();
     if (autoplayer) {
@@ -154,7 +165,7 @@ int RunHeadless(const RunOptions& options, const RunnerHooks& hooks, std::ostrea
         err << "lastwall: " << *e << "\n";
         return 1;
     }
-    return 0;
+    return code;
 }
 
 }  // namespace app

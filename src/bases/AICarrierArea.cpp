@@ -15,6 +15,7 @@
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
 #include "game/audio/HapticManager.h"
+#include "game/audio/SoundManager.h"
 #include "game/session/GameManager.h"
 #include "toolkit/save/SaveKeys.h"
 
@@ -112,6 +113,7 @@ CharacterHandler* AICarrierArea::OpenAI(bool isAIAmountIncreaseable) {
         const std::string key = SaveKeys::CarrierAreaSpawnedAIAmount(id);
         engine::Prefs::SetInt(key, CarrierAreaSavedCount(id) + 1);
         HapticManager::PurchasedAIHaptic();
+        SoundManager::PlaySound(Sounds::Purchase);
     }
     return carrier;
 }

@@ -12,6 +12,7 @@
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
 #include "game/audio/HapticManager.h"
+#include "game/audio/SoundManager.h"
 #include "game/session/GameManager.h"
 #include "toolkit/save/KorvelPrefs.h"
 #include "toolkit/save/SaveKeys.h"
@@ -68,6 +69,7 @@ bool AITurretArea::TakesPayments() const {
 void AITurretArea::PaymentStep() {
     if (!TakePaymentStep()) return;
     OpenTurret();
+    SoundManager::PlaySound(Sounds::Purchase);
     engine::Prefs::SetFloat(PaidAmountKey(), 0.f);
     BaseLinks::ReportTurretHelperActivated();
 }

@@ -8,6 +8,7 @@
 #include "engine/core/Time.h"
 #include "engine/tween/Tween.h"
 #include "game/audio/HapticManager.h"
+#include "game/audio/SoundManager.h"
 #include "hud/UIBaseWallHealth.h"
 #include "toolkit/wait/Wait.h"
 
@@ -69,6 +70,7 @@ void WallController::TakeDamage(float damageAmount) {
     currHealth -= damageAmount;
     if (IsTutorialWallGuarded()) currHealth = std::max(currHealth, 1.f);
     OnWallHit.Invoke(CalculateHealthRatio());
+    SoundManager::PlaySound(Sounds::WallHit);
 
     if (currHealth <= 0.f) Fall();
 }
@@ -91,6 +93,7 @@ void WallController::Fall() {
     visualRoutine_ = StartCoroutine(ShowVisualAfter(FallDelay, false));
 
     HapticManager::WallDestroyHaptic();
+    SoundManager::PlaySound(Sounds::WallFall);
     if (!last) SetSignAlpha(0.f);
 }
 

@@ -26,6 +26,7 @@
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
 #include "engine/tween/Tween.h"
+#include "game/audio/SoundManager.h"
 #include "game/camera/CameraManager.h"
 #include "game/session/GameManager.h"
 #include "game/session/SaveData.h"
@@ -442,6 +443,7 @@ void CharacterHandler::SetNukeTriggered() {
 }
 
 void CharacterHandler::InstantiatePaymentCoin(const glm::vec3& deliveryPos) {
+    SoundManager::PlaySound(Sounds::PayStep);
     PaymentCoin* coin = ObjectPooler::GetPooledObject<PaymentCoin>();
     if (!coin) return;
     engine::Transform* from = paymentStartPoint ? paymentStartPoint.get() : transform();
@@ -480,6 +482,7 @@ void CharacterHandler::AddStack(BaseStackItem* stack, StackType stackType) {
     if (!stack) return;
     // A box the pile refuses goes back to the pool instead of lying at the factory.
     if (!pile || !pile->AddToStack(stack, stackType, IsPlayer())) stack->Deactivate();
+    else if (IsPlayer()) SoundManager::PlaySound(Sounds::BoxPickUp);
 }
 
 void CharacterHandler::TakeFromStack(BaseTurret* turret) {
@@ -493,6 +496,7 @@ void CharacterHandler::TakeFromStackRef(const engine::Ref<BaseTurret>& turret) {
     BaseStackItem* item = pile->PayFromStack();
     if (!item) return;
     item->DeliverAnimation(target, glm::quat(1.f, 0.f, 0.f, 0.f), nullptr, IsPlayer());
+    if (IsPlayer()) SoundManager::PlaySound(Sounds::BoxDeliver);
     links::GiveAmmo(turret, item);
 }
 
@@ -503,6 +507,7 @@ void CharacterHandler::TakeFromStack(WarDroneBase* droneBase) {
     BaseStackItem* item = pile->PayFromStack();
     if (!item) return;
     item->DeliverAnimation(target, glm::quat(1.f, 0.f, 0.f, 0.f), nullptr, IsPlayer());
+    if (IsPlayer()) SoundManager::PlaySound(Sounds::BoxDeliver);
     links::GiveResource(droneBase, item);
 }
 

@@ -12,6 +12,7 @@
 #include "drones/WarDroneBase.h"
 #include "economy/CurrencyManager.h"
 #include "economy/PermaUpgradeManager.h"
+#include "game/audio/SoundManager.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/GameObject.h"
@@ -193,6 +194,7 @@ void CoinAddFlow(double amount, engine::Transform* sender) {
 void CollectCoin(engine::Collider& other) {
     CoinHandler* coin = OnBody<CoinHandler>(other);
     if (!coin) return;
+    SoundManager::PlaySound(Sounds::Coin);
     if (CoinManager::HasInstance()) CoinManager::Instance()->RemoveCoin(coin);
     coin->SetTarget(false);
     coin->Deactivate();

@@ -4,6 +4,7 @@
 #include "economy/CurrencyManager.h"
 #include "economy/PermaUpgradeManager.h"
 #include "game/audio/HapticManager.h"
+#include "game/audio/SoundManager.h"
 #include "game/session/GameManager.h"
 #include "game/session/SaveData.h"
 #include "game/settings/SettingsManager.h"
@@ -21,6 +22,7 @@ double CurrencyAmountPerCoin() {
 }
 
 void CreditCoins(double amount) {
+    SoundManager::PlaySound(Sounds::Coin);  // a coin gathered
     if (CurrencyManager::HasInstance()) CurrencyManager::CurrencyAdd(amount, CurrencyType::Coin);
 }
 

@@ -18,6 +18,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
+#include "game/audio/SoundManager.h"
 #include "game/session/GameManager.h"
 #include "game/text/GameTexts.h"
 #include "toolkit/save/SaveKeys.h"
@@ -86,6 +87,7 @@ void WarDroneBase::PayWithCoin() {
         paidAmount = 0.f;
         ShowProgress();
         SpawnWarDrone(true);
+        SoundManager::PlaySound(Sounds::Purchase);
         engine::Prefs::SetFloat(SaveKeys::DroneAreaPaidAmount(id), 0.f);
     }
 }

@@ -10,6 +10,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "game/text/GameTexts.h"
+#include "game/audio/SoundManager.h"
 
 void UpgradeButton::Awake() {
     if (engine::Button* b = button.get()) {
@@ -119,5 +120,6 @@ void UpgradeButton::OnButtonClick() {
         }
     }
     if (OnUpgradeButtonPressed) OnUpgradeButtonPressed();
+    SoundManager::PlaySound(Sounds::Purchase);
     PermaUpgradeManager::OnUpgrade.Invoke(type);
 }

@@ -14,6 +14,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "game/audio/HapticManager.h"
+#include "game/audio/SoundManager.h"
 #include "game/session/GameManager.h"
 #include "game/text/GameTexts.h"
 
@@ -90,6 +91,7 @@ bool BuyUpgradeRow(const UpgradePanelRow& row) {
     }
     CurrencyManager::CurrencyAdd(-price, CurrencyType::Coin);
     upgrade->SetCurrentLevel(upgrade->CurrentLevel() + 1);
+    SoundManager::PlaySound(Sounds::Purchase);
     return true;
 }
 

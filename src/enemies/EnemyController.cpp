@@ -158,6 +158,7 @@ void EnemyController::DieStart() {
     deathCounter = 0.f;
     isDeathTimerGoing = true;
     if (rb) rb->SetVelocity(glm::vec3(0.f));
+    EnemyLinks::PlaySound(Sounds::ZombieDie);
     DropCoin();
     if (EnemyManager* manager = EnemyManager::Instance()) manager->RemoveEnemy(this);
     OnEnemyDie.Invoke();
@@ -213,8 +214,9 @@ void EnemyController::GetHit(float damage) {
     if (currentHealth <= 0.f) {
         SetCanvasVisible(false);
         SetCurrentState(States::Die);
-    } else if (healthImage) {
-        healthImage->SetFillAmount(currentHealth / maxHealth);
+    } else {
+        EnemyLinks::PlaySound(Sounds::Hit);
+        if (healthImage) healthImage->SetFillAmount(currentHealth / maxHealth);
     }
 }
 

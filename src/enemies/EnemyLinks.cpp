@@ -14,6 +14,8 @@
 #include "economy/CurrencyManager.h"
 #include "economy/PermaUpgradeManager.h"
 #include "enemies/EnemyForest.h"
+#include "game/audio/HapticManager.h"
+#include "game/audio/SoundManager.h"
 #include "game/settings/SettingsManager.h"
 #include "toolkit/pool/ObjectPooler.h"
 #include "tutorial/TutorialManager.h"
@@ -96,5 +98,8 @@ void RegisterForestWithBases(EnemyForest* forest) {
 void NotifyBattleStarted() {
     TutorialManager::ReportIfAt(TutorialStates::StartBattle, &TutorialManager::IsBattleStarted);
 }
+
+void ButtonHaptic() { HapticManager::ButtonHaptic(); }
+void PlaySound(Sounds sound) { SoundManager::PlaySound(sound); }
 
 }  // namespace EnemyLinks

@@ -10,6 +10,7 @@
 #include "engine/core/Event.h"
 #include "engine/scene/Object.h"
 #include "game/SharedTypes.h"
+#include "game/audio/AudioTypes.h"
 
 namespace engine {
 class Collider;
@@ -51,5 +52,7 @@ void CreditCoins(int count);
 void RegisterForestWithBases(EnemyForest* forest);
 // The tutorial's StartBattle step: the first wave marks the battle as started.
 void NotifyBattleStarted();
+void ButtonHaptic();
+void PlaySound(Sounds sound);
 
 }  // namespace EnemyLinks

@@ -134,6 +134,7 @@ void NukeBaseController::LaunchNuke() {
     StartCoroutine(LaunchRoutine());
     if (EnemyManager::HasInstance()) EnemyManager::Instance()->SpawnNukeWave();
     NukeLinks::NukeLaunchHaptic();
+    NukeLinks::PlaySound(Sounds::NukeLaunch);
 }
 
 engine::Routine NukeBaseController::LaunchRoutine() {

@@ -4,6 +4,7 @@
 #include "characters/input/InputManager.h"
 #include "economy/CurrencyManager.h"
 #include "game/audio/HapticManager.h"
+#include "game/audio/SoundManager.h"
 #include "game/camera/CameraManager.h"
 #include "game/session/GameManager.h"
 #include "game/session/SaveData.h"
@@ -76,6 +77,8 @@ void ChangeCamera(CameraType type) {
 void ShakeCamera(float seconds, float intensity) {
     CameraManager::Shake(seconds, intensity);
 }
+
+void PlaySound(Sounds sound) { SoundManager::PlaySound(sound); }
 
 void NukeLaunchHaptic() {
     HapticManager::NukeLaunchHaptic();

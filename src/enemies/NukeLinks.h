@@ -6,6 +6,7 @@
 #include <glm/vec3.hpp>
 
 #include "game/SharedTypes.h"
+#include "game/audio/AudioTypes.h"
 #include "game/camera/CameraType.h"
 #include "game/session/GameStates.h"
 
@@ -46,6 +47,7 @@ void SetWarheadCameraTarget(engine::Transform* target);
 void ChangeCamera(CameraType type);
 void ShakeCamera(float seconds, float intensity);
 void NukeLaunchHaptic();
+void PlaySound(Sounds sound);
 
 // --- tutorial -----------------------------------------------------------------------------
 // The player stands on the pad (the tutorial listens only at its last step).

@@ -16,65 +16,7 @@ namespace {
 constexpr double kMinLatency = 0.05;  // seconds kept queued ahead of the card
 constexpr double kMaxLatency = 0.3;   // beyond this (a long stall) the queue restarts
 
-MixVoice VoiceFor(const engine::AudioClip& clip, const SoundBank& bank, double position, float gain, float pitch,
-                  bool loop) {
-    MixVoice v;
-    if (clip.hasSamples()) {
-        v.samples = &clip.data();
-        v.rate = clip.frequency();
-        v.stride = std::max(clip.channels(), 1);
-    } else {
-        const SoundKind kind = KindForClipName(clip.name());
-        v.samples = &bank.Samples(kind);
-    }
-    v.position = position;
-    v.gain = gain;
-    v.pitch = pitch;
-    v.loop = loop;
-    return v;
-}
-
 }  // namespace
-
-void CollectVoices(const std::vector<engine::AudioSource*>& sources, const SoundBank& bank,
-                   std::vector<MixVoice>& out) {
-    out.clear();
-    for (const engine::AudioSource* s : sources) {
-        if (!s || s->isPaused()) continue;
-        const float gain = s->EffectiveVolume();
-        const float pitch = std::clamp(s->pitch, 0.f, 3.f);
-        if (gain <= 0.f || pitch <= 0.f) continue;
-        // The source does not say whether its main clip or only its one-shots play; a main
-        // clip at position 0 next to one-shots is taken as not playing.
-        const bool mainPlaying = s->clip && s->isPlaying() && (s->oneShots().empty() || s->time() > 0.f || s->loop);
-        if (mainPlaying) out.push_back(VoiceFor(*s->clip, bank, s->time(), gain, pitch, s->loop));
-        for (const engine::AudioSource::OneShot& o : s->oneShots()) {
-            if (o.clip) out.push_back(VoiceFor(*o.clip, bank, o.time, gain * o.volumeScale, pitch, false));
-        }
-    }
-}
-
-void MixVoices(std::span<const MixVoice> voices, int outRate, std::span<float> out) {
-    std::fill(out.begin(), out.end(), 0.f);
-    for (const MixVoice& v : voices) {
-        if (!v.samples || v.samples->empty() || v.gain <= 0.f) continue;
-        const auto frames = static_cast<int64_t>(v.samples->size()) / v.stride;
-        const double step = static_cast<double>(v.rate) / outRate * v.pitch;
-        double pos = v.position * v.rate;
-        if (v.loop) pos = std::fmod(pos, static_cast<double>(frames));
-        for (float& o : out) {
-            auto i = static_cast<int64_t>(pos);
-            if (i >= frames) {
-                if (!v.loop) break;
-                pos -= static_cast<double>(frames);
-                i = static_cast<int64_t>(pos);
-            }
-            o += v.gain * (*v.samples)[static_cast<std::size_t>(i * v.stride)];
-            pos += step;
-        }
-    }
-    for (float& o : out) o = std::clamp(o, -1.f, 1.f);
-}
 
 AudioDevice::AudioDevice() = default;
 AudioDevice::~AudioDevice() { Close(); }
@@ -87,7 +29,7 @@ bool AudioDevice::Open() {
     }
     ownsAudio_ = true;
     SDL_AudioSpec want{}, have{};
-    want.freq = SoundBank::kRate;
+    want.freq = kRate;
     want.format = AUDIO_F32SYS;
     want.channels = 1;
     want.samples = 512;
@@ -109,6 +51,11 @@ void AudioDevice::Close() {
     ownsAudio_ = false;
 }
 
+void AudioDevice::Flush() {
+    if (device_) SDL_ClearQueuedAudio(device_);
+    owed_ = 0.0;
+}
+
 void AudioDevice::Update(engine::World& world, float seconds) {
     if (!device_) return;
     owed_ += std::clamp(static_cast<double>(seconds), 0.0, kMaxLatency) * rate_;
@@ -126,9 +73,9 @@ void AudioDevice::Update(engine::World& world, float seconds) {
     if (n == 0) return;
     std::vector<engine::AudioSource*> playing;
     if (auto* system = world.FindService<engine::AudioSystem>()) playing = system->PlayingSources();
-    CollectVoices(playing, bank_, voices_);
+    engine::CollectVoices(playing, voices_);
     buffer_.resize(n);
-    MixVoices(voices_, rate_, buffer_);
+    engine::MixVoices(voices_, rate_, buffer_);
     SDL_QueueAudio(device_, buffer_.data(), static_cast<Uint32>(n * sizeof(float)));
     queuedTotal_ += static_cast<int64_t>(n);
 }

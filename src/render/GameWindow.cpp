@@ -14,6 +14,7 @@
 #include <glm/ext/matrix_transform.hpp>
 #include <glm/trigonometric.hpp>
 
+#include "engine/audio/AudioListener.h"
 #include "engine/camera/Camera.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -82,6 +83,20 @@ float DisplayDpi(const Window& window) {
 
 bool defaultPauseActive() { return g_defaultPaused && !onPausePressed; }
 
+bool AppFocus::Handle(const SDL_Event& e) {
+    if (e.type != SDL_WINDOWEVENT) return false;
+    const bool before = paused();
+    switch (e.window.event) {
+        case SDL_WINDOWEVENT_FOCUS_LOST: focused_ = false; break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED: focused_ = true; break;
+        case SDL_WINDOWEVENT_MINIMIZED: minimized_ = true; break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED: minimized_ = false; break;
+        default: break;
+    }
+    return paused() != before;
+}
+
 bool HasDisplayVariable() {
     const char* x = std::getenv("DISPLAY");
     const char* w = std::getenv("WAYLAND_DISPLAY");
@@ -140,9 +155,15 @@ bool RunWindow(const GameSession& session, const WindowRunOptions& options, std:
         int fpsFrames = 0;
         float fps = 0.f, frameMs = 0.f;
         bool open = true;
+        AppFocus focus;
         while (open) {
             const auto frameStart = Clock::now();
             open = window.PumpEvents([&](const SDL_Event& e) {
+                if (focus.Handle(e)) {
+                    world.SetApplicationPaused(focus.paused());
+                    engine::AudioListener::SetPause(focus.paused());
+                    if (focus.paused()) audio.Flush();
+                }
                 bridge.SetSurface(window.width(), window.height(), window.drawableWidth(), window.drawableHeight());
                 switch (bridge.Handle(e)) {
                     case WindowCommand::Pause: PressPause(); break;
@@ -158,9 +179,13 @@ bool RunWindow(const GameSession& session, const WindowRunOptions& options, std:
             const float dt = std::clamp(std::chrono::duration<float>(frameStart - last).count(), 0.f, kMaxFrameDelta);
             last = frameStart;
             if (session.beforeFrame) session.beforeFrame(world, played);
-            world.Frame(dt);
-            played += dt;
-            ++frames;
+            // In the background the game stands still, as a phone's suspended app does.
+            const bool running = !focus.paused();
+            if (running) {
+                world.Frame(dt);
+                played += dt;
+                ++frames;
+            }
 
             const Viewport vp{0, 0, window.drawableWidth(), window.drawableHeight()};
             DrawGameFrame(world, renderer, ui, vp);
@@ -187,7 +212,7 @@ bool RunWindow(const GameSession& session, const WindowRunOptions& options, std:
                 }
             }
             window.Present();
-            audio.Update(world, dt);
+            if (running) audio.Update(world, dt);
 
             // Pacing: vsync usually holds the frame already; otherwise sleep off the rest.
             const int target = engine::Time::targetFrameRate() > 0 ? engine::Time::targetFrameRate() : 60;
@@ -208,6 +233,7 @@ bool RunWindow(const GameSession& session, const WindowRunOptions& options, std:
         }
         world.Quit();
     }
+    engine::AudioListener::SetPause(false);
     if (g_defaultPaused) {
         engine::Time::SetTimeScale(g_scaleBeforePause);
         g_defaultPaused = false;

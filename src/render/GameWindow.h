@@ -2,7 +2,9 @@
 // PNG files (`--screenshot`, and the fallback for machines with no display).
 //
 // The window loop, once per frame: SDL events become the Input service's fingers, mouse and
-// keys; the world runs one frame of the real elapsed time (clamped to 0.1 s; the world
+// keys (a lost focus or a minimised window sends the game to the background: the world hears
+// OnApplicationPause and is not stepped, and the sound stops, until it comes back); the world
+// runs one frame of the real elapsed time (clamped to 0.1 s; the world
 // splits it into its own fixed steps); the 3D view through Camera::main() and the canvases
 // are drawn; the sound for that time is mixed; the frame is shown and paced to the game's
 // target frame rate (60 unless the game sets one).
@@ -24,11 +26,28 @@
 #include "render/Renderer.h"
 #include "render/Window.h"
 
+union SDL_Event;
+
 namespace engine {
 class World;
 }
 
 namespace render {
+
+// Whether the game is in the background, read from the window's events: it lost the keyboard
+// focus, or it was minimised, until it gains the focus / is restored again. The
+// window loop hands each change to World::SetApplicationPaused; a browser port would feed the
+// tab's visibility to the same hook.
+class AppFocus {
+public:
+    // True when the event changed paused().
+    bool Handle(const SDL_Event& e);
+    bool paused() const { return !focused_ || minimized_; }
+
+private:
+    bool focused_ = true;
+    bool minimized_ = false;
+};
 
 class UiRenderer;
 

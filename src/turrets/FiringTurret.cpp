@@ -214,6 +214,7 @@ void FiringTurret::CountShot() {
 }
 
 void FiringTurret::ReportShot() {
+    TurretLinks::ShotSound(StackType);
     if (!IsAITurret) {
         TurretLinks::BulletTextUpdate(AmmoCount);
         TurretLinks::ShootHaptic();

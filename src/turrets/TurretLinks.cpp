@@ -13,6 +13,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "game/audio/HapticManager.h"
+#include "game/audio/SoundManager.h"
 #include "game/session/GameManager.h"
 #include "hud/UIReloadText.h"
 #include "hud/UITurretBulletText.h"
@@ -166,6 +167,11 @@ void BulletTextUpdate(int count) {
 void ReloadTextShow() { WithReadout<UIReloadText>([](auto& r) { r.Show(); }); }
 void ReloadTextClose() { WithReadout<UIReloadText>([](auto& r) { r.Close(); }); }
 void ShootHaptic() { HapticManager::ShootHaptic(); }
+void ShotSound(StackType kind) {
+    SoundManager::PlaySound(kind == StackType::Arrow   ? Sounds::ArrowShot
+                            : kind == StackType::Laser ? Sounds::LaserShot
+                                                       : Sounds::BulletShot);
+}
 
 void ReportMainTurretReached() {
     TutorialManager::ReportIfAt(TutorialStates::GoToTurret, &TutorialManager::IsReachedMainTurret);

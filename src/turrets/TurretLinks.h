@@ -87,6 +87,8 @@ void BulletTextUpdate(int count);
 void ReloadTextShow();
 void ReloadTextClose();
 void ShootHaptic();
+// The shot's sound of that kind of turret (arrow, bullet or laser).
+void ShotSound(StackType kind);
 
 // --- tutorial ------------------------------------------------------------------------------------
 // Sets IsReachedMainTurret when the tutorial is unfinished and at its GoToTurret step.

@@ -131,9 +131,13 @@ TEST_F(ServicesTest, FacebookActivationAtStartAndOnReturnFromBackground) {
         return n;
     };
     EXPECT_EQ(activations(), 1);
-    analytics->OnApplicationPause(true);
+    // Through the platform's hook, as the window's focus and minimising call it.
+    world.SetApplicationPaused(true);
     EXPECT_EQ(activations(), 1);
-    analytics->OnApplicationPause(false);
+    world.SetApplicationPaused(true);  // no change, no call
+    world.SetApplicationPaused(false);
+    EXPECT_EQ(activations(), 2);
+    world.SetApplicationPaused(false);
     EXPECT_EQ(activations(), 2);
 }
 

@@ -58,6 +58,6 @@ TEST(AudioData, BadInputNamesThePathAndLeavesTheDataAlone) {
         std::string error;
         EXPECT_FALSE(AudioData::FromJson(nlohmann::json::parse(c.json), data, error)) << c.json;
         EXPECT_NE(error.find(c.error), std::string::npos) << error;
-        EXPECT_EQ(data.sounds.size(), 18u);
+        EXPECT_EQ(data.sounds.size(), static_cast<std::size_t>(kSoundsCount));  // left as it was
     }
 }

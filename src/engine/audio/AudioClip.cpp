@@ -36,6 +36,31 @@ AudioClipPtr AudioClip::FromSamples(std::string name, std::vector<float> samples
     return clip;
 }
 
+AudioClipPtr AudioClip::Generated(std::string name, float lengthSeconds,
+                                  std::function<std::vector<float>()> generate, int frequency) {
+    auto clip = std::shared_ptr<AudioClip>(new AudioClip());
+    if (!std::isfinite(lengthSeconds) || lengthSeconds < 0.f) {
+        LogWarning("AudioClip '" + name + "': length must be 0 or more seconds; using 0");
+        lengthSeconds = 0.f;
+    }
+    clip->name_ = std::move(name);
+    clip->frequency_ = frequency > 0 ? frequency : 44100;
+    clip->length_ = lengthSeconds;
+    clip->generate_ = std::move(generate);
+    return clip;
+}
+
+const std::vector<float>& AudioClip::data() const {
+    if (generate_) {
+        auto generate = std::move(generate_);
+        generate_ = nullptr;
+        data_ = generate();
+        data_.resize(static_cast<std::size_t>(std::lround(length_ * static_cast<float>(frequency_))),
+                     0.f);
+    }
+    return data_;
+}
+
 AudioClipPtr AudioClip::Tone(std::string name, float lengthSeconds, float hertz, float amplitude,
                              int frequency) {
     if (!std::isfinite(lengthSeconds) || lengthSeconds < 0.f) lengthSeconds = 0.f;
@@ -51,6 +76,7 @@ AudioClipPtr AudioClip::Tone(std::string name, float lengthSeconds, float hertz,
 }
 
 int AudioClip::samples() const {
+    if (generate_) return static_cast<int>(std::lround(length_ * static_cast<float>(frequency_)));
     if (!data_.empty()) return static_cast<int>(data_.size() / static_cast<std::size_t>(channels_));
     return static_cast<int>(std::lround(length_ * static_cast<float>(frequency_)));
 }

@@ -1,8 +1,11 @@
 // A sound as data: a name, a length and, when generated or loaded, its samples (interleaved
 // floats in -1..1). Clips are shared, unchanging assets: sources and sound tables hold them
-// through AudioClipPtr, and the audio device (when there is one) reads the samples.
+// through AudioClipPtr, and a mixer (the audio device, an off-line capture) reads the samples.
+// A generated clip makes its samples the first time someone asks for them, so a run that
+// mixes nothing (headless, tests) never pays for synthesis.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,6 +23,11 @@ public:
     // A clip from samples; the length follows from their count.
     static AudioClipPtr FromSamples(std::string name, std::vector<float> samples,
                                     int frequency = 44100, int channels = 1);
+    // A mono clip of that length whose samples `generate` makes on first use (padded with
+    // silence or cut to the length). A negative or non-finite length is taken as 0.
+    static AudioClipPtr Generated(std::string name, float lengthSeconds,
+                                  std::function<std::vector<float>()> generate,
+                                  int frequency = 44100);
     // A sine tone (mono), for placeholder sounds.
     static AudioClipPtr Tone(std::string name, float lengthSeconds, float hertz,
                              float amplitude = 0.5f, int frequency = 44100);
@@ -30,8 +38,10 @@ public:
     int channels() const { return channels_; }
     // Sample frames per channel.
     int samples() const;
-    bool hasSamples() const { return !data_.empty(); }
-    const std::vector<float>& data() const { return data_; }
+    // Whether the clip carries samples (loaded, or generated on demand).
+    bool hasSamples() const { return !data_.empty() || generate_ != nullptr; }
+    // The samples; a generated clip makes them now if it has not yet (main thread only).
+    const std::vector<float>& data() const;
 
 private:
     AudioClip() = default;
@@ -40,7 +50,8 @@ private:
     float length_ = 0.f;
     int frequency_ = 44100;
     int channels_ = 1;
-    std::vector<float> data_;
+    mutable std::vector<float> data_;
+    mutable std::function<std::vector<float>()> generate_;
 };
 
 }  // namespace engine

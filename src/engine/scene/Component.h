@@ -69,6 +69,10 @@ public:
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnApplicationQuit() {}
+    // The application went to the background (true: the window lost focus or was minimised,
+    // a browser tab was hidden) or came back (false). Called on every awoken component, in
+    // scene and object order, once per change (World::SetApplicationPaused).
+    virtual void OnApplicationPause(bool /*paused*/) {}
     virtual void OnTriggerEnter(Collider& /*other*/) {}
     virtual void OnTriggerStay(Collider& /*other*/) {}
     virtual void OnTriggerExit(Collider& /*other*/) {}

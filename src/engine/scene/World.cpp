@@ -48,6 +48,24 @@ void World::Quit() {
     }
 }
 
+void World::SetApplicationPaused(bool paused) {
+    if (paused == applicationPaused_ || quitting_) return;
+    applicationPaused_ = paused;
+    // By index with the sizes read anew: a handler may create objects (they hear the next one).
+    for (std::size_t k = 0; k < scenes_.size(); ++k) {
+        Scene* s = scenes_[k].get();
+        const std::size_t objects = s->objects().size();
+        for (std::size_t i = 0; i < objects && i < s->objects().size(); ++i) {
+            GameObject* o = s->objects()[i].get();
+            const std::size_t components = o->components().size();
+            for (std::size_t j = 0; j < components && j < o->components().size(); ++j) {
+                Component* c = o->components()[j].get();
+                if (c->awoken_) c->OnApplicationPause(paused);
+            }
+        }
+    }
+}
+
 // ---------------------------------------------------------------------------------------
 // The frame. Keep this function the one place where the order is written.
 void World::Frame(float unscaledDelta) {

@@ -141,6 +141,11 @@ public:
 
     RoutineScheduler& routines() { return *routines_; }
     bool isQuitting() const { return quitting_; }
+    // The platform's hook for the application going to the background and coming back: on a
+    // change, every awoken component hears OnApplicationPause. The world itself runs on if
+    // stepped; a platform that suspends the game simply stops calling Frame meanwhile.
+    void SetApplicationPaused(bool paused);
+    bool isApplicationPaused() const { return applicationPaused_; }
     // Calls OnApplicationQuit on everything (the destructor does so too if not done).
     void Quit();
 
@@ -199,6 +204,7 @@ private:
     World* previous_ = nullptr;
     bool quitting_ = false;
     bool quitDone_ = false;
+    bool applicationPaused_ = false;
 };
 
 // The current world's operations, for game code.

@@ -17,6 +17,7 @@ Graphic* Button::targetGraphic() const {
 
 bool Button::Click() {
     if (!IsInteractable()) return false;
+    OnAnyClick.Invoke();
     onClick.Invoke();
     return true;
 }

@@ -29,6 +29,8 @@ class Button : public Component {
     bool Click();
 
     Event<> onClick;
+    // Raised by every button's click, before its own onClick (the game's click sound).
+    static inline Event<> OnAnyClick;
     Event<> onPointerDown;
     Event<> onPointerUp;
 

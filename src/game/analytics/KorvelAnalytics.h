@@ -43,7 +43,7 @@ class KorvelAnalytics : public MonoSingleton<KorvelAnalytics> {
     void RunMethods(const std::string& prefix, const MethodArgs& args);
 
     // The app came back from the background (paused false): the activation is reported again.
-    void OnApplicationPause(bool paused);
+    void OnApplicationPause(bool paused) override;
 
     // The handlers.
     void LevelEvent_AppMetrica(LevelEvents type, int levelNumber);

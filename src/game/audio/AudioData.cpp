@@ -2,8 +2,10 @@
 
 #include <cmath>
 #include <optional>
+#include <utility>
 
 #include "engine/audio/AudioMixer.h"
+#include "game/audio/GameSoundBank.h"
 
 namespace {
 
@@ -79,45 +81,20 @@ AudioData AudioData::Defaults() {
     AudioData data = Empty();
     auto music = data.mixer->FindGroup(MusicGroup);
     auto sfx = data.mixer->FindGroup(SfxGroup);
-    data.musics.push_back(MusicData{Musics::Intro,
-                                    engine::AudioClip::Create("intro_theme", 48.f),
-                                    music,
-                                    {GameStates::MainMenu},
-                                    {}});
-    data.musics.push_back(
-        MusicData{Musics::GamePlay,
-                  engine::AudioClip::Create("battle_theme", 96.f),
-                  music,
-                  {GameStates::Gameplay, GameStates::GameOver, GameStates::LevelCompleted},
-                  {}});
-    struct Entry {
-        Sounds type;
-        const char* clip;
-        float length;
+    // A loop of its own for each screen: the menu, the battle, the lost and the won level.
+    const std::pair<Musics, GameStates> kMusicStates[] = {
+        {Musics::Intro, GameStates::MainMenu},
+        {Musics::GamePlay, GameStates::Gameplay},
+        {Musics::GameOver, GameStates::GameOver},
+        {Musics::Win, GameStates::LevelCompleted},
     };
-    static constexpr Entry kSounds[] = {
-        {Sounds::ButtonClick, "button_click", 0.12f},
-        {Sounds::Hit, "hit", 0.2f},
-        {Sounds::Scream, "scream", 0.9f},
-        {Sounds::DwarfScream, "dwarf_scream", 0.8f},
-        {Sounds::DwarfHammer, "dwarf_hammer", 0.4f},
-        {Sounds::Door, "door", 0.6f},
-        {Sounds::BreakGlass, "break_glass", 0.7f},
-        {Sounds::HeadKick, "head_kick", 0.25f},
-        {Sounds::PlayerSlash, "player_slash", 0.3f},
-        {Sounds::PlayerHit, "player_hit", 0.3f},
-        {Sounds::Ambient, "ambient", 20.f},
-        {Sounds::Saw, "saw", 1.5f},
-        {Sounds::Coin, "coin", 0.25f},
-        {Sounds::HitGround, "hit_ground", 0.35f},
-        {Sounds::Run, "run", 0.5f},
-        {Sounds::Win, "win", 2.f},
-        {Sounds::Lose, "lose", 2.f},
-        {Sounds::Confetti, "confetti", 1.2f},
-    };
-    for (const Entry& e : kSounds) {
-        data.sounds.push_back(
-            SoundDefinition{e.type, engine::AudioClip::Create(e.clip, e.length), sfx});
+    for (const auto& [type, state] : kMusicStates) {
+        data.musics.push_back(MusicData{type, GameSoundBank::Clip(type), music, {state}, {}});
+    }
+    for (int i = 0; i < kSoundsCount; ++i) {
+        const auto type = static_cast<Sounds>(i);
+        data.sounds.push_back(SoundDefinition{type, GameSoundBank::Clip(type), sfx,
+                                              GameSoundBank::MaxOverlap(type)});
     }
     return data;
 }
@@ -165,7 +142,8 @@ bool AudioData::FromJson(const nlohmann::json& json, AudioData& out, std::string
             } else {
                 std::optional<Sounds> type = SoundsFromName(typeName);
                 if (!type) return r.Fail(path + "/type", "a Sounds name", item["type"]);
-                data.sounds.push_back(SoundDefinition{*type, clip, group});
+                data.sounds.push_back(
+                    SoundDefinition{*type, clip, group, GameSoundBank::MaxOverlap(*type)});
             }
         }
     }

@@ -1,5 +1,5 @@
-// The game's music list and sound table as data: clip names and lengths (the samples come from
-// the audio device's synthesiser or files later), the mixer group each plays through, and the
+// The game's music list and sound table as data: clip names and lengths (a clip named as one
+// of the game's own is heard as that sound, see GameSoundBank::ClipForName), the mixer group each plays through, and the
 // session states each music belongs to. Built from JSON by the content code, or the defaults.
 //
 //   { "musics": [ { "type": "Intro", "clip": "intro_theme", "length": 48,
@@ -33,8 +33,8 @@ struct AudioData {
 
     // The game's mixer with no entries.
     static AudioData Empty();
-    // The intro music in the main menu, the game-play music in play and on the end screens,
-    // and a short clip for every sound.
+    // A music loop for each screen (main menu, battle, game over, level won) and a clip for
+    // every sound, all synthesised (GameSoundBank).
     static AudioData Defaults();
     // Reads the format above into a fresh mixer. On failure returns false and names the JSON
     // path and what was expected in `error` ("/musics/0/gameStates/1: expected a GameStates

@@ -5,7 +5,8 @@
 #include <optional>
 #include <string_view>
 
-enum class Musics { Intro = 0, GamePlay = 1 };
+// One loop per screen: the main menu, the battle, the lost level and the won level.
+enum class Musics { Intro = 0, GamePlay = 1, GameOver = 2, Win = 3 };
 
 enum class Sounds {
     ButtonClick = 0,
@@ -26,7 +27,23 @@ enum class Sounds {
     Win = 15,
     Lose = 16,
     Confetti = 17,
+    // The sounds of play: each turret kind's shot, a zombie's death, the pile, paying, the
+    // wall and the strike. (A zombie hit plays Hit, a coin Coin, a button ButtonClick.)
+    BulletShot = 18,
+    ArrowShot = 19,
+    LaserShot = 20,
+    ZombieDie = 21,
+    BoxPickUp = 22,
+    BoxDeliver = 23,
+    PayStep = 24,
+    Purchase = 25,
+    WallHit = 26,
+    WallFall = 27,
+    NukeLaunch = 28,
+    Explosion = 29,
 };
+inline constexpr int kSoundsCount = 30;
+inline constexpr int kMusicsCount = 4;
 
 // The enum's own name ("GamePlay"); "Unknown" for values outside it.
 const char* ToString(Musics music);

@@ -14,4 +14,6 @@ struct SoundDefinition {
     Sounds Type = Sounds::ButtonClick;
     engine::AudioClipPtr Clip;
     std::shared_ptr<engine::AudioMixerGroup> Mixer;
+    // How many players of this sound may play at once; one more restarts the oldest.
+    int maxOverlap = 4;
 };

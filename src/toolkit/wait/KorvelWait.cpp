@@ -147,8 +147,13 @@ void KorvelWait::RunPass(bool isFixed) {
     using engine::Time;
     float deltaTime;
     if (isFixed) {
-        deltaTime = s.isUseTimeScale ? Time::fixedDeltaTime() * Time::timeScale()
-                                     : Time::fixedUnscaledDeltaTime();
+        // A physics step is already a step of scaled game time: the time scale changes how
+        // many steps a frame holds, not their length. Scaling it again would run fixed-step
+        // waits at the square of the scale. In real time a step lasts its length over the
+        // scale (at scale 0 no step runs at all).
+        const float step = Time::fixedDeltaTime();
+        const float scale = Time::timeScale();
+        deltaTime = s.isUseTimeScale || scale <= 0.f ? step : step / scale;
     } else {
         deltaTime = s.isUseTimeScale ? Time::deltaTime() : Time::unscaledDeltaTime();
     }
