@@ -360,7 +360,7 @@ std::optional<std::string> LoadLevelCatalogue(const std::string& folder, LevelCa
         if (auto e = ReadDataFile(levelFile, levelText)) return e;
         LevelLayout level;
         if (auto e = ParseLevelLayout(levelText, levelFile, level)) return e;
-        level.file = "levels/" + name.get<std::string>();
+        level.file = "levels/" + index.files[i];
         catalogue.levels.push_back(std::move(level));
     }
     catalogue.repeatIndex = index.repeatIndex;

@@ -14,7 +14,6 @@
 #include "economy/CurrencyManager.h"
 #include "economy/PermaUpgradeManager.h"
 #include "enemies/EnemyForest.h"
-#include "game/audio/HapticManager.h"
 #include "game/audio/SoundManager.h"
 #include "game/settings/SettingsManager.h"
 #include "toolkit/pool/ObjectPooler.h"
@@ -99,7 +98,6 @@ void NotifyBattleStarted() {
     TutorialManager::ReportIfAt(TutorialStates::StartBattle, &TutorialManager::IsBattleStarted);
 }
 
-void ButtonHaptic() { HapticManager::ButtonHaptic(); }
 void PlaySound(Sounds sound) { SoundManager::PlaySound(sound); }
 
 }  // namespace EnemyLinks

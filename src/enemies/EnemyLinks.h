@@ -52,7 +52,6 @@ void CreditCoins(int count);
 void RegisterForestWithBases(EnemyForest* forest);
 // The tutorial's StartBattle step: the first wave marks the battle as started.
 void NotifyBattleStarted();
-void ButtonHaptic();
 void PlaySound(Sounds sound);
 
 }  // namespace EnemyLinks

@@ -16,6 +16,10 @@ constexpr std::array kDrawings{
     SpriteDrawing{"disc", S::Circle},
     SpriteDrawing{"ring", S::Circle},
     SpriteDrawing{"reminder_dot", S::Circle},
+    SpriteDrawing{"dot", S::Circle},  // the touch hints' dots
+    // The developers' currency panel: money as a coin of its own tint, diamonds as a disc.
+    SpriteDrawing{"money", S::Coin},
+    SpriteDrawing{"diamond_circle", S::Circle},
     SpriteDrawing{"panel", S::RoundedRect},
     SpriteDrawing{"bar", S::Capsule},
     // The tutorial's pointing hand.

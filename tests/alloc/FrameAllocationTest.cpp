@@ -135,6 +135,7 @@ TEST_F(FrameAllocations, PlayBattleAndLevelComplete) {
                                                       {"at": 9.0, "tap": "WaveButton"},
                                                       {"at": 40.0, "key": "L"}])");
     o.prefs.push_back({"WallHealthLevel", "30"});
+    o.dev = true;  // the L key
     Play(o, {{"play", 6.5, 9.0, GameStates::Gameplay},
              {"battle", 30.0, 40.0, GameStates::Gameplay, 8},
              {"level complete", 43.0, 48.0, GameStates::LevelCompleted}});
@@ -144,6 +145,7 @@ TEST_F(FrameAllocations, PlayBattleAndLevelComplete) {
 TEST_F(FrameAllocations, GameOver) {
     app::RunOptions o = OptionsPastTutorial(12.0, R"([{"at": 4.5, "tap": "StartButton"},
                                                       {"at": 6.0, "key": "O"}])");
+    o.dev = true;  // the O key
     Play(o, {{"game over", 8.0, 12.0, GameStates::GameOver}});
 }
 

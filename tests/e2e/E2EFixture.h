@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <unistd.h>
 #include <fstream>
 #include <string>
 
@@ -38,8 +39,10 @@ struct Fixture : ::testing::Test {
 
     void SetUp() override {
         const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        // The process id keeps two test runs at once (two checkouts) out of each other's way.
         dir = std::filesystem::temp_directory_path() /
-              ("lastwall-" + std::string(info->test_suite_name()) + "-" + info->name());
+              ("lastwall-" + std::string(info->test_suite_name()) + "-" + info->name() + "-" +
+               std::to_string(::getpid()));
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
     }

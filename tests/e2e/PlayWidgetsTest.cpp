@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "E2EFixture.h"
+#include "game/text/GameTexts.h"
 #include "app/GameHooks.h"
 #include "app/HeadlessRunner.h"
 #include "bases/AmmoFactory.h"
@@ -201,7 +202,9 @@ TEST_F(PlayWidgetsE2E, TheBattlesBarCountsAWaveAndACleanWinIsPraised) {
         EXPECT_FLOAT_EQ(alphaLater, 0.f) << "the battle bar stayed after the wave";
         EXPECT_EQ(praised, !wallFalls) << "praise: " << praise;
         if (!wallFalls) {
-            const std::vector<std::string> words = {"PERFECT!", "GREAT!", "AWESOME!", "AMAZING!"};
+            const std::vector<std::string> words = {
+                GameTexts::Get("praise.perfect"), GameTexts::Get("praise.great"),
+                GameTexts::Get("praise.awesome"), GameTexts::Get("praise.amazing")};
             EXPECT_TRUE(Has(words, praise)) << praise;
         }
     }

@@ -395,8 +395,11 @@ TEST_P(ScreenShapes, EveryPictureShowsWhatThePlayerNeeds) {
                     EXPECT_GT(glyphs, 100) << "the prompt is not drawn while shown";
                     EXPECT_TRUE(Inside(r, SafeArea())) << "prompt " << Str(r);
                 } else {
-                    // A few pixels of the same yellow may belong to the coin counter's edge.
-                    EXPECT_LT(glyphs * 25, promptGlyphsShown)
+                    // A few pixels of the same yellow may belong to the coin counter's edge or to
+                    // the coin icon of a price label in the yard under the prompt's place (up to
+                    // a tenth of the ink of the short Chinese prompts); a prompt drawn on after
+                    // hiding, whole or as a column of letters, leaves as much ink as it had.
+                    EXPECT_LT(glyphs * 5, promptGlyphsShown)
                         << "a hidden prompt left " << glyphs
                         << " glyph pixels (shown: " << promptGlyphsShown << ")";
                 }
