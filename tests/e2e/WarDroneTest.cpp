@@ -193,6 +193,7 @@ TEST_F(WarDroneE2E, APlayerBuysADroneThatParksFollowsShootsZombiesAndComesBackAf
     };
 
     app::RunOptions o = OptionsPastTutorial(140.0, e2e::kTapStart);
+    o.dev = true;  // the O key
     std::ostringstream out, err;
     ASSERT_EQ(app::RunHeadless(o, hooks, out, err), 0) << err.str();
 
