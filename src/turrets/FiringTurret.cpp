@@ -85,6 +85,7 @@ void FiringTurret::OnTriggerEnter(engine::Collider& other) {
     CharacterHandler* character = TurretLinks::CharacterOf(&other);
     if (!character) return;
     if (TurretLinks::TypeOf(character) == CharacterType::CarrierAI) return;
+    if (TurretLinks::Get(dismounted_) == character) return;
 
     CharacterMount(character);
     shootTimeCounter = ShootInterval();
@@ -94,6 +95,11 @@ void FiringTurret::OnTriggerEnter(engine::Collider& other) {
     TurretLinks::BulletTextOpen();
     TurretLinks::BulletTextUpdate(AmmoCount);
     if (AmmoCount <= 0 && !carries) TurretLinks::ReloadTextShow();
+}
+
+void FiringTurret::OnTriggerExit(engine::Collider& other) {
+    if (!TurretLinks::Get(dismounted_) || !other.CompareTag("Character")) return;
+    if (TurretLinks::CharacterOf(&other) == TurretLinks::Get(dismounted_)) dismounted_.Reset();
 }
 
 void FiringTurret::CharacterMount(CharacterHandler* character) {
@@ -111,6 +117,7 @@ void FiringTurret::PutCharacterOnGun(CharacterHandler* character) {
 void FiringTurret::CharacterDismount(CharacterHandler* character) {
     BaseTurret::CharacterDismount(character);
     BoardedCharacter.Reset();
+    if (!IsAITurret && character) TurretLinks::Set(dismounted_, character);
     if (engine::Transform* shaft = Shaft.get()) {
         engine::Tween::Rotate(shaft, glm::quat(1.f, 0.f, 0.f, 0.f), kShaftReturnTime);
     }

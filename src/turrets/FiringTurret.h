@@ -41,6 +41,8 @@ public:
     void Start() override;
     void Update() override;
     void OnTriggerEnter(engine::Collider& other) override;
+    // The character that got off last may board again once it has left the trigger.
+    void OnTriggerExit(engine::Collider& other) override;
     void OnDestroy() override;
 
     void CharacterMount(CharacterHandler* character) override;
@@ -84,4 +86,6 @@ private:
     void AIRotate();
 
     engine::Subscription targetDeath_;
+    // Got off by a swipe and still on the platform: walking on across it boards nothing.
+    engine::Ref<CharacterHandler> dismounted_;
 };

@@ -208,7 +208,9 @@ BaseTurret* BuildTurret(engine::World& world, TurretKind kind, engine::Transform
     BuildHandles(world, recoil->transform());
 
     turret->CharacterMountPoint = Point(world, "MountPoint", shaft->transform(), {0.f, 0.1f, -0.5f});
-    turret->CharacterDismountPoint = Point(world, "DismountPoint", rt, {0.f, 0.f, -2.2f});
+    // On the platform's back edge, still inside the boarding trigger: the player who got
+    // off walks on (to the field or back) before the turret takes it on again.
+    turret->CharacterDismountPoint = Point(world, "DismountPoint", rt, {0.f, 0.f, -1.3f});
     // Inside the boarding trigger, where a carrier hands its boxes over, beside the box slots.
     turret->CarrierAIStopPoint = Point(world, "CarrierStopPoint", rt, {1.f, 0.f, -1.f});
 

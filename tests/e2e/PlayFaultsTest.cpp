@@ -27,6 +27,7 @@
 #include "game/session/Level.h"
 #include "hud/UIClearBaseText.h"
 #include "hud/UIEnemyWaveHandler.h"
+#include "turrets/BaseTurret.h"
 
 namespace {
 
@@ -347,4 +348,105 @@ TEST_F(PlayFaults, TheDevelopersKeysWorkOnlyInDeveloperMode) {
         ASSERT_EQ(app::RunHeadless(o, hooks, out, err), 0) << err.str();
         EXPECT_EQ(last, c.after);
     }
+}
+
+// Got off the turret by a swipe down, the player walks on across the platform to the field
+// without being taken on again; back in the yard, stepping onto the turret boards it again.
+TEST_F(PlayFaults, AfterASwipeDownTheTurretTakesThePlayerOnlyAfterItHasLeft) {
+    enum class Step { Wait, ToTurret, Seated, Swiped, ToField, Back, Again, Done } step = Step::Wait;
+    CharacterPilot* pilot = nullptr;
+    engine::Ref<BaseTurret> turret;
+    bool remountedOnTheWay = false, boardedAgain = false, reachedField = false, walkStarted = false,
+         sidestepped = false;
+    double stepAt = 0;
+    glm::vec3 aim{0.f};
+    auto Near = [](CharacterHandler& c, const glm::vec3& at) {
+        const glm::vec3 d = c.transform()->position() - at;
+        return glm::length(glm::vec2(d.x, d.z)) < 0.8f;
+    };
+    app::RunnerHooks hooks = app::GameHooks();
+    hooks.afterFrame = [&](engine::World& world) {
+        CharacterHandler* p = e2e::Player();
+        BaseController* b1 = e2e::Base1();
+        if (!p || !b1) return true;
+        const bool onGun = p->RunningState() == CharacterHandler::States::UseGun;
+        const double now = e2e::Now();
+        switch (step) {
+            case Step::Wait:
+                if (GameManager::CurrentState() != GameStates::Gameplay) break;
+                turret = e2e::ArrowTurretOf(*b1);
+                pilot = CharacterPilot::Attach(world, p);
+                pilot->WalkTo(turret->transform()->position());
+                step = Step::ToTurret;
+                break;
+            case Step::ToTurret:
+                if (onGun && !p->isPlayerMountAnimation) {
+                    pilot->Stop();
+                    stepAt = now;
+                    step = Step::Seated;
+                }
+                break;
+            case Step::Seated:
+                if (now > stepAt + 0.5) {
+                    pilot->Swipe({0.f, -1.6f}, 8);
+                    stepAt = now;
+                    step = Step::Swiped;
+                }
+                break;
+            case Step::Swiped:
+                if (!onGun && !p->isPlayerMountAnimation && now > stepAt + 0.6) {
+                    // Straight on towards the field, over the platform.
+                    pilot->WalkTo(turret->transform()->position() + glm::vec3(0.f, 0.f, 3.5f));
+                    step = Step::ToField;
+                }
+                break;
+            case Step::ToField:
+                remountedOnTheWay = remountedOnTheWay || onGun;
+                if (pilot->HasArrived() || onGun) {
+                    reachedField = pilot->HasArrived();
+                    pilot->Stop();
+                    stepAt = now;
+                    step = Step::Back;
+                }
+                break;
+            case Step::Back:
+                // Round the platform back into the yard, then onto the turret again.
+                remountedOnTheWay = remountedOnTheWay || onGun;
+                if (!walkStarted && now > stepAt + 0.2) {
+                    walkStarted = true;
+                    aim = turret->transform()->position() + glm::vec3(3.f, 0.f, 3.5f);
+                    pilot->WalkTo(aim);
+                } else if (walkStarted && Near(*p, aim) && !sidestepped) {
+                    sidestepped = true;
+                    aim = turret->transform()->position() + glm::vec3(3.f, 0.f, -4.f);
+                    pilot->WalkTo(aim);
+                } else if (walkStarted && sidestepped && Near(*p, aim)) {
+                    walkStarted = false;
+                    pilot->Stop();
+                    stepAt = now;
+                    step = Step::Again;
+                }
+                break;
+            case Step::Again:
+                if (!walkStarted && now > stepAt + 0.2) {
+                    walkStarted = true;
+                    pilot->WalkTo(turret->transform()->position());
+                }
+                if (onGun) {
+                    boardedAgain = true;
+                    step = Step::Done;
+                    return false;
+                }
+                if (now > stepAt + 6.0) return false;
+                break;
+            case Step::Done: break;
+        }
+        return true;
+    };
+    std::ostringstream out, err;
+    ASSERT_EQ(app::RunHeadless(OptionsPastTutorial(40.0, e2e::kTapStart), hooks, out, err), 0) << err.str();
+    ASSERT_GE(static_cast<int>(step), static_cast<int>(Step::ToField)) << "never got off the turret";
+    EXPECT_TRUE(reachedField);
+    EXPECT_FALSE(remountedOnTheWay) << "walking on across the platform boarded the turret again";
+    EXPECT_TRUE(boardedAgain) << "stepping onto the turret again did not board it";
 }
