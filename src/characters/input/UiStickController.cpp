@@ -1,6 +1,7 @@
 #include "characters/input/UiStickController.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
