@@ -50,7 +50,9 @@ void UiStickController::OnEnable() {
     });
 }
 
-void UiStickController::OnDisable() { trigger_.Reset(); }
+void UiStickController::OnDisable() {
+    trigger_.Reset();
+}
 
 float UiStickController::CrossAmount() const {
     const engine::Animator* a = iconAnimator.get();
