@@ -8,15 +8,15 @@
 #include "economy/TestCurency.h"
 #include "enemies/EnemyForest.h"
 #include "engine/core/Time.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
+#include "engine/scene/World.h"
 #include "game/session/GameManager.h"
 #include "game/ui/ScreensBuilder.h"
-#include "hud/PerfectTextBuilder.h"
-#include "hud/PlayWidgetsBuilder.h"
-#include "engine/scene/GameObject.h"
-#include "engine/scene/World.h"
 #include "hud/KorvelFloatingText.h"
 #include "hud/PerfectText.h"
+#include "hud/PerfectTextBuilder.h"
+#include "hud/PlayWidgetsBuilder.h"
 #include "hud/UiStackBar.h"
 #include "hud/UiWarBar.h"
 #include "turrets/BaseTurret.h"
@@ -45,8 +45,8 @@ void PlayFeedback::LateUpdate() {
 
 void PlayFeedback::FeedStackBar() {
     UiStackBar* bar = stackBar.get();
-    CharacterHandler* player = GameManager::HasInstance() ? GameManager::Instance()->Player.get()
-                                                          : nullptr;
+    CharacterHandler* player =
+        GameManager::HasInstance() ? GameManager::Instance()->Player.get() : nullptr;
     if (!bar || !player) return;
     const bool playing = GameManager::CurrentState() == GameStates::Gameplay;
     const int pile = playing ? player->GetStackCount() : 0;
@@ -125,9 +125,9 @@ void PlayFeedback::FeedTurrets() {
             }
             TurretAmmo& seen = turrets_[i++];
             if (turret->AmmoCount > seen.ammo && turret->gameObject()->activeInHierarchy()) {
-                KorvelFloatingText::TextAt(turret->transform()->position() + glm::vec3(0.f, 2.4f, 0.f),
-                                           "+" + std::to_string(turret->AmmoCount - seen.ammo),
-                                           kAmmoColor);
+                KorvelFloatingText::TextAt(
+                    turret->transform()->position() + glm::vec3(0.f, 2.4f, 0.f),
+                    "+" + std::to_string(turret->AmmoCount - seen.ammo), kAmmoColor);
             }
             seen.ammo = turret->AmmoCount;
         }

@@ -24,10 +24,14 @@ constexpr TestCurency::Route kRoutes[] = {TestCurency::Route::Instant, TestCuren
 
 const char* RouteName(TestCurency::Route route) {
     switch (route) {
-        case TestCurency::Route::Instant: return "Instant";
-        case TestCurency::Route::Flow: return "Flow";
-        case TestCurency::Route::Particle: return "Particle";
-        case TestCurency::Route::Object: return "Object";
+        case TestCurency::Route::Instant:
+            return "Instant";
+        case TestCurency::Route::Flow:
+            return "Flow";
+        case TestCurency::Route::Particle:
+            return "Particle";
+        case TestCurency::Route::Object:
+            return "Object";
     }
     return "?";
 }
@@ -35,10 +39,10 @@ const char* RouteName(TestCurency::Route route) {
 // What a button says: the route's word over the currency's letter.
 std::string Caption(CurrencyType type, TestCurency::Route route) {
     const char* letter = type == CurrencyType::Money ? "$" : type == CurrencyType::Coin ? "C" : "D";
-    const char* word = route == TestCurency::Route::Instant ? "Now"
-                       : route == TestCurency::Route::Flow  ? "Fly"
+    const char* word = route == TestCurency::Route::Instant    ? "Now"
+                       : route == TestCurency::Route::Flow     ? "Fly"
                        : route == TestCurency::Route::Particle ? "Burst"
-                                                             : "Coin";
+                                                               : "Coin";
     return std::string(word) + " " + letter;
 }
 

@@ -52,13 +52,15 @@ Bar* MakeBar(engine::World& world, engine::RectTransform* rect, const engine::Co
     auto* group = go->AddComponent<engine::CanvasGroup>();
     group->SetAlpha(0.f);
     group->SetBlocksRaycasts(false);
-    auto* fill = Fill(world, "Fill", t, glm::vec2(4.f))->gameObject()->AddComponent<engine::Image>();
+    auto* fill =
+        Fill(world, "Fill", t, glm::vec2(4.f))->gameObject()->AddComponent<engine::Image>();
     fill->SetColor(color);
     fill->SetType(engine::Image::Type::Filled);
     fill->SetFillMethod(engine::Image::FillMethod::Horizontal);
     fill->SetFillAmount(0.f);
     fill->SetRaycastTarget(false);
-    auto* text = Fill(world, "Text", t, glm::vec2(0.f))->gameObject()->AddComponent<engine::Label>();
+    auto* text =
+        Fill(world, "Text", t, glm::vec2(0.f))->gameObject()->AddComponent<engine::Label>();
     text->SetFontSize(fontSize);
     text->SetColor(engine::Color::white());
     auto* bar = go->AddComponent<Bar>();

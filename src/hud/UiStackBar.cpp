@@ -5,7 +5,9 @@
 #include "engine/tween/Tween.h"
 #include "engine/ui/CanvasGroup.h"
 
-void UiStackBar::Awake() { startPos = transform()->localPosition(); }
+void UiStackBar::Awake() {
+    startPos = transform()->localPosition();
+}
 
 void UiStackBar::OnDestroy() {
     KillTweens();

@@ -9,7 +9,9 @@ namespace {
 constexpr char kMoveId[] = "UiWarBarMove";
 }
 
-engine::RectTransform* UiWarBar::rect() const { return GetComponent<engine::RectTransform>(); }
+engine::RectTransform* UiWarBar::rect() const {
+    return GetComponent<engine::RectTransform>();
+}
 
 void UiWarBar::OnDestroy() {
     KillTweens();
@@ -55,11 +57,12 @@ void UiWarBar::Disappear(bool isInstant, float /*duration*/) {
         const glm::vec2 from = r->anchoredPosition();
         const glm::vec2 to = from - glm::vec2(DisappearShift, 0.f);
         engine::Ref<engine::RectTransform> ref(r);
-        engine::Tween::Value(from, to,
-                             [ref](const glm::vec2& p) {
-                                 if (engine::RectTransform* t = ref.get()) t->SetAnchoredPosition(p);
-                             },
-                             DisappearMove)
+        engine::Tween::Value(
+            from, to,
+            [ref](const glm::vec2& p) {
+                if (engine::RectTransform* t = ref.get()) t->SetAnchoredPosition(p);
+            },
+            DisappearMove)
             .SetTarget(r)
             .SetId(kMoveId);
     }

@@ -76,10 +76,12 @@ void RigPoser::Build(const engine::RigRegistry& registry) {
     for (const engine::ProceduralRig* rig : registry.rigs().items()) {
         const engine::RigPose pose = rig->CurrentPose();
         const engine::RigIkTurns ik = rig->IkTurns(pose);
+        const glm::mat4& rootWorld = rig->transform()->localToWorldMatrix();
+        const glm::mat4 rootInverse = glm::inverse(rootWorld);
         for (const engine::RigPart& part : rig->parts()) {
             const engine::Transform* t = part.transform.get();
             if (!t) continue;
-            Insert(t, rig->DrawnMatrix(part, pose, ik));
+            Insert(t, rig->DrawnMatrix(part, pose, ik, rootWorld, rootInverse));
         }
     }
 }

@@ -35,8 +35,8 @@ TEST(BuildingLookTest, BrokenHidesTheStandingBuildingAndShowsAHeapOfRubble) {
     engine::MeshRenderer* gun = Mesh(world, "Gun", inner->transform());
     AddBuildingStatus(inner, engine::Color::white(), {1.f, 0.2f, 1.f});
     world.EndActivationBatch();
-    BuildingStatus* status = AddBuildingStatus(building, engine::Color(0.5f, 0.3f, 0.2f, 1.f),
-                                               {3.f, 0.3f, 3.f});
+    BuildingStatus* status =
+        AddBuildingStatus(building, engine::Color(0.5f, 0.3f, 0.2f, 1.f), {3.f, 0.3f, 3.f});
 
     status->SetVisual(true);
     EXPECT_FALSE(shed->visible);

@@ -74,10 +74,9 @@ TEST_F(CharacterLooksE2E, HandsHoldTheHandlesWhileMountedAndFeetRaiseDustOnTheRu
                 rightDustFrames += rightDust > 0 ? 1 : 0;
                 engine::Transform* handle = Named(turret->transform(), "HandleLeft");
                 if (handle && player->CurrentState() == CharacterHandler::States::Run) {
-                    closestWhileWalking =
-                        std::min(closestWhileWalking,
-                                 glm::distance(rig->DrawnTip(engine::RigRole::LeftArm),
-                                               handle->position()));
+                    closestWhileWalking = std::min(
+                        closestWhileWalking,
+                        glm::distance(rig->DrawnTip(engine::RigRole::LeftArm), handle->position()));
                 }
                 if (player->CurrentState() == CharacterHandler::States::UseGun &&
                     !player->IsCharacterMounting()) {
@@ -91,11 +90,12 @@ TEST_F(CharacterLooksE2E, HandsHoldTheHandlesWhileMountedAndFeetRaiseDustOnTheRu
                 engine::Transform* left = Named(turret->transform(), "HandleLeft");
                 engine::Transform* right = Named(turret->transform(), "HandleRight");
                 if (!left || !right) return false;
-                worstLeft = std::max(worstLeft, glm::distance(rig->DrawnTip(engine::RigRole::LeftArm),
-                                                              left->position()));
-                worstRight = std::max(worstRight,
-                                      glm::distance(rig->DrawnTip(engine::RigRole::RightArm),
-                                                    right->position()));
+                worstLeft = std::max(
+                    worstLeft,
+                    glm::distance(rig->DrawnTip(engine::RigRole::LeftArm), left->position()));
+                worstRight = std::max(
+                    worstRight,
+                    glm::distance(rig->DrawnTip(engine::RigRole::RightArm), right->position()));
                 if (step == Step::Seated && ++seatedFrames > 30) {
                     pilot->Swipe({2.f, 0.f}, 20);  // aim to the right
                     step = Step::Turning;

@@ -12,19 +12,19 @@
 #include "bases/AmmoFactory.h"
 #include "bases/BaseController.h"
 #include "bases/BaseManager.h"
-#include "enemies/EnemyForest.h"
 #include "bases/WallController.h"
 #include "characters/CharacterHandler.h"
 #include "characters/CharacterPilot.h"
 #include "content/PlayFeedback.h"
 #include "economy/CurrencyFlowParticle.h"
 #include "economy/CurrencyManager.h"
-#include "engine/visual/ParticleSystem.h"
 #include "enemies/EnemyController.h"
+#include "enemies/EnemyForest.h"
 #include "enemies/EnemyManager.h"
 #include "engine/scene/World.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Label.h"
+#include "engine/visual/ParticleSystem.h"
 #include "game/session/GameManager.h"
 #include "hud/KorvelFloatingText.h"
 #include "hud/PerfectText.h"
@@ -157,7 +157,8 @@ TEST_F(PlayWidgetsE2E, TheBattlesBarCountsAWaveAndACleanWinIsPraised) {
             if (!bar || !b1 || GameManager::CurrentState() != GameStates::Gameplay) return true;
             const std::string text = bar->stackText ? bar->stackText->text() : "";
             const float alpha = bar->canvasGroup ? bar->canvasGroup->alpha() : -1.f;
-            if (PerfectText* p = PerfectText::Instance(); p && p->banner && p->banner->activeSelf()) {
+            if (PerfectText* p = PerfectText::Instance();
+                p && p->banner && p->banner->activeSelf()) {
                 praised = true;
                 if (p->text) praise = p->text->text();
             }
@@ -261,7 +262,8 @@ TEST_F(PlayWidgetsE2E, TheDevelopersCurrencyPanelBooksEveryRouteOfEveryCurrency)
             }
             panelShown = panelShown || world.Find("TestCurency") != nullptr;
             for (CurrencyFlowParticle* p : world.FindObjectsOfType<CurrencyFlowParticle>()) {
-                if (p->particle) drawnParticles = std::max(drawnParticles, p->particle->particleCount());
+                if (p->particle)
+                    drawnParticles = std::max(drawnParticles, p->particle->particleCount());
             }
             for (int i = 0; i < 3; ++i) after[i] = CurrencyManager::GetAmount(types[i]);
             return true;
@@ -271,7 +273,8 @@ TEST_F(PlayWidgetsE2E, TheDevelopersCurrencyPanelBooksEveryRouteOfEveryCurrency)
         if (dev) {
             for (const char* c : {"Money", "Coin", "Diamond"}) {
                 for (const char* r : {"Instant", "Flow", "Particle", "Object"}) {
-                    script += ", {\"at\": " + std::to_string(at) + ", \"tap\": \"Test" + c + r + "\"}";
+                    script +=
+                        ", {\"at\": " + std::to_string(at) + ", \"tap\": \"Test" + c + r + "\"}";
                     at += 0.25;
                 }
             }

@@ -32,12 +32,14 @@ engine::GameObject* Find(engine::World& world, const std::string& name) {
 int StandingMeshes(const BuildingStatus& b) {
     int n = 0;
     const engine::GameObject* rubble = b.brokenVisual.get();
-    for (engine::MeshRenderer* m : b.gameObject()->GetComponentsInChildren<engine::MeshRenderer>()) {
+    for (engine::MeshRenderer* m :
+         b.gameObject()->GetComponentsInChildren<engine::MeshRenderer>()) {
         if (!m->visible || !m->gameObject()->activeInHierarchy()) continue;
         if (rubble && m->transform()->IsChildOf(rubble->transform())) continue;
         ++n;
     }
-    for (engine::LineRenderer* l : b.gameObject()->GetComponentsInChildren<engine::LineRenderer>()) {
+    for (engine::LineRenderer* l :
+         b.gameObject()->GetComponentsInChildren<engine::LineRenderer>()) {
         n += l->enabled() ? 1 : 0;
     }
     return n;
@@ -142,7 +144,8 @@ TEST_F(PresentationE2E, ADotFollowsTheFingerAndGoesWhenItLifts) {
         engine::GameObject* dot = hints && !hints->dots.empty() ? hints->dots[0].get() : nullptr;
         if (!dot) return true;
         auto* rt = dot->GetComponent<engine::RectTransform>();
-        seen.push_back({e2e::Now(), dot->activeSelf(), rt ? rt->anchoredPosition() : glm::vec2(0.f)});
+        seen.push_back(
+            {e2e::Now(), dot->activeSelf(), rt ? rt->anchoredPosition() : glm::vec2(0.f)});
         return true;
     };
     std::ostringstream out, err;

@@ -72,6 +72,7 @@ TEST_F(RigIkTest, FootGoalsMoveTheLegsAndBadGoalsMoveNothing) {
     EXPECT_NEAR(glm::distance(f.rig->DrawnTip(RigRole::LeftLeg), legRest), 0.f, 1e-4f);
     foot.position = glm::vec3(std::nanf(""), 0.f, 0.f);
     EXPECT_NEAR(glm::distance(f.rig->DrawnTip(RigRole::LeftLeg), legRest), 0.f, 1e-4f);
-    EXPECT_EQ(RigLimbIkTurn(glm::vec3(0.f), glm::vec3(0.f, -1.f, 0.f), glm::vec3(0.f, 0.f, 1.f), 0.f),
-              glm::mat4(1.f));
+    EXPECT_EQ(
+        RigLimbIkTurn(glm::vec3(0.f), glm::vec3(0.f, -1.f, 0.f), glm::vec3(0.f, 0.f, 1.f), 0.f),
+        glm::mat4(1.f));
 }

@@ -1,6 +1,7 @@
 #include "characters/input/UiStickController.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
@@ -49,7 +50,9 @@ void UiStickController::OnEnable() {
     });
 }
 
-void UiStickController::OnDisable() { trigger_.Reset(); }
+void UiStickController::OnDisable() {
+    trigger_.Reset();
+}
 
 float UiStickController::CrossAmount() const {
     const engine::Animator* a = iconAnimator.get();

@@ -468,12 +468,17 @@ RigIkTurns ProceduralRig::IkTurns(const RigPose& pose) const {
 
 glm::mat4 ProceduralRig::DrawnMatrix(const RigPart& part, const RigPose& pose,
                                      const RigIkTurns& ik) const {
+    return DrawnMatrix(part, pose, ik, transform()->localToWorldMatrix(),
+                       transform()->worldToLocalMatrix());
+}
+
+glm::mat4 ProceduralRig::DrawnMatrix(const RigPart& part, const RigPose& pose,
+                                     const RigIkTurns& ik, const glm::mat4& rootWorld,
+                                     const glm::mat4& rootInverse) const {
     const Transform* t = part.transform.get();
     if (!t) return glm::mat4(1.f);
-    const glm::mat4& rootWorld = transform()->localToWorldMatrix();
     const glm::mat4 offset = RigPartOffset(pose, part.role, part.pivot, fallPivot);
-    glm::mat4 drawn =
-        rootWorld * (offset * (transform()->worldToLocalMatrix() * t->localToWorldMatrix()));
+    glm::mat4 drawn = rootWorld * (offset * (rootInverse * t->localToWorldMatrix()));
     if (const glm::mat4* turn = ik.For(part.role)) drawn = *turn * drawn;
     const float kick = RigRecoilKick(recoil_, tuning);
     if (kick > 0.f && (part.role == RigRole::Recoil || part.role == RigRole::Weapon)) {

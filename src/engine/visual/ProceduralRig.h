@@ -204,6 +204,9 @@ public:
     RigIkTurns IkTurns(const RigPose& pose) const;
     // Where a part is drawn this frame: its pose, the IK turn of its limb, the recoil kick.
     glm::mat4 DrawnMatrix(const RigPart& part, const RigPose& pose, const RigIkTurns& ik) const;
+    // The same with the root's world matrix and its inverse given (once per rig and frame).
+    glm::mat4 DrawnMatrix(const RigPart& part, const RigPose& pose, const RigIkTurns& ik,
+                          const glm::mat4& rootWorld, const glm::mat4& rootInverse) const;
     // The drawn world position of the free end of the first part of `role` (a hand, a foot);
     // the root's position when the rig has no such part.
     glm::vec3 DrawnTip(RigRole role) const;
