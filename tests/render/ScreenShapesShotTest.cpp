@@ -16,6 +16,7 @@
 #include <cmath>
 #include <filesystem>
 #include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -203,6 +204,10 @@ struct Shape {
     int width, height;
     const char* what;
 };
+void PrintTo(const Shape& shape, std::ostream* os) {
+    *os << shape.width << "x" << shape.height << " (" << shape.what << ")";
+}
+
 
 class ScreenShapes : public ::testing::TestWithParam<Shape> {
 protected:
