@@ -14,6 +14,7 @@
 #include "economy/PermaUpgradeManager.h"
 #include "economy/PlayerUpgradeDesk.h"
 #include "enemies/NukeBaseController.h"
+#include "game/session/SaveData.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
@@ -26,7 +27,9 @@ int CapOf(UpgradeType type) {
     switch (type) {
         case UpgradeType::PlayerCapacity: return BotShop::kCapacityCap;
         case UpgradeType::PlayerSpeed: return BotShop::kSpeedCap;
-        case UpgradeType::PlayerIncome: return BotShop::kIncomeCap;
+        // Income pays for itself within a level; two more levels of it per level played keep
+        // the coins coming as the strike's price climbs.
+        case UpgradeType::PlayerIncome: return BotShop::kIncomeCap + 2 * SaveData::CurrentLevel();
         default: return BotShop::kBaseUpgradeCap;
     }
 }
