@@ -27,9 +27,9 @@ int CapOf(UpgradeType type) {
     switch (type) {
         case UpgradeType::PlayerCapacity: return BotShop::kCapacityCap;
         case UpgradeType::PlayerSpeed: return BotShop::kSpeedCap;
-        // Income pays for itself within a level; two more levels of it per level played keep
+        // Income pays for itself within a level; one more level of it per level played keeps
         // the coins coming as the strike's price climbs.
-        case UpgradeType::PlayerIncome: return BotShop::kIncomeCap + 2 * SaveData::CurrentLevel();
+        case UpgradeType::PlayerIncome: return BotShop::kIncomeCap + SaveData::CurrentLevel();
         default: return BotShop::kBaseUpgradeCap;
     }
 }
