@@ -135,3 +135,24 @@ TEST(PrefArgs, KeysAreTypedAsTheGameReadsThem) {
     EXPECT_EQ(app::PrefKindForKey("SomeCurrency", "4.5"), PrefKind::Float);
     EXPECT_EQ(app::PrefKindForKey("Name", "Ada"), PrefKind::String);
 }
+
+TEST_F(RunnerFixture, ARecordingOrReportThatCannotBeWrittenIsSaidAndFailsTheRun) {
+    const std::pair<std::string, std::string> cases[] = {{"record", "cannot write the recording"},
+                                                         {"report", "cannot write the report"}};
+    for (const auto& [which, message] : cases) {
+        app::RunOptions o;
+        o.headless = true;
+        o.frames = 5;
+        o.dataDir = dir.string();
+        const std::string bad = (dir / "no-such-folder" / "out.json").string();
+        if (which == "record") {
+            o.recordPath = bad;
+        } else {
+            o.autoplay = true;
+            o.reportPath = bad;
+        }
+        std::ostringstream out, err;
+        EXPECT_EQ(app::RunHeadless(o, app::RunnerHooks{}, out, err), 1) << which;
+        EXPECT_NE(err.str().find(message), std::string::npos) << err.str();
+    }
+}

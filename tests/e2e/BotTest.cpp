@@ -18,6 +18,15 @@ namespace {
 
 struct BotE2E : e2e::Fixture {};
 
+// Under the sanitizers a second whole level costs minutes of CI: there the replay is left to
+// the default build's run of this test and to scripts/replay-across-builds.sh, which replays a
+// recorded bot run with both builds and compares them.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kReplayInThisBuild = false;
+#else
+constexpr bool kReplayInThisBuild = true;
+#endif
+
 std::string ReadAll(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream s;
@@ -57,6 +66,11 @@ TEST_F(BotE2E, TheBotWinsTheFirstLevelFromAnEmptySaveAndItsRecordingReplaysExact
     EXPECT_NE(report.find("\"strike\": "), std::string::npos) << report;
     EXPECT_NE(botOut.str().find(R"("event":"OnLevelComplete")"), std::string::npos);
 
+    if (!kReplayInThisBuild) {
+        std::printf("[ bot ] level 1 won in %lld frames; the replay is compared in the default build\n",
+                    static_cast<long long>(frames));
+        return;
+    }
     // The replay: the recording into a fresh save, for as many frames as the bot played.
     engine::Prefs::UseMemoryBackend();
     app::RunOptions r;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 
 #include <glm/geometric.hpp>
 
@@ -36,6 +37,12 @@ constexpr int kPanelSettleFrames = 20;
 constexpr int kDeskRestFrames = 600;
 // At a factory, the pile is taken away after this long without a new box.
 constexpr int kFactoryPatienceFrames = 90;
+// A pad that takes no coin for this long is passed over for kShunFrames.
+constexpr int kPadPatienceFrames = 300;
+constexpr int kShunFrames = 3600;
+// A wave that is alive with no zombie on the field for this long is treated as over for the
+// chores (a wave that never ends must not hold the bot in its turret).
+constexpr int kEmptyWaveFrames = 600;
 // Coins on the ground worth waking the drone for.
 constexpr int kCoinsWorthTheDrone = 3;
 
@@ -53,7 +60,9 @@ void BotPlayer::Reset() {
     aim_.Forget();
     doing_.clear();
     paying_.clear();
-    leaveRetryAt_ = waveRetryAt_ = panelSettle_ = deskRestUntil_ = 0;
+    leaveRetryAt_ = waveRetryAt_ = panelSettle_ = deskRestUntil_ = emptyWaveFrames_ = 0;
+    shunUntil_.clear();
+    standingFor_.clear();
     detourUntil_ = stuckCheckAt_ = waitingForWave_ = factoryWait_ = lastPile_ = 0;
 }
 
@@ -62,8 +71,13 @@ glm::vec3 BotPlayer::Position() const {
     return p ? p->transform()->position() : glm::vec3(0.f);
 }
 
+bool BotPlayer::Calm() const {
+    return !BotView::InBattle() || emptyWaveFrames_ > kEmptyWaveFrames;
+}
+
 void BotPlayer::Tick(double now) {
     ++frame_;
+    emptyWaveFrames_ = BotView::InBattle() && BotView::LiveZombies() == 0 ? emptyWaveFrames_ + 1 : 0;
     hands_.Tick();
     paying_.clear();
     CharacterHandler* player = BotView::Player();
@@ -101,7 +115,7 @@ void BotPlayer::InTurret(BaseController& base, double now) {
     BaseTurret* turret = player->controlledTurret.get();
     if (hands_.IsDown() && !hands_.IsSwiping()) hands_.Lift();  // the walk that boarded it
     if (!turret) return;
-    if (BotView::InBattle()) {
+    if (!Calm()) {
         waitingForWave_ = 0;
         // Out of boxes with none on the back: off to fetch more, if there is a factory.
         if (turret->AmmoCount <= 0 && BotView::PileCount() == 0 &&
@@ -150,7 +164,7 @@ void BotPlayer::Leave() {
 void BotPlayer::OnFoot(BaseController& base, double) {
     if (hands_.IsSwiping()) return;
     BaseTurret* main = MainTurret(base);
-    if (BotView::InBattle()) {
+    if (!Calm()) {
         if (!main) {
             Do("stand back");
             GoTo(base.PlayerStartPoint() ? base.PlayerStartPoint()->position() : Position());
@@ -176,7 +190,8 @@ void BotPlayer::OnFoot(BaseController& base, double) {
 }
 
 std::optional<BotPlayer::Chore> BotPlayer::NextChore(BaseController& base) const {
-    if (WallNeedsRepair(base)) {
+    // A wall mends only while no wave is alive.
+    if (!BotView::InBattle() && WallNeedsRepair(base)) {
         if (auto spot = RepairSpot(base)) return Chore{Chore::Repair, *spot, nullptr, {}};
     }
     if (ShouldWakeDrone(base)) {
@@ -194,7 +209,11 @@ std::optional<BotPlayer::Chore> BotPlayer::NextChore(BaseController& base) const
             return Chore{Chore::PickCoins, *nearest, nullptr, {}};
         }
     }
-    if (std::optional<Purchase> buy = BotShop::Next(base, BotView::Coins())) {
+    std::set<std::string> shunned;
+    for (const auto& [item, until] : shunUntil_) {
+        if (frame_ < until) shunned.insert(item);
+    }
+    if (std::optional<Purchase> buy = BotShop::Next(base, BotView::Coins(), shunned)) {
         const bool desk = buy->kind == BuyKind::BaseDesk || buy->kind == BuyKind::PlayerDesk;
         if (!desk || frame_ >= deskRestUntil_) return Chore{Chore::Buy, buy->where, nullptr, *buy};
     }
@@ -232,7 +251,18 @@ void BotPlayer::DoChore(BaseController& base, const Chore& chore) {
             Do("buy " + chore.purchase.item);
             // Pads take coins while the player stands still with the finger off the glass;
             // what leaves the purse on the pad is booked on the item.
-            GoTo(chore.where, 0.5f);
+            if (GoTo(chore.where, 0.5f)) {
+                // Standing on it: the coins should start to go. A pad that takes none is left.
+                const double coins = BotView::Coins();
+                if (standingFor_ != chore.purchase.item || coins < coinsOnArrival_) {
+                    standingFor_ = chore.purchase.item;
+                    standingSince_ = frame_;
+                    coinsOnArrival_ = coins;
+                } else if (frame_ - standingSince_ > kPadPatienceFrames) {
+                    shunUntil_[chore.purchase.item] = frame_ + kShunFrames;
+                    standingFor_.clear();
+                }
+            }
             if (BotView::Flat(chore.where, Position()) < 2.f) paying_ = chore.purchase.item;
             break;
         case Chore::Supply:

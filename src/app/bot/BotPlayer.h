@@ -17,6 +17,7 @@
 // The bot reads the game to decide and acts only through BotHands.
 #pragma once
 
+#include <map>
 #include <optional>
 #include <string>
 
@@ -79,6 +80,8 @@ private:
     std::optional<glm::vec3> RepairSpot(BaseController& base) const;
     bool ShouldWakeDrone(BaseController& base) const;
     glm::vec3 Position() const;
+    // No wave to fight: none alive, or one alive with no zombie on the field for a long while.
+    bool Calm() const;
 
     BotHands& hands_;
     BotSettings settings_;
@@ -97,6 +100,11 @@ private:
     int waitingForWave_ = 0;       // frames spent mounted with no wave button
     int factoryWait_ = 0;          // frames at a factory without a new box
     int lastPile_ = 0;
+    int emptyWaveFrames_ = 0;
+    std::string standingFor_;      // the pad stood on, and since when, with how many coins
+    int standingSince_ = 0;
+    double coinsOnArrival_ = 0.0;
+    std::map<std::string, int> shunUntil_;  // items passed over until that frame
 };
 
 }  // namespace bot

@@ -81,7 +81,7 @@ void BotReport::Observe(double now, double wall, const std::string& paying) {
             levelObject_ = level->GetInstanceID();
             basesDown_.clear();
         }
-        for (BaseController* b : level->gameObject()->GetComponentsInChildren<BaseController>(true)) {
+        for (BaseController* b : BotView::Bases()) {
             if (b->IsDestroyed() && basesDown_.insert(b->GetInstanceID()).second && !fresh) ++rec.basesLost;
         }
     }

@@ -14,6 +14,7 @@
 #include "economy/PermaUpgradeManager.h"
 #include "economy/PlayerUpgradeDesk.h"
 #include "enemies/NukeBaseController.h"
+#include "game/session/SaveData.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
@@ -26,7 +27,9 @@ int CapOf(UpgradeType type) {
     switch (type) {
         case UpgradeType::PlayerCapacity: return BotShop::kCapacityCap;
         case UpgradeType::PlayerSpeed: return BotShop::kSpeedCap;
-        case UpgradeType::PlayerIncome: return BotShop::kIncomeCap;
+        // Income pays for itself within a level; one more level of it per level played keeps
+        // the coins coming as the strike's price climbs.
+        case UpgradeType::PlayerIncome: return BotShop::kIncomeCap + SaveData::CurrentLevel();
         default: return BotShop::kBaseUpgradeCap;
     }
 }
@@ -85,15 +88,17 @@ int BotShop::WarDronesOwned() {
     return n;
 }
 
-std::optional<Purchase> BotShop::Next(BaseController& base, double coins) {
+std::optional<Purchase> BotShop::Next(BaseController& base, double coins, const std::set<std::string>& skipped) {
     engine::GameObject* yard = base.gameObject();
+    auto open = [&](const std::string& item) { return skipped.count(item) == 0; };
     if (AICarrierArea* area = base.aiCarrierArea.get();
         area && area->aiList.empty() && Standing(area->status.get()) && area->isBuyable &&
-        area->RemainingAmount() <= coins) {
+        area->RemainingAmount() <= coins && open("carrier")) {
         return Purchase{BuyKind::Carrier, area->transform()->position(), area->RemainingAmount(), "carrier"};
     }
     if (AITurretArea* area = base.aiTurretArea.get();
-        area && !area->IsOpened() && !area->isDestroyed && area->RemainingAmount() <= coins) {
+        area && !area->IsOpened() && !area->isDestroyed && area->RemainingAmount() <= coins &&
+        open("helper turret")) {
         return Purchase{BuyKind::HelperTurret, area->transform()->position(), area->RemainingAmount(),
                         "helper turret"};
     }
@@ -105,7 +110,7 @@ std::optional<Purchase> BotShop::Next(BaseController& base, double coins) {
         const double price = UpgradePrice(*type, coins).value_or(0.0);
         UpgradeDesk* d = baseDesk ? static_cast<UpgradeDesk*>(yard->GetComponentInChildren<BaseUpgradeDesk>())
                                   : static_cast<UpgradeDesk*>(yard->GetComponentInChildren<PlayerUpgradeDesk>());
-        if (!d || !Standing(d->status.get())) continue;
+        if (!d || !Standing(d->status.get()) || !open(ItemName(*type))) continue;
         if (!desk || price < desk->price) {
             desk = Purchase{baseDesk ? BuyKind::BaseDesk : BuyKind::PlayerDesk, d->transform()->position(),
                             price, ItemName(*type)};
@@ -115,15 +120,16 @@ std::optional<Purchase> BotShop::Next(BaseController& base, double coins) {
     if (WarDronesOwned() < kWarDroneCap) {
         for (WarDroneBase* pad : yard->GetComponentsInChildren<WarDroneBase>()) {
             // A pad sells one drone; after the sale its trigger is off.
-            const bool open = pad->collider && pad->collider->enabled();
-            if (open && Standing(pad->status.get()) && pad->isUsable && pad->remainingAmount() <= coins) {
+            const bool selling = pad->collider && pad->collider->enabled();
+            if (selling && Standing(pad->status.get()) && pad->isUsable && pad->remainingAmount() <= coins &&
+                open("war drone")) {
                 return Purchase{BuyKind::WarDrone, pad->transform()->position(), pad->remainingAmount(),
                                 "war drone"};
             }
         }
     }
     if (auto* nuke = yard->GetComponentInChildren<NukeBaseController>();
-        nuke && nuke->TakesPayments() && nuke->remainingAmount() <= coins) {
+        nuke && nuke->TakesPayments() && nuke->remainingAmount() <= coins && open("strike")) {
         return Purchase{BuyKind::Strike, nuke->transform()->position(), nuke->remainingAmount(), "strike"};
     }
     return std::nullopt;

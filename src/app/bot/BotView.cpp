@@ -44,9 +44,37 @@ BaseController* BotView::Base() {
     return p ? p->CurrentBase() : nullptr;
 }
 
+// The nest and the bases are looked up once per level: a walk over the whole level each frame
+// would cost the bot more than the game's own frame.
 EnemyForest* BotView::Forest() {
+    static uint64_t levelId = 0;
+    static engine::Ref<EnemyForest> forest;
     Level* level = LoadedLevel();
-    return level ? level->gameObject()->GetComponentInChildren<EnemyForest>(true) : nullptr;
+    if (!level) return nullptr;
+    if (level->GetInstanceID() != levelId || !forest) {
+        levelId = level->GetInstanceID();
+        forest = level->gameObject()->GetComponentInChildren<EnemyForest>(true);
+    }
+    return forest.get();
+}
+
+std::vector<BaseController*> BotView::Bases() {
+    static uint64_t levelId = 0;
+    static std::vector<engine::Ref<BaseController>> bases;
+    Level* level = LoadedLevel();
+    if (!level) return {};
+    if (level->GetInstanceID() != levelId) {
+        levelId = level->GetInstanceID();
+        bases.clear();
+        for (BaseController* b : level->gameObject()->GetComponentsInChildren<BaseController>(true)) {
+            bases.emplace_back(b);
+        }
+    }
+    std::vector<BaseController*> out;
+    for (const auto& b : bases) {
+        if (b) out.push_back(b.get());
+    }
+    return out;
 }
 
 bool BotView::InBattle() {

@@ -3,6 +3,7 @@
 // changes the game; every look-up is safe when its object is missing.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,8 @@ public:
     // The base the player is in, or none (on the way between two bases).
     static BaseController* Base();
     static EnemyForest* Forest();
+    // The level's bases, Base1 first.
+    static std::vector<BaseController*> Bases();
     // A wave is alive: zombies on the field or still to come.
     static bool InBattle();
     static bool WaveButtonUp();
