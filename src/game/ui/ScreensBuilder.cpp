@@ -172,15 +172,16 @@ GameObject* BuildEndScreen(engine::Transform* canvas, const std::string& name, G
     return go;
 }
 
-// Over every screen, below the safe area's top: shown only while progress is not saved.
+// Over every screen, along the top edge left of the settings and pause buttons' column:
+// shown only while progress is not saved.
 void BuildSaveStatusNotice(engine::Transform* canvas) {
-    GameObject* go = Element(canvas, "SaveStatusNotice", At({0.5f, 1.f}, {0.f, -190.f}, {1000.f, 150.f}));
+    GameObject* go = Element(canvas, "SaveStatusNotice", At({0.5f, 1.f}, {0.f, -10.f}, {760.f, 120.f}));
     AddImage(go, kShade, false);
     auto* group = go->AddComponent<engine::CanvasGroup>();
     group->SetBlocksRaycasts(false);
     group->SetAlpha(0.f);
     engine::Label* label = AddLabel(go->transform(), "SaveStatusText",
-                                    At({0.5f, 0.5f}, {0.f, 0.f}, {960.f, 130.f}), "", 40.f);
+                                    At({0.5f, 0.5f}, {0.f, 0.f}, {730.f, 110.f}), "", 34.f);
     label->SetColor(kAccent);
     auto* notice = go->AddComponent<SaveStatusNotice>();
     notice->label = label;
