@@ -226,7 +226,13 @@ TEST_F(PrefsStore, UnchangedValuesAreNotRewrittenUnlessTheLastWriteFailed) {
     refuse = true;
     Prefs::SetInt("CurrentLevel", 2);
     EXPECT_EQ(Prefs::GetInt("CurrentLevel"), 2) << "a failed write still serves this run";
+    EXPECT_EQ(Prefs::Status(), engine::SaveStatus::CannotSave);
+    EXPECT_EQ(Prefs::PendingChanges(), 1u);
     refuse = false;
     Prefs::SetInt("CurrentLevel", 2);
-    EXPECT_EQ(writes, 6) << "the value the backend refused is written again";
+    EXPECT_EQ(writes, 5) << "the same value waiting is not a new change";
+    Prefs::Save();
+    EXPECT_EQ(writes, 6) << "the value the backend refused is written at the save point";
+    EXPECT_EQ(Prefs::Status(), engine::SaveStatus::Saving);
+    EXPECT_EQ(Prefs::PendingChanges(), 0u);
 }

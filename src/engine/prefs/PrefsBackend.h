@@ -39,6 +39,15 @@ public:
     virtual bool EraseAll() = 0;
     // Optional housekeeping at a save point; writes are already durable without it.
     virtual void Flush() {}
+    // Several writes as one: all land or none (used to write what waited for a full disk in
+    // one go, so it needs only a little room). EndBatch(false) drops what the batch wrote.
+    virtual bool BeginBatch() { return true; }
+    virtual bool EndBatch(bool commit) { return commit; }
+    // A backend that shows stored entries but takes no writes (a store on a read-only or full
+    // disk, or one another copy of the game owns): every write gives false.
+    virtual bool ReadOnly() const { return false; }
+    // Why the last write gave false ("database or disk is full"), for the log.
+    virtual std::string LastError() const { return {}; }
 };
 
 }  // namespace engine

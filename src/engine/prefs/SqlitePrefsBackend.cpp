@@ -4,6 +4,7 @@
 
 #include <climits>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <system_error>
 
@@ -15,9 +16,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Two copies creating the store at once (before either holds the folder's lock) must not
+// clash: the write lock is taken first and the table made only if the other did not.
 constexpr const char* kCreateStore =
-    "BEGIN; CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value); "
-    "PRAGMA user_version=1; COMMIT";
+    "BEGIN IMMEDIATE; CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, "
+    "type INTEGER NOT NULL, value); PRAGMA user_version=1; COMMIT";
 constexpr const char* kWrite =
     "INSERT OR REPLACE INTO prefs (key, type, value) VALUES (?1, ?2, ?3)";
 constexpr const char* kErase = "DELETE FROM prefs WHERE key = ?1";
@@ -90,6 +93,12 @@ SqlitePrefsBackend::~SqlitePrefsBackend() {
     Close();
 }
 
+bool SqlitePrefsBackend::Busy() const {
+    if (db_ == nullptr) return false;
+    const int primary = sqlite3_extended_errcode(db_) & 0xff;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
 void SqlitePrefsBackend::Close() {
     sqlite3_finalize(write_);
     sqlite3_finalize(erase_);
@@ -99,10 +108,18 @@ void SqlitePrefsBackend::Close() {
     db_ = nullptr;
 }
 
-std::unique_ptr<SqlitePrefsBackend> SqlitePrefsBackend::Open(const fs::path& path) {
+std::unique_ptr<SqlitePrefsBackend> SqlitePrefsBackend::Open(const fs::path& path,
+                                                             std::string* whyNot) {
     std::unique_ptr<SqlitePrefsBackend> backend(new SqlitePrefsBackend(path));
     std::string reason;
     OpenStatus status = backend->TryOpen(reason);
+    // Another copy making or changing the store at this moment: wait for it a little (only at
+    // start-up; some lock waits are refused at once rather than waited out by the timeout).
+    for (int tries = 0; status == OpenStatus::Failed && backend->Busy() && tries < 200; ++tries) {
+        sqlite3_sleep(10);
+        reason.clear();
+        status = backend->TryOpen(reason);
+    }
     if (status == OpenStatus::Damaged) {
         backend->Close();
         fs::path aside;
@@ -119,11 +136,64 @@ std::unique_ptr<SqlitePrefsBackend> SqlitePrefsBackend::Open(const fs::path& pat
         status = backend->TryOpen(reason);
     }
     if (status != OpenStatus::Opened) {
-        LogError("Prefs: cannot open the store " + path.string() + ": " + reason +
-                 "; keeping preferences in memory only");
+        if (whyNot != nullptr) {
+            *whyNot = reason;
+        } else {
+            LogError("Prefs: cannot open the store " + path.string() + ": " + reason +
+                     "; keeping preferences in memory only");
+        }
         return nullptr;
     }
     return backend;
+}
+
+std::unique_ptr<SqlitePrefsBackend> SqlitePrefsBackend::OpenReadOnly(const fs::path& path,
+                                                                     std::string& reason) {
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec)) {
+        reason = "there is no store file";
+        return nullptr;
+    }
+    std::unique_ptr<SqlitePrefsBackend> backend(new SqlitePrefsBackend(path));
+    backend->readOnly_ = true;
+    // Read-only first, which still sees what the write-ahead log holds; where not even the
+    // shared-memory file can be made (a full disk), the file alone as it stands.
+    std::string uri = "file:";
+    for (char c : path.string()) {
+        if (c == '?' || c == '#' || c == '%') {
+            char hex[4];
+            std::snprintf(hex, sizeof hex, "%%%02X", static_cast<unsigned char>(c));
+            uri += hex;
+        } else {
+            uri += c;
+        }
+    }
+    OpenStatus status = backend->TryOpenReadOnly(uri + "?mode=ro", reason);
+    if (status != OpenStatus::Opened) {
+        std::string second;
+        status = backend->TryOpenReadOnly(uri + "?immutable=1", second);
+        if (status != OpenStatus::Opened) reason += "; " + second;
+    }
+    backend->Close();
+    if (status != OpenStatus::Opened) return nullptr;
+    return backend;
+}
+
+SqlitePrefsBackend::OpenStatus SqlitePrefsBackend::TryOpenReadOnly(const std::string& uri,
+                                                                   std::string& reason) {
+    Close();
+    loaded_.clear();
+    int rc = sqlite3_open_v2(uri.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    if (rc != SQLITE_OK) {
+        reason = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
+        return OpenStatus::Failed;
+    }
+    sqlite3_extended_result_codes(db_, 1);
+    sqlite3_busy_timeout(db_, 2000);
+    bool needsTable = false;
+    OpenStatus status = CheckLayout(reason, needsTable);
+    if (status != OpenStatus::Opened || needsTable) return status;  // an empty store: no entries
+    return ReadEntries(reason);
 }
 
 SqlitePrefsBackend::OpenStatus SqlitePrefsBackend::TryOpen(std::string& reason) {
@@ -192,6 +262,15 @@ SqlitePrefsBackend::OpenStatus SqlitePrefsBackend::CheckLayout(std::string& reas
         reason = sqlite3_errmsg(db_);
         return IsDamageCode(code) ? OpenStatus::Damaged : OpenStatus::Failed;
     };
+    // One read transaction for all the looks: a copy making the store at this moment is seen
+    // either before or after, never with its table but without its layout version.
+    struct ReadTransaction {
+        sqlite3* db;
+        explicit ReadTransaction(sqlite3* d) : db(d) { sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr); }
+        ~ReadTransaction() {
+            if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        }
+    } transaction(db_);
 
     {
         Statement check(db_, "PRAGMA quick_check", rc);
@@ -320,12 +399,17 @@ bool SqlitePrefsBackend::Step(sqlite3_stmt* statement, std::string_view what,
     sqlite3_reset(statement);
     sqlite3_clear_bindings(statement);
     if (rc == SQLITE_DONE) return true;
-    LogError("Prefs: could not " + std::string(what) + (key.empty() ? "" : " " + Quoted(key)) +
-             " in " + path_.string() + ": " + sqlite3_errmsg(db_));
+    // The store keeps the change in memory and reports this once (Prefs).
+    lastError_ = "could not " + std::string(what) + (key.empty() ? "" : " " + Quoted(key)) +
+                 " in " + path_.string() + ": " + sqlite3_errmsg(db_);
     return false;
 }
 
 bool SqlitePrefsBackend::Write(std::string_view key, const PrefValue& value) {
+    if (readOnly_ || write_ == nullptr) {
+        lastError_ = "the store " + path_.string() + " is open read-only";
+        return false;
+    }
     sqlite3_bind_text(write_, 1, TextPointer(key), static_cast<int>(key.size()), SQLITE_STATIC);
     sqlite3_bind_int(write_, 2, static_cast<int>(value.index()));
     if (const int* i = std::get_if<int>(&value)) {
@@ -340,12 +424,37 @@ bool SqlitePrefsBackend::Write(std::string_view key, const PrefValue& value) {
 }
 
 bool SqlitePrefsBackend::Erase(std::string_view key) {
+    if (readOnly_ || erase_ == nullptr) {
+        lastError_ = "the store " + path_.string() + " is open read-only";
+        return false;
+    }
     sqlite3_bind_text(erase_, 1, TextPointer(key), static_cast<int>(key.size()), SQLITE_STATIC);
     return Step(erase_, "delete the key", key);
 }
 
 bool SqlitePrefsBackend::EraseAll() {
+    if (readOnly_ || eraseAll_ == nullptr) {
+        lastError_ = "the store " + path_.string() + " is open read-only";
+        return false;
+    }
     return Step(eraseAll_, "delete all keys", {});
+}
+
+bool SqlitePrefsBackend::BeginBatch() {
+    if (readOnly_ || db_ == nullptr) return false;
+    if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK) return true;
+    lastError_ = std::string("could not begin a batch in ") + path_.string() + ": " + sqlite3_errmsg(db_);
+    return false;
+}
+
+bool SqlitePrefsBackend::EndBatch(bool commit) {
+    if (db_ == nullptr) return false;
+    if (commit && sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK) return true;
+    if (commit) {
+        lastError_ = std::string("could not commit a batch in ") + path_.string() + ": " + sqlite3_errmsg(db_);
+    }
+    if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    return false;
 }
 
 void SqlitePrefsBackend::Flush() {

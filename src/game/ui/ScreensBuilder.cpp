@@ -18,6 +18,7 @@
 #include "game/ui/LevelCompletePanel.h"
 #include "game/ui/LoadingBlackout.h"
 #include "game/ui/MainMenuPanel.h"
+#include "game/ui/SaveStatusNotice.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UiPauseButton.h"
 #include "game/ui/UiPausePanel.h"
@@ -178,6 +179,22 @@ GameObject* BuildEndScreen(engine::Transform* canvas, const std::string& name, G
     return go;
 }
 
+// Over every screen, along the top edge left of the settings and pause buttons' column:
+// shown only while progress is not saved.
+void BuildSaveStatusNotice(engine::Transform* canvas) {
+    GameObject* go = Element(canvas, "SaveStatusNotice", At({0.5f, 1.f}, {0.f, -10.f}, {760.f, 120.f}));
+    AddImage(go, kShade, false);
+    auto* group = go->AddComponent<engine::CanvasGroup>();
+    group->SetBlocksRaycasts(false);
+    group->SetAlpha(0.f);
+    engine::Label* label = AddLabel(go->transform(), "SaveStatusText",
+                                    At({0.5f, 0.5f}, {0.f, 0.f}, {730.f, 110.f}), "", 34.f);
+    label->SetColor(kAccent);
+    auto* notice = go->AddComponent<SaveStatusNotice>();
+    notice->label = label;
+    notice->group = group;
+}
+
 void BuildLoadingCover(ScreenObjects& out, engine::World& world, engine::Scene& scene) {
     GameObject* canvas = world.CreateGameObject("LoadingCanvas", &scene);
     auto* c = canvas->AddComponent<engine::Canvas>();
@@ -236,6 +253,8 @@ ScreenObjects BuildScreens(engine::World& world, engine::Scene& gameScene) {
                                                       kLoseShade, "end.game_over");
     out.levelCompletePanel = BuildEndScreen<LevelCompletePanel>(
         root, "LevelCompletePanel", GameStates::LevelCompleted, kWinShade, "end.level_complete");
+
+    BuildSaveStatusNotice(root);
 
     BuildLoadingCover(out, world, gameScene);
     ui->loadingBlackout = out.loadingBlackout->GetComponent<LoadingBlackout>();
