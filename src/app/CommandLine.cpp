@@ -98,6 +98,7 @@ std::optional<std::string> ParseCommandLine(const std::vector<std::string>& args
         }
     }
     if (o.seconds && o.frames) return "give --seconds or --frames, not both";
+    if (!o.wavPath.empty() && !o.headless) return "--wav records a --headless run";
     return std::nullopt;
 }
 

@@ -22,7 +22,7 @@ TEST(CommandLine, ReadsEveryOption) {
     auto err = ParseCommandLine({"--headless", "--seconds", "2.5", "--seed", "77", "--screen",
                                  "720x1280", "--dpi", "320", "--data-dir", "/tmp/x", "--pref",
                                  "CurrentLevel=3", "--pref", "Name=a=b", "--script", "s.json",
-                                 "--events"},
+                                 "--events", "--wav", "run.wav"},
                                 o);
     ASSERT_FALSE(err) << *err;
     EXPECT_DOUBLE_EQ(*o.seconds, 2.5);
@@ -35,6 +35,7 @@ TEST(CommandLine, ReadsEveryOption) {
     EXPECT_EQ(o.prefs[1].second, "a=b");
     EXPECT_EQ(o.scriptPath, "s.json");
     EXPECT_TRUE(o.events);
+    EXPECT_EQ(o.wavPath, "run.wav");
 }
 
 TEST(CommandLine, BadArgumentsSayWhatIsWrong) {
@@ -53,6 +54,8 @@ TEST(CommandLine, BadArgumentsSayWhatIsWrong) {
         {{"--pref", "=3"}, "--pref expects"},
         {{"--bogus"}, "unknown argument '--bogus'"},
         {{"--seconds", "1", "--frames", "2"}, "not both"},
+        {{"--wav"}, "needs a value"},
+        {{"--wav", "run.wav"}, "--wav records a --headless run"},
     };
     for (const Case& c : cases) {
         RunOptions o;

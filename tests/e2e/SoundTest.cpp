@@ -24,10 +24,13 @@
 #include "characters/CharacterHandler.h"
 #include "characters/CharacterPilot.h"
 #include "drones/CoinManager.h"
+#include "drones/WarDroneBase.h"
+#include "economy/CurrencyManager.h"
 #include "economy/PermaUpgradeManager.h"
 #include "enemies/EnemyController.h"
 #include "enemies/EnemyLinks.h"
 #include "enemies/EnemyManager.h"
+#include "enemies/NukeBaseController.h"
 #include "engine/audio/AudioMixdown.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
@@ -441,4 +444,103 @@ TEST_F(SoundE2E, EachScreenIsHeardWithItsOwnMusic) {
     }
     EXPECT_EQ(heard, (std::vector<Musics>{Musics::Intro, Musics::GamePlay, Musics::GameOver,
                                           Musics::Intro, Musics::GamePlay, Musics::Win}));
+}
+
+// A player with coins buys a war drone at its pad, then pays for the strike: every payment
+// step, the purchase, the launch and the blast are heard at their frames.
+TEST_F(SoundE2E, PayingBuyingAndTheStrikeAreHeardAtTheirFrames) {
+    enum class Step { WaitForPlay, ToDronePad, PayingDrone, ToNukePad, PayingNuke, Watching, Done };
+    Step step = Step::WaitForPlay;
+    CharacterPilot* pilot = nullptr;
+    engine::Ref<WarDroneBase> dronePad;
+    engine::Ref<NukeBaseController> nukePad;
+    std::vector<Happened> happened;
+    float lastDronePaid = 0.f, lastNukePaid = 0.f;
+    int lastSpawned = 0;
+    bool launched = false, blasted = false;
+    Recording rec;
+
+    app::RunnerHooks hooks = app::GameHooks();
+    hooks.afterFrame = [&](engine::World& world) {
+        const bool first = !rec.live;
+        rec.AfterFrame(world);
+        if (first) return true;
+        const int64_t frame = engine::Time::frameCount();
+        CharacterHandler* player = e2e::Player();
+        BaseController* b1 = e2e::Base1();
+        if (!player || !b1) return true;
+        if (WarDroneBase* pad = dronePad.get()) {
+            if (pad->paidAmount > lastDronePaid || pad->SpawnedCount() > lastSpawned)
+                happened.push_back({Sounds::PayStep, frame});
+            if (pad->SpawnedCount() > lastSpawned) happened.push_back({Sounds::Purchase, frame});
+            lastDronePaid = pad->paidAmount;
+            lastSpawned = pad->SpawnedCount();
+        }
+        if (NukeBaseController* pad = nukePad.get()) {
+            if (pad->paidAmount > lastNukePaid) happened.push_back({Sounds::PayStep, frame});
+            lastNukePaid = pad->paidAmount;
+            if (!launched && pad->isRocketLaunchSequenceStarted) {
+                launched = true;
+                happened.push_back({Sounds::NukeLaunch, frame});
+            }
+            engine::AudioSource* blast = pad->explosionSound.get();
+            if (!blasted && blast && blast->isPlaying()) {
+                blasted = true;
+                happened.push_back({Sounds::Explosion, frame});
+            }
+        }
+        switch (step) {
+            case Step::WaitForPlay:
+                if (GameManager::CurrentState() != GameStates::Gameplay) break;
+                dronePad = b1->gameObject()->GetComponentInChildren<WarDroneBase>(true);
+                nukePad = b1->gameObject()->GetComponentInChildren<NukeBaseController>(true);
+                if (!dronePad || !nukePad) return false;
+                CurrencyManager::CurrencyAdd(dronePad->droneCost + nukePad->nukeCost + 10.0,
+                                             CurrencyType::Coin);
+                pilot = CharacterPilot::Attach(world, player);
+                pilot->WalkTo(dronePad->transform()->position());
+                step = Step::ToDronePad;
+                break;
+            case Step::ToDronePad:
+                if (pilot->HasArrived()) {
+                    pilot->Stop();  // the finger off the glass: the pad takes the coins
+                    step = Step::PayingDrone;
+                }
+                break;
+            case Step::PayingDrone:
+                if (lastSpawned > 0) {
+                    pilot->WalkTo(nukePad->transform()->position());
+                    step = Step::ToNukePad;
+                }
+                break;
+            case Step::ToNukePad:
+                if (pilot->HasArrived()) {
+                    pilot->Stop();
+                    step = Step::PayingNuke;
+                }
+                break;
+            case Step::PayingNuke:
+                if (launched) step = Step::Watching;
+                break;
+            case Step::Watching:
+                if (blasted) step = Step::Done;
+                break;
+            case Step::Done:
+                return false;
+        }
+        return true;
+    };
+    app::RunOptions o = OptionsPastTutorial(90.0, e2e::kTapStart);
+    o.prefs.push_back({"ISMUSICON", "0"});
+    std::ostringstream out, err;
+    ASSERT_EQ(app::RunHeadless(o, hooks, out, err), 0) << err.str();
+    ASSERT_NE(rec.live, nullptr);
+    KeepWav(rec, "paying_and_strike");
+    ASSERT_EQ(step, Step::Done) << "got no further than step " << static_cast<int>(step);
+
+    const std::map<Sounds, int> count = ExpectAllHeard(rec, happened);
+    EXPECT_GE(count.at(Sounds::PayStep), 20);
+    EXPECT_EQ(count.at(Sounds::Purchase), 1);
+    EXPECT_EQ(count.at(Sounds::NukeLaunch), 1);
+    EXPECT_EQ(count.at(Sounds::Explosion), 1);
 }

@@ -305,14 +305,14 @@ Samples MakeSound(Sounds type, float length) {
         case Sounds::WallFall:  // a long crashing rumble
             AddBurst(s, 0.f, length, 0.4f, 420.f, 70.f, 32.f, 0.5f, 37);
             AddBurst(s, 0.25f, 0.6f, 0.12f, 1800.f, 0.f, 0.f, 0.f, 38, 0.5f);
-            return Normalised(std::move(s), 0.75f);
+            return Normalised(std::move(s), 0.6f);
         case Sounds::NukeLaunch:  // the rocket's roar rising away
             AddRush(s, 0.f, length, 250.f, 2400.f, 1.f, 39);
             AddSweep(s, 0.f, length, 90.f, 260.f, 0.3f, Wave::Saw, 0.3f);
             return Normalised(std::move(s), 0.6f);
         case Sounds::Explosion:  // the blast: a deep, long burst
             AddBurst(s, 0.f, length, 0.6f, 300.f, 55.f, 24.f, 0.7f, 41);
-            return Normalised(std::move(s), 0.8f);
+            return Normalised(std::move(s), 0.7f);
     }
     return s;
 }
