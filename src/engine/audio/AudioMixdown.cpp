@@ -16,6 +16,7 @@ namespace engine {
 namespace {
 
 ClipSamplesFallback g_fallback = nullptr;
+bool g_outputPresent = false;
 
 bool VoiceFor(const AudioClip& clip, double position, float gain, float pitch, bool loop,
               MixVoice& v) {
@@ -41,6 +42,13 @@ void PutLe(std::ofstream& out, uint32_t value, int bytes) {
 }
 
 }  // namespace
+
+void SetAudioOutputPresent(bool present) {
+    g_outputPresent = present;
+}
+bool AudioOutputPresent() {
+    return g_outputPresent;
+}
 
 void SetClipSamplesFallback(ClipSamplesFallback fallback) {
     g_fallback = fallback;

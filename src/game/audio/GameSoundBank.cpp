@@ -446,6 +446,11 @@ engine::AudioClipPtr Clip(Musics music) {
     return clips[i];
 }
 
+void MakeAll() {
+    for (int i = 0; i < kSoundsCount; ++i) Clip(static_cast<Sounds>(i))->data();
+    for (int i = 0; i < kMusicsCount; ++i) Clip(static_cast<Musics>(i))->data();
+}
+
 const char* ClipName(Sounds sound) {
     return Spec(sound).clip;
 }
