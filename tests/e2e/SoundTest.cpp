@@ -79,7 +79,8 @@ struct Happened {
     int64_t frame;
 };
 
-// The least-squares level of `clip` (from `from`) in the mix at `at`, over a few frames' chunks: 1 when the clip sounds there at full level, about 0 when it does not.
+// The least-squares level of `clip` (from `from`) in the mix at `at`, over a few frames' chunks: 1
+// when the clip sounds there at full level, about 0 when it does not.
 double LevelOf(const std::vector<float>& mix, int64_t at, const std::vector<float>& clip,
                std::size_t from = 0, std::size_t chunks = 1) {
     if (at < 0) return 0.0;
@@ -115,7 +116,8 @@ double HeardLevel(const Recording& capture, Sounds sound, int64_t frame) {
     const std::vector<float>& clip = GameSoundBank::Clip(sound)->data();
     double best = 0.0;
     for (int64_t d = -1; d <= 1; ++d) {
-        const double level = LevelOf(capture.samples(), capture.SampleOfFrame(frame + d), clip, 0, 3);
+        const double level =
+            LevelOf(capture.samples(), capture.SampleOfFrame(frame + d), clip, 0, 3);
         if (std::abs(level - 1.0) < std::abs(best - 1.0)) best = level;
     }
     return best;
@@ -142,7 +144,6 @@ struct SoundE2E : e2e::Fixture {
             lastOnset[h.sound] = h.frame;
             const double level = HeardLevel(capture, h.sound, h.frame);
             EXPECT_NEAR(level, 1.0, 0.25) << ToString(h.sound) << " at frame " << h.frame;
-
         }
         return count;
     }
@@ -165,7 +166,7 @@ TEST_F(SoundE2E, EveryEventOfAFedTurretsBattleIsHeardAtItsFrame) {
     float lastWall = -1.f;
     GameStates lastState = GameStates::LoadingLevel;
     Recording rec;
-        Recording* capture = &rec;
+    Recording* capture = &rec;
 
     app::RunnerHooks hooks = app::GameHooks();
     hooks.afterFrame = [&](engine::World& world) {
@@ -223,7 +224,8 @@ TEST_F(SoundE2E, EveryEventOfAFedTurretsBattleIsHeardAtItsFrame) {
             case Step::WaitForPlay: {
                 turret = e2e::ArrowTurretOf(*b1);
                 wall = b1->Wall();
-                capacity = static_cast<int>(PermaUpgradeManager::GetPower(UpgradeType::PlayerCapacity));
+                capacity =
+                    static_cast<int>(PermaUpgradeManager::GetPower(UpgradeType::PlayerCapacity));
                 AmmoFactory* f = e2e::FactoryOf(*b1, StackType::Arrow);
                 if (!turret || !f) return false;
                 pilot = CharacterPilot::Attach(world, player);
@@ -290,7 +292,8 @@ TEST_F(SoundE2E, EveryEventOfAFedTurretsBattleIsHeardAtItsFrame) {
     ASSERT_EQ(app::RunHeadless(o, hooks, out, err), 0) << err.str();
     ASSERT_NE(rec.live, nullptr);
     KeepWav(*capture, "fed_turret_battle");
-    ASSERT_EQ(step, Step::Done) << "the battle never got far enough; step " << static_cast<int>(step);
+    ASSERT_EQ(step, Step::Done) << "the battle never got far enough; step "
+                                << static_cast<int>(step);
 
     const std::map<Sounds, int> count = ExpectAllHeard(*capture, happened);
     auto n = [&](Sounds s) { return count.count(s) ? count.at(s) : 0; };
@@ -341,7 +344,8 @@ TEST_F(SoundE2E, AWallBeatenDownIsHeardAndTheSoundSwitchSilencesAll) {
             }
             const int alive = e2e::AliveZombies();
             // The crowd dies together: one sound for all of them.
-            if (fell && lastAlive > 0 && alive < lastAlive) happened.push_back({Sounds::ZombieDie, frame});
+            if (fell && lastAlive > 0 && alive < lastAlive)
+                happened.push_back({Sounds::ZombieDie, frame});
             lastAlive = alive;
             return !fell || frame < fellAt + 150;
         };
@@ -380,7 +384,7 @@ TEST_F(SoundE2E, EachScreenIsHeardWithItsOwnMusic) {
     };
     std::vector<Sample> samples;
     Recording rec;
-        Recording* capture = &rec;
+    Recording* capture = &rec;
     int64_t stateSince = -1;
     GameStates last = GameStates::LoadingLevel;
     int lost = 0;
@@ -396,7 +400,7 @@ TEST_F(SoundE2E, EachScreenIsHeardWithItsOwnMusic) {
         // Half a second into each screen (the play button's click has died away).
         if (frame == stateSince + 30 && MusicManager::HasInstance()) {
             if (MusicData* m = MusicManager::Instance()->activeMusic(); m && m->MusicObject) {
-                const Musics expected = state == GameStates::MainMenu ? Musics::Intro
+                const Musics expected = state == GameStates::MainMenu   ? Musics::Intro
                                         : state == GameStates::Gameplay ? Musics::GamePlay
                                         : state == GameStates::GameOver ? Musics::GameOver
                                                                         : Musics::Win;
@@ -438,7 +442,8 @@ TEST_F(SoundE2E, EachScreenIsHeardWithItsOwnMusic) {
                 EXPECT_NEAR(level, 1.0, 0.05) << ToString(other) << " at frame " << s.frame;
                 EXPECT_GT(alike, 0.99) << ToString(other) << " at frame " << s.frame;
             } else {
-                EXPECT_LT(std::abs(alike), 0.5) << ToString(other) << " heard in " << ToString(s.expected);
+                EXPECT_LT(std::abs(alike), 0.5)
+                    << ToString(other) << " heard in " << ToString(s.expected);
             }
         }
     }

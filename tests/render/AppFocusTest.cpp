@@ -1,9 +1,8 @@
 // The window going to the background and back: the focus and minimise events become the
 // engine's application pause, and the window loop stops stepping the game meanwhile. First the
 // translation of hand-made events, then a live off-screen window fed through SDL's queue.
-#include <gtest/gtest.h>
-
 #include <SDL2/SDL.h>
+#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <string>
@@ -59,15 +58,11 @@ TEST(AppFocus, FocusAndMinimisingEachSendTheGameToTheBackground) {
         bool changed;
         bool paused;
     } steps[] = {
-        {SDL_WINDOWEVENT_MOVED, false, false},
-        {SDL_WINDOWEVENT_FOCUS_LOST, true, true},
-        {SDL_WINDOWEVENT_FOCUS_LOST, false, true},
-        {SDL_WINDOWEVENT_FOCUS_GAINED, true, false},
-        {SDL_WINDOWEVENT_MINIMIZED, true, true},
-        {SDL_WINDOWEVENT_FOCUS_LOST, false, true},
+        {SDL_WINDOWEVENT_MOVED, false, false},       {SDL_WINDOWEVENT_FOCUS_LOST, true, true},
+        {SDL_WINDOWEVENT_FOCUS_LOST, false, true},   {SDL_WINDOWEVENT_FOCUS_GAINED, true, false},
+        {SDL_WINDOWEVENT_MINIMIZED, true, true},     {SDL_WINDOWEVENT_FOCUS_LOST, false, true},
         {SDL_WINDOWEVENT_FOCUS_GAINED, false, true},  // still minimised
-        {SDL_WINDOWEVENT_RESTORED, true, false},
-        {SDL_WINDOWEVENT_MINIMIZED, true, true},
+        {SDL_WINDOWEVENT_RESTORED, true, false},     {SDL_WINDOWEVENT_MINIMIZED, true, true},
         {SDL_WINDOWEVENT_MAXIMIZED, true, false},
     };
     render::AppFocus focus;
