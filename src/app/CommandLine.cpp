@@ -135,6 +135,7 @@ std::optional<std::string> ParseCommandLine(const std::vector<std::string>& args
         return "--levels, --report, --bot-aim-error and --bot-reaction go with --autoplay";
     }
     if (o.autoplay && !o.scriptPath.empty()) return "give --autoplay or --script, not both";
+    if (!o.wavPath.empty() && !o.headless) return "--wav records a --headless run";
     return std::nullopt;
 }
 

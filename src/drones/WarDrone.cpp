@@ -17,6 +17,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
+#include "game/audio/SoundManager.h"
 #include "game/session/GameManager.h"
 #include "game/settings/SettingsManager.h"
 #include "toolkit/pool/ObjectPooler.h"
@@ -168,6 +169,7 @@ void WarDrone::Shoot() {
     bullet->Damage = SettingsManager::GameSettings().DroneBulletDamage;
     bullet->Speed = kBulletSpeed;
     bullet->Shoot();
+    SoundManager::PlaySound(Sounds::BulletShot);  // a drone's gun sounds like a bullet turret's
 }
 
 void WarDrone::SwarmStep(float dt) {

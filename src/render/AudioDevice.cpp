@@ -41,10 +41,12 @@ bool AudioDevice::Open() {
     }
     rate_ = have.freq;
     SDL_PauseAudioDevice(device_, 0);
+    engine::SetAudioOutputPresent(true);
     return true;
 }
 
 void AudioDevice::Close() {
+    if (device_) engine::SetAudioOutputPresent(false);
     if (device_) SDL_CloseAudioDevice(device_);
     device_ = 0;
     if (ownsAudio_) SDL_QuitSubSystem(SDL_INIT_AUDIO);

@@ -23,7 +23,7 @@ TEST(CommandLine, ReadsEveryOption) {
     auto err = ParseCommandLine({"--headless", "--seconds", "2.5", "--seed", "77", "--screen",
                                  "720x1280", "--dpi", "320", "--data-dir", "/tmp/x", "--pref",
                                  "CurrentLevel=3", "--pref", "Name=a=b", "--script", "s.json",
-                                 "--events"},
+                                 "--events", "--wav", "run.wav"},
                                 o);
     ASSERT_FALSE(err) << *err;
     EXPECT_DOUBLE_EQ(*o.seconds, 2.5);
@@ -37,6 +37,7 @@ TEST(CommandLine, ReadsEveryOption) {
     EXPECT_EQ(o.prefs[1].second, "a=b");
     EXPECT_EQ(o.scriptPath, "s.json");
     EXPECT_TRUE(o.events);
+    EXPECT_EQ(o.wavPath, "run.wav");
 }
 
 TEST(CommandLine, ReadsTheBotAndRecordOptions) {
@@ -78,6 +79,8 @@ TEST(CommandLine, BadArgumentsSayWhatIsWrong) {
         {{"--report", "r.json"}, "go with --autoplay"},
         {{"--autoplay", "--script", "s.json"}, "not both"},
         {{"--record"}, "needs a value"},
+        {{"--wav"}, "needs a value"},
+        {{"--wav", "run.wav"}, "--wav records a --headless run"},
     };
     for (const Case& c : cases) {
         RunOptions o;

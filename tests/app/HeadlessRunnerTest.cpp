@@ -57,6 +57,22 @@ TEST_F(RunnerFixture, RunsTheAskedFramesAndStoresPrefsInTheDataFolder) {
     EXPECT_DOUBLE_EQ(KorvelPrefs::GetDouble("CoinAmount"), 400.0) << "the coin balance is read as decimal text";
 }
 
+// --wav: the run's sound mixed off-line into a WAV file, a frame's worth of samples a frame;
+// a file that cannot be written is an error after the run.
+TEST_F(RunnerFixture, WavWritesTheRunsSoundAndAnUnwritablePathIsAnError) {
+    app::RunOptions o;
+    o.headless = true;
+    o.frames = 60;
+    o.dataDir = dir.string();
+    o.wavPath = (dir / "run.wav").string();
+    std::ostringstream out, err;
+    ASSERT_EQ(app::RunHeadless(o, {}, out, err), 0) << err.str();
+    EXPECT_EQ(fs::file_size(dir / "run.wav"), 44u + 2u * 60u * 735u);
+    o.wavPath = (dir / "no-such-folder" / "run.wav").string();
+    EXPECT_EQ(app::RunHeadless(o, {}, out, err), 2);
+    EXPECT_NE(err.str().find("no-such-folder"), std::string::npos) << err.str();
+}
+
 TEST_F(RunnerFixture, BadScriptsAndPrefsExitWithTwoBeforeTheGameStarts) {
     struct Case {
         std::string script;  // file content; empty = no script

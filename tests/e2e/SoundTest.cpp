@@ -24,10 +24,13 @@
 #include "characters/CharacterHandler.h"
 #include "characters/CharacterPilot.h"
 #include "drones/CoinManager.h"
+#include "drones/WarDroneBase.h"
+#include "economy/CurrencyManager.h"
 #include "economy/PermaUpgradeManager.h"
 #include "enemies/EnemyController.h"
 #include "enemies/EnemyLinks.h"
 #include "enemies/EnemyManager.h"
+#include "enemies/NukeBaseController.h"
 #include "engine/audio/AudioMixdown.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
@@ -76,7 +79,8 @@ struct Happened {
     int64_t frame;
 };
 
-// The least-squares level of `clip` (from `from`) in the mix at `at`, over a few frames' chunks: 1 when the clip sounds there at full level, about 0 when it does not.
+// The least-squares level of `clip` (from `from`) in the mix at `at`, over a few frames' chunks: 1
+// when the clip sounds there at full level, about 0 when it does not.
 double LevelOf(const std::vector<float>& mix, int64_t at, const std::vector<float>& clip,
                std::size_t from = 0, std::size_t chunks = 1) {
     if (at < 0) return 0.0;
@@ -112,7 +116,8 @@ double HeardLevel(const Recording& capture, Sounds sound, int64_t frame) {
     const std::vector<float>& clip = GameSoundBank::Clip(sound)->data();
     double best = 0.0;
     for (int64_t d = -1; d <= 1; ++d) {
-        const double level = LevelOf(capture.samples(), capture.SampleOfFrame(frame + d), clip, 0, 3);
+        const double level =
+            LevelOf(capture.samples(), capture.SampleOfFrame(frame + d), clip, 0, 3);
         if (std::abs(level - 1.0) < std::abs(best - 1.0)) best = level;
     }
     return best;
@@ -139,7 +144,6 @@ struct SoundE2E : e2e::Fixture {
             lastOnset[h.sound] = h.frame;
             const double level = HeardLevel(capture, h.sound, h.frame);
             EXPECT_NEAR(level, 1.0, 0.25) << ToString(h.sound) << " at frame " << h.frame;
-
         }
         return count;
     }
@@ -162,7 +166,7 @@ TEST_F(SoundE2E, EveryEventOfAFedTurretsBattleIsHeardAtItsFrame) {
     float lastWall = -1.f;
     GameStates lastState = GameStates::LoadingLevel;
     Recording rec;
-        Recording* capture = &rec;
+    Recording* capture = &rec;
 
     app::RunnerHooks hooks = app::GameHooks();
     hooks.afterFrame = [&](engine::World& world) {
@@ -220,7 +224,8 @@ TEST_F(SoundE2E, EveryEventOfAFedTurretsBattleIsHeardAtItsFrame) {
             case Step::WaitForPlay: {
                 turret = e2e::ArrowTurretOf(*b1);
                 wall = b1->Wall();
-                capacity = static_cast<int>(PermaUpgradeManager::GetPower(UpgradeType::PlayerCapacity));
+                capacity =
+                    static_cast<int>(PermaUpgradeManager::GetPower(UpgradeType::PlayerCapacity));
                 AmmoFactory* f = e2e::FactoryOf(*b1, StackType::Arrow);
                 if (!turret || !f) return false;
                 pilot = CharacterPilot::Attach(world, player);
@@ -287,7 +292,8 @@ TEST_F(SoundE2E, EveryEventOfAFedTurretsBattleIsHeardAtItsFrame) {
     ASSERT_EQ(app::RunHeadless(o, hooks, out, err), 0) << err.str();
     ASSERT_NE(rec.live, nullptr);
     KeepWav(*capture, "fed_turret_battle");
-    ASSERT_EQ(step, Step::Done) << "the battle never got far enough; step " << static_cast<int>(step);
+    ASSERT_EQ(step, Step::Done) << "the battle never got far enough; step "
+                                << static_cast<int>(step);
 
     const std::map<Sounds, int> count = ExpectAllHeard(*capture, happened);
     auto n = [&](Sounds s) { return count.count(s) ? count.at(s) : 0; };
@@ -338,7 +344,8 @@ TEST_F(SoundE2E, AWallBeatenDownIsHeardAndTheSoundSwitchSilencesAll) {
             }
             const int alive = e2e::AliveZombies();
             // The crowd dies together: one sound for all of them.
-            if (fell && lastAlive > 0 && alive < lastAlive) happened.push_back({Sounds::ZombieDie, frame});
+            if (fell && lastAlive > 0 && alive < lastAlive)
+                happened.push_back({Sounds::ZombieDie, frame});
             lastAlive = alive;
             return !fell || frame < fellAt + 150;
         };
@@ -377,7 +384,7 @@ TEST_F(SoundE2E, EachScreenIsHeardWithItsOwnMusic) {
     };
     std::vector<Sample> samples;
     Recording rec;
-        Recording* capture = &rec;
+    Recording* capture = &rec;
     int64_t stateSince = -1;
     GameStates last = GameStates::LoadingLevel;
     int lost = 0;
@@ -393,7 +400,7 @@ TEST_F(SoundE2E, EachScreenIsHeardWithItsOwnMusic) {
         // Half a second into each screen (the play button's click has died away).
         if (frame == stateSince + 30 && MusicManager::HasInstance()) {
             if (MusicData* m = MusicManager::Instance()->activeMusic(); m && m->MusicObject) {
-                const Musics expected = state == GameStates::MainMenu ? Musics::Intro
+                const Musics expected = state == GameStates::MainMenu   ? Musics::Intro
                                         : state == GameStates::Gameplay ? Musics::GamePlay
                                         : state == GameStates::GameOver ? Musics::GameOver
                                                                         : Musics::Win;
@@ -435,10 +442,110 @@ TEST_F(SoundE2E, EachScreenIsHeardWithItsOwnMusic) {
                 EXPECT_NEAR(level, 1.0, 0.05) << ToString(other) << " at frame " << s.frame;
                 EXPECT_GT(alike, 0.99) << ToString(other) << " at frame " << s.frame;
             } else {
-                EXPECT_LT(std::abs(alike), 0.5) << ToString(other) << " heard in " << ToString(s.expected);
+                EXPECT_LT(std::abs(alike), 0.5)
+                    << ToString(other) << " heard in " << ToString(s.expected);
             }
         }
     }
     EXPECT_EQ(heard, (std::vector<Musics>{Musics::Intro, Musics::GamePlay, Musics::GameOver,
                                           Musics::Intro, Musics::GamePlay, Musics::Win}));
+}
+
+// A player with coins buys a war drone at its pad, then pays for the strike: every payment
+// step, the purchase, the launch and the blast are heard at their frames.
+TEST_F(SoundE2E, PayingBuyingAndTheStrikeAreHeardAtTheirFrames) {
+    enum class Step { WaitForPlay, ToDronePad, PayingDrone, ToNukePad, PayingNuke, Watching, Done };
+    Step step = Step::WaitForPlay;
+    CharacterPilot* pilot = nullptr;
+    engine::Ref<WarDroneBase> dronePad;
+    engine::Ref<NukeBaseController> nukePad;
+    std::vector<Happened> happened;
+    float lastDronePaid = 0.f, lastNukePaid = 0.f;
+    int lastSpawned = 0;
+    bool launched = false, blasted = false;
+    Recording rec;
+
+    app::RunnerHooks hooks = app::GameHooks();
+    hooks.afterFrame = [&](engine::World& world) {
+        const bool first = !rec.live;
+        rec.AfterFrame(world);
+        if (first) return true;
+        const int64_t frame = engine::Time::frameCount();
+        CharacterHandler* player = e2e::Player();
+        BaseController* b1 = e2e::Base1();
+        if (!player || !b1) return true;
+        if (WarDroneBase* pad = dronePad.get()) {
+            if (pad->paidAmount > lastDronePaid || pad->SpawnedCount() > lastSpawned)
+                happened.push_back({Sounds::PayStep, frame});
+            if (pad->SpawnedCount() > lastSpawned) happened.push_back({Sounds::Purchase, frame});
+            lastDronePaid = pad->paidAmount;
+            lastSpawned = pad->SpawnedCount();
+        }
+        if (NukeBaseController* pad = nukePad.get()) {
+            if (pad->paidAmount > lastNukePaid) happened.push_back({Sounds::PayStep, frame});
+            lastNukePaid = pad->paidAmount;
+            if (!launched && pad->isRocketLaunchSequenceStarted) {
+                launched = true;
+                happened.push_back({Sounds::NukeLaunch, frame});
+            }
+            engine::AudioSource* blast = pad->explosionSound.get();
+            if (!blasted && blast && blast->isPlaying()) {
+                blasted = true;
+                happened.push_back({Sounds::Explosion, frame});
+            }
+        }
+        switch (step) {
+            case Step::WaitForPlay:
+                if (GameManager::CurrentState() != GameStates::Gameplay) break;
+                dronePad = b1->gameObject()->GetComponentInChildren<WarDroneBase>(true);
+                nukePad = b1->gameObject()->GetComponentInChildren<NukeBaseController>(true);
+                if (!dronePad || !nukePad) return false;
+                CurrencyManager::CurrencyAdd(dronePad->droneCost + nukePad->nukeCost + 10.0,
+                                             CurrencyType::Coin);
+                pilot = CharacterPilot::Attach(world, player);
+                pilot->WalkTo(dronePad->transform()->position());
+                step = Step::ToDronePad;
+                break;
+            case Step::ToDronePad:
+                if (pilot->HasArrived()) {
+                    pilot->Stop();  // the finger off the glass: the pad takes the coins
+                    step = Step::PayingDrone;
+                }
+                break;
+            case Step::PayingDrone:
+                if (lastSpawned > 0) {
+                    pilot->WalkTo(nukePad->transform()->position());
+                    step = Step::ToNukePad;
+                }
+                break;
+            case Step::ToNukePad:
+                if (pilot->HasArrived()) {
+                    pilot->Stop();
+                    step = Step::PayingNuke;
+                }
+                break;
+            case Step::PayingNuke:
+                if (launched) step = Step::Watching;
+                break;
+            case Step::Watching:
+                if (blasted) step = Step::Done;
+                break;
+            case Step::Done:
+                return false;
+        }
+        return true;
+    };
+    app::RunOptions o = OptionsPastTutorial(90.0, e2e::kTapStart);
+    o.prefs.push_back({"ISMUSICON", "0"});
+    std::ostringstream out, err;
+    ASSERT_EQ(app::RunHeadless(o, hooks, out, err), 0) << err.str();
+    ASSERT_NE(rec.live, nullptr);
+    KeepWav(rec, "paying_and_strike");
+    ASSERT_EQ(step, Step::Done) << "got no further than step " << static_cast<int>(step);
+
+    const std::map<Sounds, int> count = ExpectAllHeard(rec, happened);
+    EXPECT_GE(count.at(Sounds::PayStep), 20);
+    EXPECT_EQ(count.at(Sounds::Purchase), 1);
+    EXPECT_EQ(count.at(Sounds::NukeLaunch), 1);
+    EXPECT_EQ(count.at(Sounds::Explosion), 1);
 }

@@ -1,9 +1,8 @@
 // The window going to the background and back: the focus and minimise events become the
 // engine's application pause, and the window loop stops stepping the game meanwhile. First the
 // translation of hand-made events, then a live off-screen window fed through SDL's queue.
-#include <gtest/gtest.h>
-
 #include <SDL2/SDL.h>
+#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <string>
@@ -24,6 +23,27 @@ SDL_Event WindowEvent(uint8_t event) {
     return e;
 }
 
+// A GL window kept open until the process ends, as the game's own off-screen context is:
+// closing the last one unloads the GL driver, whose few set-up allocations a leak checker
+// then blames on us.
+bool KeepGlLoaded(std::string* error) {
+    static render::Window* keeper = nullptr;
+    if (keeper) return true;
+    auto* w = new render::Window();
+    render::WindowOptions options;
+    options.offscreen = true;
+    options.width = 16;
+    options.height = 16;
+    options.resizable = false;
+    options.vsync = false;
+    if (!w->Open(options, error)) {
+        delete w;
+        return false;
+    }
+    keeper = w;
+    return true;
+}
+
 class PauseRecorder : public engine::Component {
     LW_COMPONENT(PauseRecorder)
     static inline std::vector<bool> heard;
@@ -38,15 +58,11 @@ TEST(AppFocus, FocusAndMinimisingEachSendTheGameToTheBackground) {
         bool changed;
         bool paused;
     } steps[] = {
-        {SDL_WINDOWEVENT_MOVED, false, false},
-        {SDL_WINDOWEVENT_FOCUS_LOST, true, true},
-        {SDL_WINDOWEVENT_FOCUS_LOST, false, true},
-        {SDL_WINDOWEVENT_FOCUS_GAINED, true, false},
-        {SDL_WINDOWEVENT_MINIMIZED, true, true},
-        {SDL_WINDOWEVENT_FOCUS_LOST, false, true},
+        {SDL_WINDOWEVENT_MOVED, false, false},       {SDL_WINDOWEVENT_FOCUS_LOST, true, true},
+        {SDL_WINDOWEVENT_FOCUS_LOST, false, true},   {SDL_WINDOWEVENT_FOCUS_GAINED, true, false},
+        {SDL_WINDOWEVENT_MINIMIZED, true, true},     {SDL_WINDOWEVENT_FOCUS_LOST, false, true},
         {SDL_WINDOWEVENT_FOCUS_GAINED, false, true},  // still minimised
-        {SDL_WINDOWEVENT_RESTORED, true, false},
-        {SDL_WINDOWEVENT_MINIMIZED, true, true},
+        {SDL_WINDOWEVENT_RESTORED, true, false},     {SDL_WINDOWEVENT_MINIMIZED, true, true},
         {SDL_WINDOWEVENT_MAXIMIZED, true, false},
     };
     render::AppFocus focus;
@@ -65,6 +81,8 @@ TEST(AppFocus, FocusAndMinimisingEachSendTheGameToTheBackground) {
 // trip and its frames stand still in between, though the window loop goes round.
 TEST(AppFocus, TheWindowLoopPausesTheGameInTheBackground) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
+    std::string error;
+    ASSERT_TRUE(KeepGlLoaded(&error)) << error;
     PauseRecorder::heard.clear();
     render::GameSession session;
     session.boot = [](engine::World& world) {
@@ -93,7 +111,6 @@ TEST(AppFocus, TheWindowLoopPausesTheGameInTheBackground) {
     options.window.height = 320;
     options.window.vsync = false;
     options.frames = 12;
-    std::string error;
     ASSERT_TRUE(render::RunWindow(session, options, &error)) << error;
 
     EXPECT_EQ(PauseRecorder::heard, (std::vector<bool>{true, false, true, false}));

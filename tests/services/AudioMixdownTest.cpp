@@ -28,7 +28,8 @@ float Peak(const std::vector<float>& v, std::size_t from = 0, std::size_t to = S
 
 // A constant level, so that what the mix holds can be read off exactly.
 AudioClipPtr Level(const char* name, float value, float seconds) {
-    return AudioClip::FromSamples(name, std::vector<float>(static_cast<std::size_t>(seconds * 44100.f), value));
+    return AudioClip::FromSamples(
+        name, std::vector<float>(static_cast<std::size_t>(seconds * 44100.f), value));
 }
 
 const std::vector<float>* FallbackLevel(const AudioClip& clip) {

@@ -16,6 +16,7 @@ namespace engine {
 namespace {
 
 ClipSamplesFallback g_fallback = nullptr;
+bool g_outputPresent = false;
 
 bool VoiceFor(const AudioClip& clip, double position, float gain, float pitch, bool loop,
               MixVoice& v) {
@@ -42,6 +43,13 @@ void PutLe(std::ofstream& out, uint32_t value, int bytes) {
 
 }  // namespace
 
+void SetAudioOutputPresent(bool present) {
+    g_outputPresent = present;
+}
+bool AudioOutputPresent() {
+    return g_outputPresent;
+}
+
 void SetClipSamplesFallback(ClipSamplesFallback fallback) {
     g_fallback = fallback;
 }
@@ -55,11 +63,10 @@ void CollectVoices(const std::vector<AudioSource*>& sources, std::vector<MixVoic
         if (gain <= 0.f || pitch <= 0.f) continue;
         // The source does not say whether its main clip or only its one-shots play; a main
         // clip at position 0 next to one-shots is taken as not playing.
-        const bool mainPlaying = s->clip && s->isPlaying() &&
-                                 (s->oneShots().empty() || s->time() > 0.f || s->loop);
+        const bool mainPlaying =
+            s->clip && s->isPlaying() && (s->oneShots().empty() || s->time() > 0.f || s->loop);
         MixVoice v;
-        if (mainPlaying && VoiceFor(*s->clip, s->time(), gain, pitch, s->loop, v))
-            out.push_back(v);
+        if (mainPlaying && VoiceFor(*s->clip, s->time(), gain, pitch, s->loop, v)) out.push_back(v);
         for (const AudioSource::OneShot& o : s->oneShots()) {
             if (o.clip && VoiceFor(*o.clip, o.time, gain * o.volumeScale, pitch, false, v))
                 out.push_back(v);

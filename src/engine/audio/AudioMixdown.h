@@ -35,6 +35,11 @@ struct MixVoice {
 using ClipSamplesFallback = const std::vector<float>* (*)(const AudioClip& clip);
 void SetClipSamplesFallback(ClipSamplesFallback fallback);
 
+// Whether something will mix the sound as the game plays (an open sound card): the game then
+// makes its generated clips up front, at start-up, rather than at each one's first play.
+void SetAudioOutputPresent(bool present);
+bool AudioOutputPresent();
+
 // The voices of the playing sources (same-frame borrows of the clips' samples).
 void CollectVoices(const std::vector<AudioSource*>& sources, std::vector<MixVoice>& out);
 // Adds the voices into `out` (mono at `outRate`), then clamps to -1..1.

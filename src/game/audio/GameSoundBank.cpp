@@ -43,10 +43,14 @@ enum class Wave { Sine, Triangle, Square, Saw };
 float WaveAt(Wave wave, float phase) {  // phase in cycles
     const float p = phase - std::floor(phase);
     switch (wave) {
-        case Wave::Sine: return std::sin(2.f * kPi * p);
-        case Wave::Triangle: return 4.f * std::abs(p - 0.5f) - 1.f;
-        case Wave::Square: return p < 0.5f ? 0.7f : -0.7f;
-        case Wave::Saw: return 2.f * p - 1.f;
+        case Wave::Sine:
+            return std::sin(2.f * kPi * p);
+        case Wave::Triangle:
+            return 4.f * std::abs(p - 0.5f) - 1.f;
+        case Wave::Square:
+            return p < 0.5f ? 0.7f : -0.7f;
+        case Wave::Saw:
+            return 2.f * p - 1.f;
     }
     return 0.f;
 }
@@ -93,7 +97,8 @@ void AddSweep(Samples& out, float start, float length, float hz0, float hz1, flo
         const float u = At(i) / length;
         const float hz = hz0 * std::pow(hz1 / hz0, u);
         phase += hz / kRateF;
-        const float env = u < attack ? u / attack : std::pow(1.f - (u - attack) / (1.f - attack), 1.5f);
+        const float env =
+            u < attack ? u / attack : std::pow(1.f - (u - attack) / (1.f - attack), 1.5f);
         out[a + i] += gain * env * WaveAt(wave, phase);
     }
 }
@@ -222,7 +227,8 @@ Samples MakeSound(Sounds type, float length) {
             return Normalised(std::move(s), 0.55f);
         case Sounds::BreakGlass:
             for (int k = 0; k < 6; ++k)
-                AddNote(s, 0.05f * static_cast<float>(k), 0.3f, 2200.f + 470.f * static_cast<float>(k), 0.25f);
+                AddNote(s, 0.05f * static_cast<float>(k), 0.3f,
+                        2200.f + 470.f * static_cast<float>(k), 0.25f);
             AddBurst(s, 0.f, 0.6f, 0.1f, 7000.f, 0.f, 0.f, 0.f, 53);
             return Normalised(std::move(s), 0.55f);
         case Sounds::HeadKick:
@@ -255,11 +261,14 @@ Samples MakeSound(Sounds type, float length) {
             return Normalised(std::move(s), 0.3f);
         case Sounds::Win:
             for (int k = 0; k < 4; ++k)
-                AddNote(s, 0.15f * static_cast<float>(k), k == 3 ? 1.2f : 0.2f, Midi(67 + std::array{0, 7, 12, 16}[static_cast<std::size_t>(k)]), 0.4f, Wave::Square);
+                AddNote(s, 0.15f * static_cast<float>(k), k == 3 ? 1.2f : 0.2f,
+                        Midi(67 + std::array{0, 7, 12, 16}[static_cast<std::size_t>(k)]), 0.4f,
+                        Wave::Square);
             return Normalised(std::move(s), 0.5f);
         case Sounds::Lose:
             for (int k = 0; k < 3; ++k)
-                AddNote(s, 0.35f * static_cast<float>(k), k == 2 ? 1.2f : 0.4f, Midi(67 - 3 * k), 0.4f, Wave::Triangle);
+                AddNote(s, 0.35f * static_cast<float>(k), k == 2 ? 1.2f : 0.4f, Midi(67 - 3 * k),
+                        0.4f, Wave::Triangle);
             return Normalised(std::move(s), 0.5f);
         case Sounds::Confetti:
             for (int k = 0; k < 10; ++k)
@@ -294,7 +303,8 @@ Samples MakeSound(Sounds type, float length) {
         case Sounds::Purchase:  // a bright rising chord
             for (int k = 0; k < 4; ++k) {
                 const float at = 0.08f * static_cast<float>(k);
-                AddNote(s, at, length - at, Midi(72 + std::array{0, 4, 7, 12}[static_cast<std::size_t>(k)]), 0.35f,
+                AddNote(s, at, length - at,
+                        Midi(72 + std::array{0, 4, 7, 12}[static_cast<std::size_t>(k)]), 0.35f,
                         Wave::Triangle, 2.5f);
             }
             return Normalised(std::move(s), 0.55f);
@@ -305,14 +315,14 @@ Samples MakeSound(Sounds type, float length) {
         case Sounds::WallFall:  // a long crashing rumble
             AddBurst(s, 0.f, length, 0.4f, 420.f, 70.f, 32.f, 0.5f, 37);
             AddBurst(s, 0.25f, 0.6f, 0.12f, 1800.f, 0.f, 0.f, 0.f, 38, 0.5f);
-            return Normalised(std::move(s), 0.75f);
+            return Normalised(std::move(s), 0.6f);
         case Sounds::NukeLaunch:  // the rocket's roar rising away
             AddRush(s, 0.f, length, 250.f, 2400.f, 1.f, 39);
             AddSweep(s, 0.f, length, 90.f, 260.f, 0.3f, Wave::Saw, 0.3f);
             return Normalised(std::move(s), 0.6f);
         case Sounds::Explosion:  // the blast: a deep, long burst
             AddBurst(s, 0.f, length, 0.6f, 300.f, 55.f, 24.f, 0.7f, 41);
-            return Normalised(std::move(s), 0.8f);
+            return Normalised(std::move(s), 0.7f);
     }
     return s;
 }
@@ -349,14 +359,16 @@ Samples MakeMusic(Musics type, float length) {
     switch (type) {
         case Musics::Intro: {  // calm: C major, a slow arpeggio over a bass note a bar
             const std::array<int, 4> bass = {48, 45, 41, 43};  // C, Am, F, G
-            const std::array<std::array<int, 3>, 4> chords = {{{0, 4, 7}, {0, 3, 7}, {0, 4, 7}, {0, 4, 7}}};
+            const std::array<std::array<int, 3>, 4> chords = {
+                {{0, 4, 7}, {0, 3, 7}, {0, 4, 7}, {0, 4, 7}}};
             for (int bar = 0; bar < 4; ++bar) {
                 const float at = static_cast<float>(bar) * beat * 4.f;
                 const auto b = static_cast<std::size_t>(bar);
                 AddNote(s, at, beat * 4.f, Midi(bass[b]), 0.5f, Wave::Triangle, 1.5f);
                 for (int step = 0; step < 8; ++step) {
                     const int n = bass[b] + 24 + chords[b][static_cast<std::size_t>(step % 3)];
-                    AddNote(s, at + static_cast<float>(step) * beat * 0.5f, beat * 0.9f, Midi(n), 0.22f);
+                    AddNote(s, at + static_cast<float>(step) * beat * 0.5f, beat * 0.9f, Midi(n),
+                            0.22f);
                 }
             }
             return Normalised(std::move(s), 0.3f);
@@ -368,14 +380,20 @@ Samples MakeMusic(Musics type, float length) {
                 const auto b = static_cast<std::size_t>(bar);
                 for (int e = 0; e < 8; ++e) {
                     const float t = at + static_cast<float>(e) * beat * 0.5f;
-                    AddNote(s, t, beat * 0.45f, Midi(bass[b] + (e % 2 ? 12 : 0)), 0.5f, Wave::Saw, 3.f);
-                    if (e % 2 == 0) AddBurst(s, t, 0.18f, 0.05f, 200.f, 110.f, 45.f, 0.9f, 70u + static_cast<uint32_t>(e), 0.2f);
-                    else AddBurst(s, t, 0.05f, 0.012f, 9000.f, 0.f, 0.f, 0.f, 80u + static_cast<uint32_t>(e), 0.35f);
+                    AddNote(s, t, beat * 0.45f, Midi(bass[b] + (e % 2 ? 12 : 0)), 0.5f, Wave::Saw,
+                            3.f);
+                    if (e % 2 == 0)
+                        AddBurst(s, t, 0.18f, 0.05f, 200.f, 110.f, 45.f, 0.9f,
+                                 70u + static_cast<uint32_t>(e), 0.2f);
+                    else
+                        AddBurst(s, t, 0.05f, 0.012f, 9000.f, 0.f, 0.f, 0.f,
+                                 80u + static_cast<uint32_t>(e), 0.35f);
                 }
                 const std::array<int, 3> minor = {0, 3, 7};
                 for (int k = 0; k < 3; ++k)
                     AddNote(s, at + beat * (1.f + static_cast<float>(k)), beat * 0.8f,
-                            Midi(bass[b] + 36 + minor[static_cast<std::size_t>(k)]), 0.18f, Wave::Square, 4.f);
+                            Midi(bass[b] + 36 + minor[static_cast<std::size_t>(k)]), 0.18f,
+                            Wave::Square, 4.f);
             }
             return Normalised(std::move(s), 0.3f);
         }
@@ -386,7 +404,8 @@ Samples MakeMusic(Musics type, float length) {
                 AddNote(s, at, beat * 2.f, Midi(root), 0.5f, Wave::Sine, 1.f);
                 for (int k = 0; k < 3; ++k)
                     AddNote(s, at + 0.05f * static_cast<float>(k), beat * 1.9f,
-                            Midi(root + 12 + std::array{0, 3, 6}[static_cast<std::size_t>(k)]), 0.2f, Wave::Triangle, 1.5f);
+                            Midi(root + 12 + std::array{0, 3, 6}[static_cast<std::size_t>(k)]),
+                            0.2f, Wave::Triangle, 1.5f);
             }
             return Normalised(std::move(s), 0.3f);
         }
@@ -397,10 +416,12 @@ Samples MakeMusic(Musics type, float length) {
                 const float at = static_cast<float>(bar) * beat * 4.f;
                 const auto b = static_cast<std::size_t>(bar);
                 for (int q = 0; q < 4; ++q)
-                    AddNote(s, at + static_cast<float>(q) * beat, beat * 0.9f, Midi(bass[b] + (q % 2 ? 7 : 0)), 0.4f, Wave::Triangle, 2.f);
+                    AddNote(s, at + static_cast<float>(q) * beat, beat * 0.9f,
+                            Midi(bass[b] + (q % 2 ? 7 : 0)), 0.4f, Wave::Triangle, 2.f);
                 for (int e = 0; e < 8; ++e) {
                     const int n = tune[static_cast<std::size_t>(e)] + (bass[b] - 43) % 12;
-                    AddNote(s, at + static_cast<float>(e) * beat * 0.5f, beat * 0.5f, Midi(n), 0.2f, Wave::Square, 3.f);
+                    AddNote(s, at + static_cast<float>(e) * beat * 0.5f, beat * 0.5f, Midi(n), 0.2f,
+                            Wave::Square, 3.f);
                 }
             }
             return Normalised(std::move(s), 0.3f);
@@ -444,6 +465,11 @@ engine::AudioClipPtr Clip(Musics music) {
             spec.clip, length, [spec, length] { return MakeMusic(spec.type, length); }, kRate);
     }
     return clips[i];
+}
+
+void MakeAll() {
+    for (int i = 0; i < kSoundsCount; ++i) Clip(static_cast<Sounds>(i))->data();
+    for (int i = 0; i < kMusicsCount; ++i) Clip(static_cast<Musics>(i))->data();
 }
 
 const char* ClipName(Sounds sound) {

@@ -19,6 +19,9 @@ constexpr int kRate = 44100;
 engine::AudioClipPtr Clip(Sounds sound);
 engine::AudioClipPtr Clip(Musics music);
 
+// Makes the samples of every clip now.
+void MakeAll();
+
 // The clip name Defaults gives that sound or music ("coin", "battle_theme").
 const char* ClipName(Sounds sound);
 const char* ClipName(Musics music);

@@ -13,6 +13,9 @@ void SoundManager::Awake() {
     MonoSingleton<SoundManager>::Awake();
     // Clips that came without samples are heard as the game's sound of that name.
     engine::SetClipSamplesFallback(&GameSoundBank::SamplesForClip);
+    // With a sound card, every sound and loop is made now, under the loading cover, and not
+    // at its first play in the middle of a battle (a loop takes a frame or two to make).
+    if (engine::AudioOutputPresent()) GameSoundBank::MakeAll();
     anyClick_ = engine::Button::OnAnyClick.Subscribe([] {
         if (HasInstance()) PlaySound(Sounds::ButtonClick);
     });
