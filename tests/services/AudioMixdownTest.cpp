@@ -74,9 +74,20 @@ TEST_F(Mixdown, SourcesAreHeardAtTheirVolumeAndSumOnTopOfEachOther) {
     EXPECT_FLOAT_EQ(Mix()[100], 0.125f + 0.125f);
     b->PlayOneShot(Level("shot", 0.5f, 0.5f), 0.5f);
     EXPECT_FLOAT_EQ(Mix()[100], 0.125f + 0.125f + 0.25f);
-    b->volume = 4.f;  // volumes above 1 count as 1; the sum is clamped
+    b->volume = 4.f;  // volumes above 1 count as 1; a loud sum bends to stay below 1
     b->PlayOneShot(Level("shot", 0.9f, 0.5f), 1.f);
-    EXPECT_FLOAT_EQ(Mix()[100], 1.f);
+    const float loud = Mix()[100];  // 0.125 + 0.125 + 0.25 + 0.9 = 1.4
+    EXPECT_LT(loud, 1.f);
+    EXPECT_GT(loud, 0.99f);
+    AudioSource* low = Source(Level("low", -1.f, 1.f));  // and a loud negative sum alike
+    b->Stop();
+    a->Stop();
+    low->Play();
+    world.StepFrames(2);
+    low->PlayOneShot(Level("lower", -0.9f, 0.5f), 1.f);
+    const float low2 = Mix()[100];  // -1.9
+    EXPECT_GT(low2, -1.f);
+    EXPECT_LT(low2, -loud);
 }
 
 TEST_F(Mixdown, SilentWhenStoppedMutedPausedOrListenerAtZero) {

@@ -94,7 +94,13 @@ void MixVoices(std::span<const MixVoice> voices, int outRate, std::span<float> o
             pos += step;
         }
     }
-    for (float& o : out) o = std::clamp(o, -1.f, 1.f);
+    // Up to 0.8 the sum is kept as it is; above, it bends smoothly towards 1 instead of being
+    // cut off, so a crowd of sounds at once is loud, not crackling.
+    constexpr float kKnee = 0.8f;
+    for (float& o : out) {
+        const float a = std::abs(o);
+        if (a > kKnee) o = std::copysign(kKnee + (1.f - kKnee) * std::tanh((a - kKnee) / (1.f - kKnee)), o);
+    }
 }
 
 AudioCapture::AudioCapture(World& world) : world_(world) {

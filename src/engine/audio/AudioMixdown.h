@@ -4,7 +4,7 @@
 //
 // Each source is heard from its own play position at its effective volume (source volume ×
 // listener volume × mixer groups; nothing when muted or paused), one-shots on top; the sum is
-// clamped to -1..1. A clip without samples is asked of the clip fallback (the game names its
+// kept as it is up to ±0.8 and bent smoothly to stay within ±1 above that. A clip without samples is asked of the clip fallback (the game names its
 // synthesised sounds by clip name), else it is silent.
 #pragma once
 
@@ -42,7 +42,7 @@ bool AudioOutputPresent();
 
 // The voices of the playing sources (same-frame borrows of the clips' samples).
 void CollectVoices(const std::vector<AudioSource*>& sources, std::vector<MixVoice>& out);
-// Adds the voices into `out` (mono at `outRate`), then clamps to -1..1.
+// Adds the voices into `out` (mono at `outRate`), then limits the sum to -1..1 (see above).
 void MixVoices(std::span<const MixVoice> voices, int outRate, std::span<float> out);
 
 // Records what the world's sources sound like, one chunk per frame (the frame's real time),
