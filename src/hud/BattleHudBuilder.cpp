@@ -106,7 +106,7 @@ BattleHudObjects BuildBattleHud(engine::Transform* parent) {
         engine::Label* label = Text("NestHealthText", bar.root->transform(), {0.f, 0.5f},
                                     {-70.f, 0.f}, {140.f, 60.f}, 40.f, kHudText);
         label->SetAlignment(engine::TextAlignment::Right);
-        label->SetText("Nest ");
+        GameTexts::Bind(label, "hud.nest");
         auto* c = holder->AddComponent<UIZombieNestHealtBar>();
         c->fillImage = bar.fill;
         c->visual = bar.root;

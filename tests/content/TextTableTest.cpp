@@ -24,7 +24,7 @@ namespace {
 // The groups of keys; a key of another group would escape the scan of the sources below.
 const std::set<std::string> kGroups = {"battle",  "desk",     "end",      "game",    "hud",
                                        "loading", "logo",     "menu",     "pause",   "praise",
-                                       "price",   "settings", "tutorial", "upgrade", "upgrades"};
+                                       "notice",  "price",   "settings", "tutorial", "upgrade", "upgrades"};
 
 TextTable ShippedTable() {
     TextTable table;
