@@ -1,5 +1,7 @@
 #include "engine/scene/GameObject.h"
 
+#include <vector>
+
 #include "engine/core/Log.h"
 #include "engine/scene/World.h"
 
@@ -35,11 +37,19 @@ void GameObject::RefreshActiveInHierarchy(bool parentActive) {
     if (now == activeInHierarchy_) return;
     activeInHierarchy_ = now;
     world_->OnHierarchyActiveChanged(this, now);
-    // A hook above may have re-parented or destroyed children; walk a copy.
-    std::vector<Transform*> kids = transform_->children();
-    for (Transform* child : kids) {
+    // A hook above may have re-parented or destroyed children; walk a copy. The copies of every
+    // level of the walk share one stack, so switching a subtree allocates nothing once the
+    // stack has grown to the deepest walk (each level puts the stack back as it found it).
+    static std::vector<Transform*> walk;
+    const std::size_t base = walk.size();
+    const std::vector<Transform*>& kids = transform_->children();
+    walk.insert(walk.end(), kids.begin(), kids.end());
+    const std::size_t end = walk.size();
+    for (std::size_t i = base; i < end; ++i) {
+        Transform* child = walk[i];
         if (IsAlive(child)) child->gameObject()->RefreshActiveInHierarchy(activeInHierarchy_);
     }
+    walk.resize(base);
 }
 
 }  // namespace engine
