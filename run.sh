@@ -4,6 +4,8 @@
 #   ./run.sh test       the same set-up, then build and run every test (default and asan),
 #                       and check that a recorded bot run replays alike in both builds
 #   ./run.sh bench      build the release preset and run the benchmarks
+#   ./run.sh format     format every C++ file with the root .clang-format
+#   ./run.sh docs       draw docs/layers.png (the folders and their includes) again
 # Any further arguments after `./run.sh` (or `./run.sh play`) go to the game.
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -45,8 +47,21 @@ build_web_node() {
     cmake --build "$ROOT/build/web-node" -j "$JOBS"
 }
 
+# Every C++ file of the project, for the formatter.
+source_files() {
+    git -C "$ROOT" ls-files -- '*.cpp' '*.h' | grep -v '^build/'
+}
+
 cmd=${1:-play}
 case "$cmd" in
+    format)
+        install_packages
+        source_files | (cd "$ROOT" && xargs clang-format -i)
+        ;;
+    docs)
+        install_packages "$ROOT/scripts/docs-packages.txt"
+        python3 "$ROOT/scripts/layer-graph.py"
+        ;;
     test)
         install_packages
         build default
