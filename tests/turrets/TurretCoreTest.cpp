@@ -7,6 +7,7 @@
 #include "characters/CharacterBuilders.h"
 #include "characters/CharacterHandler.h"
 #include "characters/input/InputManager.h"
+#include "engine/visual/LineRenderer.h"
 #include "engine/input/Input.h"
 #include "engine/input/Screen.h"
 #include "engine/scene/Transform.h"
