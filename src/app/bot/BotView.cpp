@@ -63,7 +63,8 @@ std::vector<BaseController*> BotView::Bases() {
     static std::vector<engine::Ref<BaseController>> bases;
     Level* level = LoadedLevel();
     if (!level) return {};
-    if (level->GetInstanceID() != levelId) {
+    const bool stale = bases.empty() || std::any_of(bases.begin(), bases.end(), [](const auto& b) { return !b; });
+    if (level->GetInstanceID() != levelId || stale) {
         levelId = level->GetInstanceID();
         bases.clear();
         for (BaseController* b : level->gameObject()->GetComponentsInChildren<BaseController>(true)) {
