@@ -64,7 +64,8 @@ void AttractMode::Stop() {
     botFeeding_ = false;
     demo_.reset();
     engine::Log("Attract mode: back to the player's save");
-    if (!engine::Prefs::OpenInDataDir()) engine::LogWarning("Preferences start from defaults this run");
+    if (!engine::Prefs::OpenInDataDir())
+        engine::LogWarning("Preferences start from defaults this run");
     GameManager::ReloadLevel();
 }
 

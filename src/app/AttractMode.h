@@ -36,7 +36,7 @@ private:
     bot::BotSettings settings_;
     std::unique_ptr<bot::AutoPlayer> demo_;
     int observer_ = 0;
-    bool botFeeding_ = false;   // the bot's own touches are not the person's
+    bool botFeeding_ = false;  // the bot's own touches are not the person's
     bool personActed_ = false;
     double idleSince_ = 0.0;
 };

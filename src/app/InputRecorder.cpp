@@ -17,11 +17,10 @@ InputRecorder::InputRecorder() {
             step.action = ScriptAction::Key;
             step.target = std::string(engine::KeyCodeName(note.key));
         } else {
-            step.action = note.phase == engine::TouchPhase::Began   ? ScriptAction::TouchDown
-                          : note.phase == engine::TouchPhase::Moved ? ScriptAction::TouchMove
-                          : note.phase == engine::TouchPhase::Stationary
-                              ? ScriptAction::TouchMove
-                              : ScriptAction::TouchUp;
+            step.action = note.phase == engine::TouchPhase::Began        ? ScriptAction::TouchDown
+                          : note.phase == engine::TouchPhase::Moved      ? ScriptAction::TouchMove
+                          : note.phase == engine::TouchPhase::Stationary ? ScriptAction::TouchMove
+                                                                         : ScriptAction::TouchUp;
             step.finger = note.fingerId;
             step.x = note.position.x;
             step.y = note.position.y;
@@ -30,7 +29,9 @@ InputRecorder::InputRecorder() {
     });
 }
 
-InputRecorder::~InputRecorder() { engine::Input::RemoveFeedObserver(observer_); }
+InputRecorder::~InputRecorder() {
+    engine::Input::RemoveFeedObserver(observer_);
+}
 
 void InputRecorder::NoteTap(const std::string& buttonName) {
     ScriptStep step;
@@ -60,8 +61,9 @@ std::string InputRecorder::ScriptText() const {
                                     : s.action == ScriptAction::TouchMove ? "move"
                                                                           : "up";
                 // Nine digits give every float back exactly.
-                std::snprintf(buf, sizeof buf, "\"touch\": \"%s\", \"x\": %.9g, \"y\": %.9g, \"finger\": %d}",
-                              phase, static_cast<double>(s.x), static_cast<double>(s.y), s.finger);
+                std::snprintf(buf, sizeof buf,
+                              "\"touch\": \"%s\", \"x\": %.9g, \"y\": %.9g, \"finger\": %d}", phase,
+                              static_cast<double>(s.x), static_cast<double>(s.y), s.finger);
                 out += buf;
             }
         }

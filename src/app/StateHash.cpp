@@ -73,7 +73,8 @@ uint64_t GameStateHash(engine::World& world) {
     for (const engine::PrefEntry& e : engine::Prefs::AllEntries()) {
         h.Text(e.key);
         h.Word(e.value.index());
-        if (const int* i = std::get_if<int>(&e.value)) h.Word(static_cast<uint64_t>(static_cast<int64_t>(*i)));
+        if (const int* i = std::get_if<int>(&e.value))
+            h.Word(static_cast<uint64_t>(static_cast<int64_t>(*i)));
         if (const float* f = std::get_if<float>(&e.value)) h.Float(*f);
         if (const std::string* s = std::get_if<std::string>(&e.value)) h.Text(*s);
     }

@@ -2,10 +2,10 @@
 // memory; a touch of the person ends it, the menu comes back and the player's save is as it was.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <sstream>
-#include <cstring>
 
 #include "app/AttractMode.h"
 #include "app/GameHooks.h"
@@ -37,14 +37,16 @@ TEST(AttractMode, TheIdleMenuPlaysADemoAndATouchBringsThePlayersSaveBack) {
         const double now = engine::Time::frameCount() / 60.0;
         if (!attract) {
             saveBefore = engine::Prefs::AllEntries();
-            attract = std::make_unique<app::AttractMode>(app::EngineScriptInput(world), bot::BotSettings{});
+            attract = std::make_unique<app::AttractMode>(app::EngineScriptInput(world),
+                                                         bot::BotSettings{});
         }
         attract->Tick(now);
         if (attract->IsPlaying() && demoAt < 0) {
             demoAt = now;
             demoInMemory = std::strcmp(engine::Prefs::BackendName(), "memory") == 0;
         }
-        if (attract->IsPlaying() && GameManager::CurrentState() == GameStates::Gameplay) demoPlayed = true;
+        if (attract->IsPlaying() && GameManager::CurrentState() == GameStates::Gameplay)
+            demoPlayed = true;
         // Ten seconds into the demo the person touches the screen.
         if (demoAt > 0 && now >= demoAt + 10.0 && now < demoAt + 10.0 + 1.5 / 60.0) {
             engine::Input::Instance()->InjectTouch(0, engine::TouchPhase::Began, 500.f, 900.f);

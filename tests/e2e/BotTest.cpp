@@ -67,8 +67,9 @@ TEST_F(BotE2E, TheBotWinsTheFirstLevelFromAnEmptySaveAndItsRecordingReplaysExact
     EXPECT_NE(botOut.str().find(R"("event":"OnLevelComplete")"), std::string::npos);
 
     if (!kReplayInThisBuild) {
-        std::printf("[ bot ] level 1 won in %lld frames; the replay is compared in the default build\n",
-                    static_cast<long long>(frames));
+        std::printf(
+            "[ bot ] level 1 won in %lld frames; the replay is compared in the default build\n",
+            static_cast<long long>(frames));
         return;
     }
     // The replay: the recording into a fresh save, for as many frames as the bot played.
@@ -88,10 +89,13 @@ TEST_F(BotE2E, TheBotWinsTheFirstLevelFromAnEmptySaveAndItsRecordingReplaysExact
         std::size_t at = 0;
         while (at < a.size() && at < b.size() && a[at] == b[at]) ++at;
         const std::size_t from = a.rfind('\n', at) == std::string::npos ? 0 : a.rfind('\n', at) + 1;
-        FAIL() << "the replay's event log parts from the bot's at byte " << at << ":\n  bot:    "
-               << a.substr(from, a.find('\n', at) - from) << "\n  replay: " << b.substr(from, b.find('\n', at) - from);
+        FAIL() << "the replay's event log parts from the bot's at byte " << at
+               << ":\n  bot:    " << a.substr(from, a.find('\n', at) - from)
+               << "\n  replay: " << b.substr(from, b.find('\n', at) - from);
     }
-    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
-    std::printf("[ bot ] level 1 won in %lld frames (%.0f s of game); bot run and replay took %.1f s\n",
-                static_cast<long long>(frames), static_cast<double>(frames) / 60.0, wall);
+    const double wall =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    std::printf(
+        "[ bot ] level 1 won in %lld frames (%.0f s of game); bot run and replay took %.1f s\n",
+        static_cast<long long>(frames), static_cast<double>(frames) / 60.0, wall);
 }

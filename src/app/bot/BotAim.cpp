@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-
 #include <glm/trigonometric.hpp>
 
 #include "app/bot/BotHands.h"
@@ -30,7 +29,8 @@ float YawTo(const engine::Transform& shaft, const glm::vec3& point) {
 
 }  // namespace
 
-BotAim::BotAim(const BotSettings& settings, BotRandom& random) : settings_(settings), random_(random) {}
+BotAim::BotAim(const BotSettings& settings, BotRandom& random)
+    : settings_(settings), random_(random) {}
 
 void BotAim::Forget() {
     target_ = candidate_ = 0;

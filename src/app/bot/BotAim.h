@@ -27,8 +27,8 @@ public:
 private:
     BotSettings settings_;
     BotRandom& random_;
-    uint64_t target_ = 0;      // instance id of the zombie being aimed at
-    uint64_t candidate_ = 0;   // the nearest one, being reacted to
+    uint64_t target_ = 0;     // instance id of the zombie being aimed at
+    uint64_t candidate_ = 0;  // the nearest one, being reacted to
     double candidateSince_ = 0.0;
     double errorDrawnAt_ = -1.0;
     float errorDegrees_ = 0.f;

@@ -4,10 +4,9 @@
 // recording); the bot never moves the character or presses a button any other way.
 #pragma once
 
-#include <string>
-
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
+#include <string>
 
 #include "app/ScriptPlayer.h"
 

@@ -2,9 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <set>
-
 #include <glm/geometric.hpp>
+#include <set>
 
 #include "app/bot/BotView.h"
 #include "bases/AITurretArea.h"
@@ -47,7 +46,8 @@ constexpr int kEmptyWaveFrames = 600;
 constexpr int kCoinsWorthTheDrone = 3;
 
 engine::Transform* TutorialArrow() {
-    return TutorialPointer::HasInstance() ? TutorialPointer::Instance()->targetPoint.get() : nullptr;
+    return TutorialPointer::HasInstance() ? TutorialPointer::Instance()->targetPoint.get()
+                                          : nullptr;
 }
 
 }  // namespace
@@ -77,7 +77,8 @@ bool BotPlayer::Calm() const {
 
 void BotPlayer::Tick(double now) {
     ++frame_;
-    emptyWaveFrames_ = BotView::InBattle() && BotView::LiveZombies() == 0 ? emptyWaveFrames_ + 1 : 0;
+    emptyWaveFrames_ =
+        BotView::InBattle() && BotView::LiveZombies() == 0 ? emptyWaveFrames_ + 1 : 0;
     hands_.Tick();
     paying_.clear();
     CharacterHandler* player = BotView::Player();
@@ -170,7 +171,8 @@ void BotPlayer::OnFoot(BaseController& base, double) {
             GoTo(base.PlayerStartPoint() ? base.PlayerStartPoint()->position() : Position());
             return;
         }
-        if (main->AmmoCount > 0 || (BotView::PileCount() > 0 && BotView::PileType() == main->StackType)) {
+        if (main->AmmoCount > 0 ||
+            (BotView::PileCount() > 0 && BotView::PileType() == main->StackType)) {
             Do("board the turret");
             Board(*main);
         } else {
@@ -203,9 +205,10 @@ std::optional<BotPlayer::Chore> BotPlayer::NextChore(BaseController& base) const
         std::vector<glm::vec3> coins = BotView::CoinsOnGround(base);
         if (!coins.empty()) {
             const glm::vec3 at = Position();
-            auto nearest = std::min_element(coins.begin(), coins.end(), [&](const glm::vec3& a, const glm::vec3& b) {
-                return BotView::Flat(a, at) < BotView::Flat(b, at);
-            });
+            auto nearest = std::min_element(coins.begin(), coins.end(),
+                                            [&](const glm::vec3& a, const glm::vec3& b) {
+                                                return BotView::Flat(a, at) < BotView::Flat(b, at);
+                                            });
             return Chore{Chore::PickCoins, *nearest, nullptr, {}};
         }
     }
@@ -296,11 +299,13 @@ bool BotPlayer::Supply(BaseController& base, BaseTurret& turret) {
         }
         return false;
     }
-    const bool atFactory = factory && factory->CarrierAIStopPoint &&
-                           BotView::Flat(factory->CarrierAIStopPoint->position(), Position()) < 1.2f;
+    const bool atFactory =
+        factory && factory->CarrierAIStopPoint &&
+        BotView::Flat(factory->CarrierAIStopPoint->position(), Position()) < 1.2f;
     if (pile > lastPile_) factoryWait_ = 0;
     lastPile_ = pile;
-    const bool loading = atFactory && pile < BotView::PileLimit() && factoryWait_ < kFactoryPatienceFrames;
+    const bool loading =
+        atFactory && pile < BotView::PileLimit() && factoryWait_ < kFactoryPatienceFrames;
     if (pile == 0 || loading) {
         if (!factory || !factory->CarrierAIStopPoint) return false;
         if (GoTo(factory->CarrierAIStopPoint->position(), 0.4f)) ++factoryWait_;
@@ -355,10 +360,12 @@ std::optional<glm::vec3> BotPlayer::RepairSpot(BaseController& base) const {
 
 bool BotPlayer::ShouldWakeDrone(BaseController& base) const {
     CoinDroneBase* pad = base.coinDroneBase.get();
-    if (!pad || (pad->status && pad->status->IsDestroyed()) || pad->IsCoinDroneAwake()) return false;
+    if (!pad || (pad->status && pad->status->IsDestroyed()) || pad->IsCoinDroneAwake())
+        return false;
     if (!CoinManager::HasInstance()) return false;
     int lying = 0;
-    for (const auto& c : CoinManager::Instance()->coins) lying += c && c->gameObject()->activeInHierarchy() ? 1 : 0;
+    for (const auto& c : CoinManager::Instance()->coins)
+        lying += c && c->gameObject()->activeInHierarchy() ? 1 : 0;
     return lying >= kCoinsWorthTheDrone;
 }
 
@@ -394,8 +401,10 @@ bool BotPlayer::GoTo(const glm::vec3& point, float near) {
         if (hands_.IsDown() && frame_ >= detourUntil_ && BotView::Flat(at, stuckFrom_) < 0.3f) {
             glm::vec3 d = point - at;
             d.y = 0.f;
-            const glm::vec3 side = glm::normalize(glm::vec3(-d.z, 0.f, d.x) + glm::vec3(1e-4f, 0.f, 0.f));
-            detour_ = at + side * (random_.Signed() >= 0.f ? 2.5f : -2.5f) - glm::normalize(d + glm::vec3(1e-4f)) * 1.f;
+            const glm::vec3 side =
+                glm::normalize(glm::vec3(-d.z, 0.f, d.x) + glm::vec3(1e-4f, 0.f, 0.f));
+            detour_ = at + side * (random_.Signed() >= 0.f ? 2.5f : -2.5f) -
+                      glm::normalize(d + glm::vec3(1e-4f)) * 1.f;
             detourUntil_ = frame_ + 40;
         }
         stuckFrom_ = at;

@@ -17,11 +17,10 @@
 // The bot reads the game to decide and acts only through BotHands.
 #pragma once
 
+#include <glm/vec3.hpp>
 #include <map>
 #include <optional>
 #include <string>
-
-#include <glm/vec3.hpp>
 
 #include "app/bot/BotAim.h"
 #include "app/bot/BotHands.h"
@@ -92,16 +91,16 @@ private:
     int leaveRetryAt_ = 0;
     int waveRetryAt_ = 0;
     int panelSettle_ = 0;
-    int deskRestUntil_ = 0;        // after a panel is put away, no desk for a while
+    int deskRestUntil_ = 0;  // after a panel is put away, no desk for a while
     int stuckCheckAt_ = 0;
     glm::vec3 stuckFrom_{0.f};
     int detourUntil_ = 0;
     glm::vec3 detour_{0.f};
-    int waitingForWave_ = 0;       // frames spent mounted with no wave button
-    int factoryWait_ = 0;          // frames at a factory without a new box
+    int waitingForWave_ = 0;  // frames spent mounted with no wave button
+    int factoryWait_ = 0;     // frames at a factory without a new box
     int lastPile_ = 0;
     int emptyWaveFrames_ = 0;
-    std::string standingFor_;      // the pad stood on, and since when, with how many coins
+    std::string standingFor_;  // the pad stood on, and since when, with how many coins
     int standingSince_ = 0;
     double coinsOnArrival_ = 0.0;
     std::map<std::string, int> shunUntil_;  // items passed over until that frame

@@ -34,7 +34,8 @@ void BotReport::Observe(double now, double wall, const std::string& paying) {
     const int stateNo = static_cast<int>(state);
     const bool entered = stateNo != lastState_;
     lastState_ = stateNo;
-    if (state == GameStates::Gameplay || state == GameStates::GameOver || state == GameStates::LevelCompleted) {
+    if (state == GameStates::Gameplay || state == GameStates::GameOver ||
+        state == GameStates::LevelCompleted) {
         if (!open_ && state != GameStates::Gameplay) return;
     } else {
         hadCoins_ = CurrencyManager::HasInstance();
@@ -65,7 +66,8 @@ void BotReport::Observe(double now, double wall, const std::string& paying) {
     std::set<uint64_t> up;
     if (EnemyManager::HasInstance()) {
         for (const auto& e : EnemyManager::Instance()->aliveEnemies) {
-            if (e && e->CurrentState() != EnemyController::States::Die) up.insert(e->GetInstanceID());
+            if (e && e->CurrentState() != EnemyController::States::Die)
+                up.insert(e->GetInstanceID());
         }
     }
     Level* levelNow = BotView::LoadedLevel();
@@ -82,7 +84,8 @@ void BotReport::Observe(double now, double wall, const std::string& paying) {
             basesDown_.clear();
         }
         for (BaseController* b : BotView::Bases()) {
-            if (b->IsDestroyed() && basesDown_.insert(b->GetInstanceID()).second && !fresh) ++rec.basesLost;
+            if (b->IsDestroyed() && basesDown_.insert(b->GetInstanceID()).second && !fresh)
+                ++rec.basesLost;
         }
     }
 
@@ -110,7 +113,9 @@ double Spent(const LevelRecord& r) {
     return total;
 }
 
-double Fps(const LevelRecord& r) { return r.wallSeconds > 0 ? static_cast<double>(r.frames) / r.wallSeconds : 0.0; }
+double Fps(const LevelRecord& r) {
+    return r.wallSeconds > 0 ? static_cast<double>(r.frames) / r.wallSeconds : 0.0;
+}
 
 }  // namespace
 
@@ -118,7 +123,8 @@ std::string BotReport::Json() const {
     std::string out = "{\"levels\": [\n";
     for (std::size_t i = 0; i < levels_.size(); ++i) {
         const LevelRecord& r = levels_[i];
-        out += "  {\"level\": " + std::to_string(r.level + 1) + ", \"won\": " + (r.won ? "true" : "false") +
+        out += "  {\"level\": " + std::to_string(r.level + 1) +
+               ", \"won\": " + (r.won ? "true" : "false") +
                ", \"wavesCleared\": " + std::to_string(r.wavesCleared) +
                ", \"zombiesKilled\": " + std::to_string(r.zombiesKilled) +
                ", \"coinsEarned\": " + Number(r.coinsEarned) + ", \"coinsSpent\": {";
@@ -127,8 +133,10 @@ std::string BotReport::Json() const {
             out += (first ? "" : ", ") + engine::JsonQuote(item) + ": " + Number(coins);
             first = false;
         }
-        out += "}, \"basesLost\": " + std::to_string(r.basesLost) + ", \"deaths\": " + std::to_string(r.deaths) +
-               ", \"gameSeconds\": " + Number(r.gameSeconds) + ", \"wallSeconds\": " + Number(r.wallSeconds, 2) +
+        out += "}, \"basesLost\": " + std::to_string(r.basesLost) +
+               ", \"deaths\": " + std::to_string(r.deaths) +
+               ", \"gameSeconds\": " + Number(r.gameSeconds) +
+               ", \"wallSeconds\": " + Number(r.wallSeconds, 2) +
                ", \"framesPerSecond\": " + Number(Fps(r), 0) + "}";
         out += i + 1 < levels_.size() ? ",\n" : "\n";
     }
@@ -138,7 +146,8 @@ std::string BotReport::Json() const {
 
 std::string BotReport::Markdown() const {
     std::string out =
-        "| level | won | game time | waves | zombies | coins earned | coins spent | spent on | bases lost | deaths | frames/s |\n"
+        "| level | won | game time | waves | zombies | coins earned | coins spent | spent on | "
+        "bases lost | deaths | frames/s |\n"
         "|---|---|---|---|---|---|---|---|---|---|---|\n";
     for (const LevelRecord& r : levels_) {
         std::string items;
@@ -149,10 +158,11 @@ std::string BotReport::Markdown() const {
         const int seconds = static_cast<int>(r.gameSeconds) % 60;
         char time[16];
         std::snprintf(time, sizeof time, "%d:%02d", minutes, seconds);
-        out += "| " + std::to_string(r.level + 1) + " | " + (r.won ? "yes" : "no") + " | " + time + " | " +
-               std::to_string(r.wavesCleared) + " | " + std::to_string(r.zombiesKilled) + " | " +
-               Number(r.coinsEarned, 0) + " | " + Number(Spent(r), 0) + " | " + items + " | " +
-               std::to_string(r.basesLost) + " | " + std::to_string(r.deaths) + " | " + Number(Fps(r), 0) + " |\n";
+        out += "| " + std::to_string(r.level + 1) + " | " + (r.won ? "yes" : "no") + " | " + time +
+               " | " + std::to_string(r.wavesCleared) + " | " + std::to_string(r.zombiesKilled) +
+               " | " + Number(r.coinsEarned, 0) + " | " + Number(Spent(r), 0) + " | " + items +
+               " | " + std::to_string(r.basesLost) + " | " + std::to_string(r.deaths) + " | " +
+               Number(Fps(r), 0) + " |\n";
     }
     return out;
 }

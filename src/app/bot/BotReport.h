@@ -39,7 +39,7 @@ public:
 private:
     LevelRecord& Current(double now, double wall);
     std::vector<LevelRecord> levels_;
-    bool open_ = false;        // the last record is of the level being played
+    bool open_ = false;  // the last record is of the level being played
     double levelStart_ = 0.0, wallStart_ = 0.0;
     int64_t frameStart_ = 0, frames_ = 0;
     bool hadCoins_ = false;

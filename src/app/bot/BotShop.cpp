@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "app/bot/BotView.h"
 #include "bases/AICarrierArea.h"
 #include "bases/AITurretArea.h"
 #include "bases/BaseController.h"
@@ -14,23 +15,26 @@
 #include "economy/PermaUpgradeManager.h"
 #include "economy/PlayerUpgradeDesk.h"
 #include "enemies/NukeBaseController.h"
-#include "game/session/SaveData.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
-#include "app/bot/BotView.h"
+#include "game/session/SaveData.h"
 
 namespace bot {
 namespace {
 
 int CapOf(UpgradeType type) {
     switch (type) {
-        case UpgradeType::PlayerCapacity: return BotShop::kCapacityCap;
-        case UpgradeType::PlayerSpeed: return BotShop::kSpeedCap;
+        case UpgradeType::PlayerCapacity:
+            return BotShop::kCapacityCap;
+        case UpgradeType::PlayerSpeed:
+            return BotShop::kSpeedCap;
         // Income pays for itself within a level; one more level of it per level played keeps
         // the coins coming as the strike's price climbs.
-        case UpgradeType::PlayerIncome: return BotShop::kIncomeCap + SaveData::CurrentLevel();
-        default: return BotShop::kBaseUpgradeCap;
+        case UpgradeType::PlayerIncome:
+            return BotShop::kIncomeCap + SaveData::CurrentLevel();
+        default:
+            return BotShop::kBaseUpgradeCap;
     }
 }
 
@@ -45,27 +49,37 @@ std::optional<double> UpgradePrice(UpgradeType type, double coins) {
     return price;
 }
 
-bool Standing(const BuildingStatus* status) { return !status || !status->IsDestroyed(); }
+bool Standing(const BuildingStatus* status) {
+    return !status || !status->IsDestroyed();
+}
 
 }  // namespace
 
 std::string BotShop::ButtonName(UpgradeType type) {
     switch (type) {
-        case UpgradeType::PlayerSpeed: return "ButtonSpeed";
-        case UpgradeType::PlayerCapacity: return "ButtonCapacity";
-        case UpgradeType::PlayerIncome: return "ButtonIncome";
-        case UpgradeType::GunSpeed: return "ButtonGunSpeed";
-        case UpgradeType::GunPower: return "ButtonGunPower";
-        case UpgradeType::WallHealth: return "ButtonWallHealth";
+        case UpgradeType::PlayerSpeed:
+            return "ButtonSpeed";
+        case UpgradeType::PlayerCapacity:
+            return "ButtonCapacity";
+        case UpgradeType::PlayerIncome:
+            return "ButtonIncome";
+        case UpgradeType::GunSpeed:
+            return "ButtonGunSpeed";
+        case UpgradeType::GunPower:
+            return "ButtonGunPower";
+        case UpgradeType::WallHealth:
+            return "ButtonWallHealth";
     }
     return {};
 }
 
-std::string BotShop::ItemName(UpgradeType type) { return std::string("upgrade ") + ToString(type); }
+std::string BotShop::ItemName(UpgradeType type) {
+    return std::string("upgrade ") + ToString(type);
+}
 
 std::optional<UpgradeType> BotShop::UpgradeToBuy(bool baseDesk, double coins) {
-    static constexpr std::array<UpgradeType, 3> kBase = {UpgradeType::GunPower, UpgradeType::GunSpeed,
-                                                          UpgradeType::WallHealth};
+    static constexpr std::array<UpgradeType, 3> kBase = {
+        UpgradeType::GunPower, UpgradeType::GunSpeed, UpgradeType::WallHealth};
     static constexpr std::array<UpgradeType, 3> kPlayer = {
         UpgradeType::PlayerCapacity, UpgradeType::PlayerSpeed, UpgradeType::PlayerIncome};
     std::optional<UpgradeType> best;
@@ -88,19 +102,21 @@ int BotShop::WarDronesOwned() {
     return n;
 }
 
-std::optional<Purchase> BotShop::Next(BaseController& base, double coins, const std::set<std::string>& skipped) {
+std::optional<Purchase> BotShop::Next(BaseController& base, double coins,
+                                      const std::set<std::string>& skipped) {
     engine::GameObject* yard = base.gameObject();
     auto open = [&](const std::string& item) { return skipped.count(item) == 0; };
     if (AICarrierArea* area = base.aiCarrierArea.get();
         area && area->aiList.empty() && Standing(area->status.get()) && area->isBuyable &&
         area->RemainingAmount() <= coins && open("carrier")) {
-        return Purchase{BuyKind::Carrier, area->transform()->position(), area->RemainingAmount(), "carrier"};
+        return Purchase{BuyKind::Carrier, area->transform()->position(), area->RemainingAmount(),
+                        "carrier"};
     }
     if (AITurretArea* area = base.aiTurretArea.get();
         area && !area->IsOpened() && !area->isDestroyed && area->RemainingAmount() <= coins &&
         open("helper turret")) {
-        return Purchase{BuyKind::HelperTurret, area->transform()->position(), area->RemainingAmount(),
-                        "helper turret"};
+        return Purchase{BuyKind::HelperTurret, area->transform()->position(),
+                        area->RemainingAmount(), "helper turret"};
     }
     // Upgrades: the cheaper desk's cheapest first.
     std::optional<Purchase> desk;
@@ -108,12 +124,13 @@ std::optional<Purchase> BotShop::Next(BaseController& base, double coins, const 
         auto type = UpgradeToBuy(baseDesk, coins);
         if (!type) continue;
         const double price = UpgradePrice(*type, coins).value_or(0.0);
-        UpgradeDesk* d = baseDesk ? static_cast<UpgradeDesk*>(yard->GetComponentInChildren<BaseUpgradeDesk>())
-                                  : static_cast<UpgradeDesk*>(yard->GetComponentInChildren<PlayerUpgradeDesk>());
+        UpgradeDesk* d =
+            baseDesk ? static_cast<UpgradeDesk*>(yard->GetComponentInChildren<BaseUpgradeDesk>())
+                     : static_cast<UpgradeDesk*>(yard->GetComponentInChildren<PlayerUpgradeDesk>());
         if (!d || !Standing(d->status.get()) || !open(ItemName(*type))) continue;
         if (!desk || price < desk->price) {
-            desk = Purchase{baseDesk ? BuyKind::BaseDesk : BuyKind::PlayerDesk, d->transform()->position(),
-                            price, ItemName(*type)};
+            desk = Purchase{baseDesk ? BuyKind::BaseDesk : BuyKind::PlayerDesk,
+                            d->transform()->position(), price, ItemName(*type)};
         }
     }
     if (desk) return desk;
@@ -121,16 +138,17 @@ std::optional<Purchase> BotShop::Next(BaseController& base, double coins, const 
         for (WarDroneBase* pad : yard->GetComponentsInChildren<WarDroneBase>()) {
             // A pad sells one drone; after the sale its trigger is off.
             const bool selling = pad->collider && pad->collider->enabled();
-            if (selling && Standing(pad->status.get()) && pad->isUsable && pad->remainingAmount() <= coins &&
-                open("war drone")) {
-                return Purchase{BuyKind::WarDrone, pad->transform()->position(), pad->remainingAmount(),
-                                "war drone"};
+            if (selling && Standing(pad->status.get()) && pad->isUsable &&
+                pad->remainingAmount() <= coins && open("war drone")) {
+                return Purchase{BuyKind::WarDrone, pad->transform()->position(),
+                                pad->remainingAmount(), "war drone"};
             }
         }
     }
     if (auto* nuke = yard->GetComponentInChildren<NukeBaseController>();
         nuke && nuke->TakesPayments() && nuke->remainingAmount() <= coins && open("strike")) {
-        return Purchase{BuyKind::Strike, nuke->transform()->position(), nuke->remainingAmount(), "strike"};
+        return Purchase{BuyKind::Strike, nuke->transform()->position(), nuke->remainingAmount(),
+                        "strike"};
     }
     return std::nullopt;
 }

@@ -11,11 +11,10 @@
 // for a minute (BotPlayer), so a broken pad cannot hold the bot.
 #pragma once
 
+#include <glm/vec3.hpp>
 #include <optional>
 #include <set>
 #include <string>
-
-#include <glm/vec3.hpp>
 
 #include "economy/UpgradeTypes.h"
 #include "game/SharedTypes.h"

@@ -1,7 +1,6 @@
 #include "app/bot/BotView.h"
 
 #include <algorithm>
-
 #include <glm/geometric.hpp>
 
 #include "bases/AmmoFactory.h"
@@ -29,7 +28,9 @@
 
 namespace bot {
 
-GameStates BotView::State() { return GameManager::CurrentState(); }
+GameStates BotView::State() {
+    return GameManager::CurrentState();
+}
 
 CharacterHandler* BotView::Player() {
     return GameManager::HasInstance() ? GameManager::Instance()->Player.get() : nullptr;
@@ -63,10 +64,13 @@ std::vector<BaseController*> BotView::Bases() {
     static std::vector<engine::Ref<BaseController>> bases;
     Level* level = LoadedLevel();
     if (!level) return {};
-    if (level->GetInstanceID() != levelId) {
+    const bool stale =
+        bases.empty() || std::any_of(bases.begin(), bases.end(), [](const auto& b) { return !b; });
+    if (level->GetInstanceID() != levelId || stale) {
         levelId = level->GetInstanceID();
         bases.clear();
-        for (BaseController* b : level->gameObject()->GetComponentsInChildren<BaseController>(true)) {
+        for (BaseController* b :
+             level->gameObject()->GetComponentsInChildren<BaseController>(true)) {
             bases.emplace_back(b);
         }
     }
@@ -165,7 +169,8 @@ std::vector<glm::vec3> BotView::CoinsOnGround(BaseController& base) {
     if (!CoinManager::HasInstance()) return out;
     const glm::vec3 centre = base.transform()->position();
     for (const auto& c : CoinManager::Instance()->coins) {
-        if (!c || !c->gameObject()->activeInHierarchy() || c->IsTargeted() || c->IsFlyingToDrone()) {
+        if (!c || !c->gameObject()->activeInHierarchy() || c->IsTargeted() ||
+            c->IsFlyingToDrone()) {
             continue;
         }
         const glm::vec3 p = c->transform()->position();
@@ -183,11 +188,17 @@ bool BotView::PlayerPanelShown() {
     return PlayerUpgradePanel::HasInstance() && PlayerUpgradePanel::Instance()->IsShown();
 }
 
-bool BotView::AnyPanelShown() { return BasePanelShown() || PlayerPanelShown(); }
+bool BotView::AnyPanelShown() {
+    return BasePanelShown() || PlayerPanelShown();
+}
 
-bool BotView::TutorialFinished() { return TutorialManager::IsTutorialFinished(); }
+bool BotView::TutorialFinished() {
+    return TutorialManager::IsTutorialFinished();
+}
 
-TutorialStates BotView::TutorialStep() { return TutorialManager::CurrentState(); }
+TutorialStates BotView::TutorialStep() {
+    return TutorialManager::CurrentState();
+}
 
 float BotView::Flat(const glm::vec3& a, const glm::vec3& b) {
     return glm::length(glm::vec2(a.x - b.x, a.z - b.z));
