@@ -2,7 +2,9 @@
 # Lastwall set-up and launcher.
 #   ./run.sh            install what is missing, build, start the game
 #   ./run.sh test       the same set-up, then build and run every test (default and asan)
-#   ./run.sh bench      build the release preset and run the benchmarks
+#   ./run.sh bench      install the benchmarks' packages too, build the release preset and run
+#                       every benchmark pinned to one core with repetitions (further arguments
+#                       go to each benchmark binary, e.g. --benchmark_filter=Battle)
 # Any further arguments after `./run.sh` (or `./run.sh play`) go to the game.
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -10,8 +12,9 @@ ROOT=$(pwd)
 JOBS=$(nproc 2>/dev/null || echo 2)
 
 install_packages() {
+    local list=${1:-$ROOT/scripts/debian-packages.txt}
     local wanted missing=()
-    wanted=$(grep -v -E '^\s*(#|$)' "$ROOT/scripts/debian-packages.txt")
+    wanted=$(grep -v -E '^\s*(#|$)' "$list")
     for p in $wanted; do
         if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
             missing+=("$p")
@@ -41,9 +44,22 @@ case "$cmd" in
         ctest --preset asan -j "$JOBS"
         ;;
     bench)
+        # One core (BENCH_CPU, default the last), BENCH_REPS repetitions of each benchmark
+        # (medians and spread in the output), the load average before and after each binary.
+        shift
         install_packages
+        install_packages "$ROOT/scripts/bench-packages.txt"
         build release
-        for b in "$ROOT"/build/release/bench/bench_*; do [ -x "$b" ] && "$b"; done
+        cpu=${BENCH_CPU:-$((JOBS - 1))}
+        reps=${BENCH_REPS:-5}
+        echo "run.sh bench: $(nproc) cpus, pinned to cpu $cpu, $reps repetitions; $(uname -r)"
+        for b in "$ROOT"/build/release/bench/bench_*; do
+            [ -x "$b" ] || continue
+            echo "== $(basename "$b"): load average $(cut -d' ' -f1-3 /proc/loadavg)"
+            taskset -c "$cpu" "$b" --benchmark_repetitions="$reps" \
+                --benchmark_report_aggregates_only=true "$@"
+            echo "== $(basename "$b") done: load average $(cut -d' ' -f1-3 /proc/loadavg)"
+        done
         ;;
     play | *)
         [ "$cmd" = play ] && shift || true
