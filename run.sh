@@ -3,7 +3,9 @@
 #   ./run.sh            install what is missing, build, start the game
 #   ./run.sh test       the same set-up, then build and run every test (default and asan),
 #                       and check that a recorded bot run replays alike in both builds
-#   ./run.sh bench      build the release preset and run the benchmarks
+#   ./run.sh bench      install the benchmarks' packages too, build the release preset and run
+#                       every benchmark pinned to one core with repetitions (further arguments
+#                       go to each benchmark binary, e.g. --benchmark_filter=Battle)
 #   ./run.sh format     format every C++ file with the root .clang-format
 #   ./run.sh docs       draw docs/layers.png (the folders and their includes) again
 # Any further arguments after `./run.sh` (or `./run.sh play`) go to the game.
@@ -72,9 +74,22 @@ case "$cmd" in
         "$ROOT/scripts/replay-across-builds.sh"
         ;;
     bench)
+        # One core (BENCH_CPU, default the last), BENCH_REPS repetitions of each benchmark
+        # (medians and spread in the output), the load average before and after each binary.
+        shift
         install_packages
+        install_packages "$ROOT/scripts/bench-packages.txt"
         build release
-        for b in "$ROOT"/build/release/bench/bench_*; do [ -x "$b" ] && "$b"; done
+        cpu=${BENCH_CPU:-$((JOBS - 1))}
+        reps=${BENCH_REPS:-5}
+        echo "run.sh bench: $(nproc) cpus, pinned to cpu $cpu, $reps repetitions; $(uname -r)"
+        for b in "$ROOT"/build/release/bench/bench_*; do
+            [ -x "$b" ] || continue
+            echo "== $(basename "$b"): load average $(cut -d' ' -f1-3 /proc/loadavg)"
+            taskset -c "$cpu" "$b" --benchmark_repetitions="$reps" \
+                --benchmark_report_aggregates_only=true "$@"
+            echo "== $(basename "$b") done: load average $(cut -d' ' -f1-3 /proc/loadavg)"
+        done
         ;;
     play | *)
         [ "$cmd" = play ] && shift || true

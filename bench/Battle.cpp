@@ -68,11 +68,23 @@ void BM_BattleFrame(benchmark::State& state) {
         ++frames;
     }
     state.counters["allocs/frame"] = frames ? static_cast<double>(allocs) / frames : 0.0;
+    state.counters["zombies"] = count;
+    // Seconds per zombie per frame (shown in the unit the table uses: 1e-6 = 1 us).
+    state.counters["per_zombie"] = benchmark::Counter(
+        static_cast<double>(count) * static_cast<double>(state.iterations()),
+        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     int attacking = 0;
     for (auto* e : zombies) attacking += e->korvelStateMachine.CurrentState() ==
                                          EnemyController::States::Attack;
     state.counters["attacking"] = attacking;
 }
-BENCHMARK(BM_BattleFrame)->Arg(100)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BattleFrame)
+    ->Arg(100)
+    ->Arg(500)
+    ->Arg(1000)
+    ->Arg(2000)
+    ->Arg(5000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "engine/physics/SphereCollider.h"
 #include "engine/scene/World.h"
 #include "support/AllocCounter.h"
+#include "support/CrowdAtWall.h"
 
 using namespace engine;
 
@@ -31,15 +32,30 @@ public:
 
 void BM_PhysicsStepCrowdAtWall(benchmark::State& state) {
     SetLogToStderr(false);
+    bench::EngineCrowd<Sensor> crowd(static_cast<int>(state.range(0)),
+                                     static_cast<float>(state.range(1)) / 100.f);
+    for (int i = 0; i < 100; ++i) crowd.Step(i);  // the crowd settles against the wall
+    int frame = 0;
+    uint64_t allocsBefore = bench::AllocationCount();
+    for (auto _ : state) benchmark::DoNotOptimize(crowd.Step(frame++));
+    uint64_t allocs = bench::AllocationCount() - allocsBefore;
+    state.counters["allocs/step"] =
+        benchmark::Counter(static_cast<double>(allocs) / static_cast<double>(state.iterations()));
+    state.counters["triggerContacts"] = static_cast<double>(crowd.physics.triggerContactCount());
+    state.counters["messages"] = static_cast<double>(Sensor::messages);
+}
+// The aim of a turret's shot: the nearest hit of one ray into the crowd of the step above,
+// settled against the wall. The rays start 30 m out and cross the crowd at a spread of points
+// and angles (most hit the first zombie in their way; some miss between them). Triggers are
+// left out, as a shot's cast does.
+void BM_RaycastNearestInCrowd(benchmark::State& state) {
+    SetLogToStderr(false);
     const int count = static_cast<int>(state.range(0));
     World world;
     PhysicsWorld& physics = world.Service<PhysicsWorld>();
-    physics.SetCellSize(static_cast<float>(state.range(1)) / 100.f);
-    // The wall: 60 m long, 1 m thick, its face at z = 0.
     GameObject* wall = world.CreateGameObject("Wall");
     wall->transform()->SetPosition({0, 1, 0.5f});
     wall->AddComponent<BoxCollider>()->SetSize({60, 2, 1});
-    wall->AddComponent<SphereCollider>()->SetIsTrigger(true);  // the wall's attack sensor
     std::vector<Rigidbody*> bodies;
     for (int i = 0; i < count; ++i) {
         GameObject* z = world.CreateGameObject("Zombie");
@@ -53,35 +69,38 @@ void BM_PhysicsStepCrowdAtWall(benchmark::State& state) {
         sensor->SetIsTrigger(true);
         sensor->SetRadius(0.5f);
         sensor->SetCenter({0, 0.9f, 0});
-        z->AddComponent<Sensor>();
         auto* rb = z->AddComponent<Rigidbody>();
         rb->SetConstraints(RigidbodyConstraints::FreezePositionY |
                            RigidbodyConstraints::FreezeRotation);
         bodies.push_back(rb);
     }
-    std::array<RaycastHit, 100> hits;
-    auto step = [&](int frame) {
-        for (Rigidbody* rb : bodies) rb->SetVelocity({0, 0, 4});  // run at the wall
+    for (int i = 0; i < 100; ++i) {
+        for (Rigidbody* rb : bodies) rb->SetVelocity({0, 0, 4});
         physics.Step(0.02f);
-        // Turret bullets: short rays across the crowd.
-        for (int r = 0; r < 100; ++r) {
-            float x = static_cast<float>((r * 7 + frame) % 60) - 30.f;
-            Ray ray({x, 1.f, -30.f}, {0.02f * static_cast<float>(r % 5), 0, 1});
-            benchmark::DoNotOptimize(physics.RaycastNonAlloc(ray, hits, 40.f, Physics::AllLayers,
-                                                             QueryTriggerInteraction::UseGlobal));
-        }
-    };
-    for (int i = 0; i < 100; ++i) step(i);  // the crowd settles against the wall; buffers grow
-    int frame = 0;
-    uint64_t allocsBefore = bench::AllocationCount();
-    for (auto _ : state) step(frame++);
-    uint64_t allocs = bench::AllocationCount() - allocsBefore;
-    state.counters["allocs/step"] =
-        benchmark::Counter(static_cast<double>(allocs) / static_cast<double>(state.iterations()));
-    state.counters["triggerContacts"] = static_cast<double>(physics.triggerContactCount());
-    state.counters["messages"] = static_cast<double>(Sensor::messages);
-    benchmark::DoNotOptimize(wall);
+    }
+    std::array<Ray, 64> rays;
+    for (std::size_t r = 0; r < rays.size(); ++r) {
+        const float x = static_cast<float>(r % 16) * 2.3f - 18.f;
+        const float dx = 0.05f * static_cast<float>(static_cast<int>(r % 5) - 2);
+        rays[r] = Ray({x, 1.f, -60.f}, glm::normalize(glm::vec3(dx, 0.f, 1.f)));
+    }
+    std::size_t next = 0;
+    int hits = 0;
+    const uint64_t allocsBefore = bench::AllocationCount();
+    for (auto _ : state) {
+        RaycastHit hit;
+        hits += physics.Raycast(rays[next++ % rays.size()], hit, 100.f, Physics::AllLayers,
+                                QueryTriggerInteraction::Ignore);
+        benchmark::DoNotOptimize(hit);
+    }
+    state.counters["allocs/ray"] = benchmark::Counter(
+        static_cast<double>(bench::AllocationCount() - allocsBefore) /
+        static_cast<double>(state.iterations()));
+    state.counters["hit_share"] =
+        static_cast<double>(hits) / static_cast<double>(state.iterations());
 }
+BENCHMARK(BM_RaycastNearestInCrowd)->Arg(1000)->Unit(benchmark::kNanosecond);
+
 // Arguments: bodies, cell size in centimetres.
 BENCHMARK(BM_PhysicsStepCrowdAtWall)
     ->ArgNames({"bodies", "cell_cm"})

@@ -85,8 +85,13 @@ void Animator::WarnOnce(const std::string& key, const std::string& text) const {
 
 // --- parameters -------------------------------------------------------------------------
 
-int Animator::Check(int index, std::string_view shown, AnimatorParameterType type,
+int Animator::Check(int index, std::string_view name, int id, AnimatorParameterType type,
                     const char* op) const {
+    if (index >= 0 && controller_->parameters()[static_cast<std::size_t>(index)].type == type) {
+        EnsureValues();
+        return index;  // the usual case: no text made
+    }
+    const std::string shown = name.data() ? Quoted(name) : IdText(id);
     if (index < 0) {
         WarnOnce("?" + std::string(shown),
                  Describe() + ": no parameter " + std::string(shown) + " (" + op + " ignored)");
@@ -109,7 +114,8 @@ int Animator::Resolve(std::string_view name, AnimatorParameterType type, const c
         WarnOnce("nocontroller", Describe() + " has no controller (" + op + " ignored)");
         return -1;
     }
-    return Check(controller_->FindParameter(name), Quoted(name), type, op);
+    return Check(controller_->FindParameter(name), name.data() ? name : std::string_view(""), 0,
+                 type, op);
 }
 
 int Animator::Resolve(int id, AnimatorParameterType type, const char* op) const {
@@ -117,7 +123,7 @@ int Animator::Resolve(int id, AnimatorParameterType type, const char* op) const 
         WarnOnce("nocontroller", Describe() + " has no controller (" + op + " ignored)");
         return -1;
     }
-    return Check(controller_->FindParameterByHash(id), IdText(id), type, op);
+    return Check(controller_->FindParameterByHash(id), std::string_view(), id, type, op);
 }
 
 #define LW_ANIMATOR_ACCESSORS(Key)                                                  \
@@ -417,12 +423,21 @@ bool Animator::FireEvents(int state, float t0, float t1) {
 }
 
 void Animator::RunIkPass() {
+    // Most objects have no receiver: that is remembered until their components change, so
+    // the step does not type-test every component of every animated object.
+    const GameObject* go = gameObject();
+    if (transient_.ikChecked && transient_.ikVersion == go->componentsVersion() &&
+        !transient_.ikAny) {
+        return;
+    }
+    transient_.ikChecked = true;
+    transient_.ikVersion = go->componentsVersion();
     // A snapshot, as for events; on the stack for ordinary objects (this runs every step).
     constexpr std::size_t kInline = 8;
     std::array<Ref<Component>, kInline> inlineReceivers;
     std::vector<Ref<Component>> manyReceivers;
     std::size_t count = 0;
-    for (const auto& c : gameObject()->components()) {
+    for (const auto& c : go->components()) {
         if (!dynamic_cast<IkPassReceiver*>(c.get())) continue;
         if (count < kInline) {
             inlineReceivers[count] = c.get();
@@ -434,6 +449,7 @@ void Animator::RunIkPass() {
         }
         ++count;
     }
+    transient_.ikAny = count > 0;
     if (count == 0) return;
     const std::span<Ref<Component>> receivers =
         count <= kInline ? std::span<Ref<Component>>(inlineReceivers.data(), count)
@@ -516,18 +532,21 @@ void Animator::Step(float dt) {
 }
 
 void Animator::RefreshPose() {
-    pose_.layers.clear();
     const AnimatorState* s = StateAt(current_.state);
     if (!s) {
+        pose_.layers.clear();
         pose_.state.clear();
         pose_.normalizedTime = pose_.phase = 0.f;
         return;
     }
     const float progress = transitionProgress();
-    auto add = [this](const Playback& p, float weight) {
+    // The layers are rewritten in place: their names are copied only when the state changed.
+    pose_.layers.resize(next_.state >= 0 ? 2 : 1);
+    std::size_t layer = 0;
+    auto add = [this, &layer](const Playback& p, float weight) {
         const AnimatorState* st = StateAt(p.state);
-        PoseLayer l;
-        l.state = st->name;
+        PoseLayer& l = pose_.layers[layer++];
+        if (l.state != st->name) l.state = st->name;
         l.stateIndex = p.state;
         l.normalizedTime = p.time;
         l.phase = st->clip.loop ? p.time - std::floor(p.time) : std::clamp(p.time, 0.f, 1.f);
@@ -537,11 +556,10 @@ void Animator::RefreshPose() {
         l.speed = EffectiveSpeed(p.state);
         l.loop = st->clip.loop;
         l.mirror = ParamBool(st->mirrorParameter);
-        pose_.layers.push_back(std::move(l));
     };
     add(current_, next_.state >= 0 ? 1.f - progress : 1.f);
     if (next_.state >= 0) add(next_, progress);
-    pose_.state = pose_.layers.front().state;
+    if (pose_.state != pose_.layers.front().state) pose_.state = pose_.layers.front().state;
     pose_.normalizedTime = pose_.layers.front().normalizedTime;
     pose_.phase = pose_.layers.front().phase;
 }

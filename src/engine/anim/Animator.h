@@ -146,6 +146,10 @@ private:
     struct Transient {
         const AnimationEvent* currentEvent = nullptr;
         bool wasDisabled = false;
+        // What the IK pass found on the object at its components' version ikVersion.
+        bool ikChecked = false;
+        bool ikAny = false;
+        uint32_t ikVersion = 0;
         Transient() = default;
         Transient(const Transient&) {}
         Transient& operator=(const Transient&) { return *this; }
@@ -160,7 +164,10 @@ private:
     void EnsureValues() const;
     int Resolve(std::string_view name, AnimatorParameterType type, const char* op) const;
     int Resolve(int id, AnimatorParameterType type, const char* op) const;
-    int Check(int index, std::string_view shown, AnimatorParameterType type, const char* op) const;
+    // The parameter at `index` if it is of `type`, else -1 with a warning that names it by
+    // `name` (when it has data) or by `id`.
+    int Check(int index, std::string_view name, int id, AnimatorParameterType type,
+              const char* op) const;
     void WarnOnce(const std::string& key, const std::string& text) const;
     float ParamFloat(const std::string& name, float fallback) const;
     bool ParamBool(const std::string& name) const;

@@ -877,8 +877,7 @@ bool NeverListens(const Component* c) {
 
 // The kept listeners of `go` for the collider of `proxy`, refilled if its components changed;
 // null when they do not fit (or the collider is not registered).
-const PhysicsWorld::Listeners* PhysicsWorld::ListenersOf(GameObject* go, int proxy,
-                                                         bool bodySide) {
+PhysicsWorld::Listeners* PhysicsWorld::ListenersOf(GameObject* go, int proxy, bool bodySide) {
     if (proxy < 0) return nullptr;
     MessageTargets& t = targets_[static_cast<std::size_t>(proxy)];
     Listeners& l = bodySide ? t.body : t.own;
@@ -902,6 +901,7 @@ void PhysicsWorld::FillListeners(Listeners& l, const GameObject& go) {
         }
         l.index[l.count] = static_cast<uint8_t>(i);
         l.component[l.count] = comps[i].get();
+        l.quiet[l.count] = 0;
         ++l.count;
     }
 }
@@ -929,14 +929,24 @@ void PhysicsWorld::SendTo(GameObject* go, Collider& other, Message kind, int pro
         return g && otherRef ? g : nullptr;
     };
     std::size_t next = 0;  // where a walk of the live list goes on
-    if (const Listeners* l = ListenersOf(go, proxy, bodySide)) {
+    if (Listeners* l = ListenersOf(go, proxy, bodySide)) {
         const uint32_t layout = layoutVersion_;
         const uint32_t version = l->version;
         const int count = l->count;
+        const auto bit = static_cast<uint8_t>(1u << static_cast<unsigned>(kind));
         bool changed = false;
         for (int n = 0; n < count && !changed; ++n) {
-            next = static_cast<std::size_t>(l->index[static_cast<std::size_t>(n)]) + 1;
-            deliver(l->component[static_cast<std::size_t>(n)]);
+            const auto at = static_cast<std::size_t>(n);
+            next = static_cast<std::size_t>(l->index[at]) + 1;
+            if (l->quiet[at] & bit) continue;  // its class does not hear this message
+            Component* c = l->component[at];
+            World::ClearDefaultHookProbe();
+            deliver(c);
+            // The default ran (and did nothing else): the list is as it was.
+            if (World::DefaultHookProbe() == c) {
+                l->quiet[at] |= bit;
+                continue;
+            }
             GameObject* g = alive();
             if (!g) return;
             // The callback changed what the list was made from; it may even be gone.

@@ -188,6 +188,8 @@ private:
         uint8_t count = 0;
         std::array<uint8_t, kMax> index{};  // place in the object's components()
         std::array<Component*, kMax> component{};
+        // Per listener, the messages (1 << Message) its class leaves to the default: skipped.
+        std::array<uint8_t, kMax> quiet{};
     };
     struct MessageTargets {
         Listeners own, body;  // body: the body's object, when it is not the collider's own
@@ -219,7 +221,7 @@ private:
     // The object of the body of the registered collider of `proxy` (null: none).
     GameObject* BodyObjectOf(int proxy);
     void SendTo(GameObject* go, Collider& other, Message kind, int proxy, bool bodySide);
-    const Listeners* ListenersOf(GameObject* go, int proxy, bool bodySide);
+    Listeners* ListenersOf(GameObject* go, int proxy, bool bodySide);
     void FillListeners(Listeners& l, const GameObject& go);
 
     // fn(proxy) for each proxy whose box (`which`: aabb or loose) meets `box`.

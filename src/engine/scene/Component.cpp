@@ -7,7 +7,16 @@
 
 namespace engine {
 
-Component::Component(const Component& other) : Object(other), enabled_(other.enabled_) {}
+// A copy has the same class, so the same hooks.
+Component::Component(const Component& other)
+    : Object(other), enabled_(other.enabled_), defaultHooks_(other.defaultHooks_) {}
+
+void Component::FixedUpdate() { World::NoteDefaultHook(this); }
+void Component::Update() { World::NoteDefaultHook(this); }
+void Component::LateUpdate() { World::NoteDefaultHook(this); }
+void Component::OnTriggerEnter(Collider&) { World::NoteDefaultHook(this); }
+void Component::OnTriggerStay(Collider&) { World::NoteDefaultHook(this); }
+void Component::OnTriggerExit(Collider&) { World::NoteDefaultHook(this); }
 
 Component::~Component() = default;
 

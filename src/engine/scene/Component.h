@@ -63,9 +63,12 @@ public:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void FixedUpdate() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // The defaults tell the world that the component has no such hook, and it is no longer
+    // called for it (so a crowd of components without an Update costs nothing per frame). An
+    // override therefore never calls these defaults.
+    virtual void FixedUpdate();
+    virtual void Update();
+    virtual void LateUpdate();
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnApplicationQuit() {}
@@ -73,9 +76,11 @@ public:
     // a browser tab was hidden) or came back (false). Called on every awoken component, in
     // scene and object order, once per change (World::SetApplicationPaused).
     virtual void OnApplicationPause(bool /*paused*/) {}
-    virtual void OnTriggerEnter(Collider& /*other*/) {}
-    virtual void OnTriggerStay(Collider& /*other*/) {}
-    virtual void OnTriggerExit(Collider& /*other*/) {}
+    // As with the frame hooks, the defaults tell the physics that this class does not listen,
+    // and it stops delivering that message to the component; overrides never call them.
+    virtual void OnTriggerEnter(Collider& other);
+    virtual void OnTriggerStay(Collider& other);
+    virtual void OnTriggerExit(Collider& other);
     virtual void OnCollisionEnter(Collider& /*other*/) {}
     // A timed event of an animation clip (the attack's "Hit").
     virtual void OnAnimationEvent(std::string_view /*name*/) {}
@@ -95,7 +100,10 @@ private:
     bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not yet
     bool pendingStart_ = false;
     bool destroyed_ = false;  // Destroy() was called; gone at the end of the frame
-    int updateIndex_ = -1;    // place in the world's list of running behaviours
+    // The frame hooks this component's class leaves to the default (learned at their first
+    // call; World::kHook* bits), and its places in the world's lists of each hook (-1: none).
+    uint8_t defaultHooks_ = 0;
+    int hookIndex_[3] = {-1, -1, -1};
 };
 
 }  // namespace engine

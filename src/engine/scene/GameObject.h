@@ -41,6 +41,8 @@ public:
 
     Transform* transform() const { return transform_; }
     Scene* scene() const { return scene_; }
+    // Its place in the scene's list of objects (creation order, children included).
+    std::size_t sceneIndex() const { return sceneIndex_; }
     World* world() const { return world_; }
     bool IsDestroyed() const { return destroyed_; }  // Destroy() was called this frame
 

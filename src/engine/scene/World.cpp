@@ -91,27 +91,43 @@ void World::Frame(float unscaledDelta) {
         }
         t.fixedTime += t.fixedDeltaTime;
         t.inFixedStep = true;
-        for (std::size_t i = 0, n = behaviours_.size(); i < n; ++i) {
-            if (Component* c = behaviours_[i]) c->FixedUpdate();
-        }
+        RunHook<0>();
         RunPhase(FramePhase::Physics);
         t.inFixedStep = false;
         RunPendingStarts();
     }
 
-    for (std::size_t i = 0, n = behaviours_.size(); i < n; ++i) {
-        if (Component* c = behaviours_[i]) c->Update();
-    }
+    RunHook<1>();
     routines_->Tick();
     RunPhase(FramePhase::Tweens);
-    for (std::size_t i = 0, n = behaviours_.size(); i < n; ++i) {
-        if (Component* c = behaviours_[i]) c->LateUpdate();
-    }
+    RunHook<2>();
     RunPhase(FramePhase::LateFrame);
 
     ProcessDestroys(t.deltaTime);
     CompactBehaviours();
     RunPhase(FramePhase::Render);
+}
+
+template <int Hook>
+void World::RunHook() {
+    std::vector<Component*>& list = hookLists_[Hook];
+    // Components enabled during the walk wait for the next frame.
+    for (std::size_t i = 0, n = list.size(); i < n; ++i) {
+        Component* c = list[i];
+        if (!c) continue;
+        defaultHookRan_ = nullptr;
+        if constexpr (Hook == 0) c->FixedUpdate();
+        if constexpr (Hook == 1) c->Update();
+        if constexpr (Hook == 2) c->LateUpdate();
+        // The default hook ran, which did nothing else, so c still lives: drop it from the list.
+        if (defaultHookRan_ == c && i < list.size() && list[i] == c) {
+            c->defaultHooks_ |= static_cast<uint8_t>(1u << Hook);
+            c->hookIndex_[Hook] = -1;
+            list[i] = nullptr;
+            behavioursDirty_ = true;
+        }
+    }
+    defaultHookRan_ = nullptr;
 }
 
 void World::StepFrames(int frames, float delta) {
@@ -172,8 +188,11 @@ void World::EnableComponent(Component* c) {
     if (c->enabledCalled_ || c->destroyed_) return;
     if (dynamic_cast<Transform*>(c)) return;  // transforms have no behaviour
     c->enabledCalled_ = true;
-    c->updateIndex_ = static_cast<int>(behaviours_.size());
-    behaviours_.push_back(c);
+    for (int h = 0; h < kHookCount; ++h) {
+        if (c->defaultHooks_ & (1u << h)) continue;
+        c->hookIndex_[h] = static_cast<int>(hookLists_[h].size());
+        hookLists_[h].push_back(c);
+    }
     if (!c->started_ && !c->pendingStart_) {
         c->pendingStart_ = true;
         pendingStart_.push_back(Ref<Component>(c));
@@ -184,12 +203,16 @@ void World::EnableComponent(Component* c) {
 void World::DisableComponent(Component* c) {
     if (!c->enabledCalled_) return;
     c->enabledCalled_ = false;
-    if (c->updateIndex_ >= 0 && static_cast<std::size_t>(c->updateIndex_) < behaviours_.size() &&
-        behaviours_[static_cast<std::size_t>(c->updateIndex_)] == c) {
-        behaviours_[static_cast<std::size_t>(c->updateIndex_)] = nullptr;
-        behavioursDirty_ = true;
+    for (int h = 0; h < kHookCount; ++h) {
+        std::vector<Component*>& list = hookLists_[h];
+        const int at = c->hookIndex_[h];
+        if (at >= 0 && static_cast<std::size_t>(at) < list.size() &&
+            list[static_cast<std::size_t>(at)] == c) {
+            list[static_cast<std::size_t>(at)] = nullptr;
+            behavioursDirty_ = true;
+        }
+        c->hookIndex_[h] = -1;
     }
-    c->updateIndex_ = -1;
     c->OnDisable();
 }
 
@@ -248,14 +271,17 @@ void World::EndActivationBatch() {
 
 void World::CompactBehaviours() {
     if (!behavioursDirty_) return;
-    std::size_t w = 0;
-    for (std::size_t r = 0; r < behaviours_.size(); ++r) {
-        if (Component* c = behaviours_[r]) {
-            c->updateIndex_ = static_cast<int>(w);
-            behaviours_[w++] = c;
+    for (int h = 0; h < kHookCount; ++h) {
+        std::vector<Component*>& list = hookLists_[h];
+        std::size_t w = 0;
+        for (std::size_t r = 0; r < list.size(); ++r) {
+            if (Component* c = list[r]) {
+                c->hookIndex_[h] = static_cast<int>(w);
+                list[w++] = c;
+            }
         }
+        list.resize(w);
     }
-    behaviours_.resize(w);
     behavioursDirty_ = false;
 }
 

@@ -140,6 +140,13 @@ public:
     }
 
     RoutineScheduler& routines() { return *routines_; }
+
+    // Called by Component's default FixedUpdate / Update / LateUpdate: the frame loop drops the
+    // component from that hook's list.
+    static void NoteDefaultHook(const Component* c) { defaultHookRan_ = c; }
+    // The component whose default hook ran last since the probe was cleared (null: none).
+    static const Component* DefaultHookProbe() { return defaultHookRan_; }
+    static void ClearDefaultHookProbe() { defaultHookRan_ = nullptr; }
     bool isQuitting() const { return quitting_; }
     // The platform's hook for the application going to the background and coming back: on a
     // change, every awoken component hears OnApplicationPause. The world itself runs on if
@@ -164,6 +171,9 @@ private:
     void DestroyGameObjectNow(GameObject* go);
     void DestroyComponentNow(Component* c);
     void CompactBehaviours();
+    // Runs one frame hook (kFixed, kUpdate, kLate) on its list.
+    template <int Hook>
+    void RunHook();
     void RunPhase(FramePhase phase);
     GameObject* CloneHierarchy(const GameObject* src, Transform* parent,
                                std::vector<Component*>& created,
@@ -173,8 +183,13 @@ private:
     Scene* activeScene_ = nullptr;
     Scene* ddolScene_ = nullptr;
 
-    std::vector<Component*> behaviours_;  // enabled components on active objects; null = removed
+    // Enabled components on active objects, one list per frame hook (FixedUpdate, Update,
+    // LateUpdate) in the order they were enabled, without those whose class leaves that hook to
+    // the default; null = removed, compacted at the end of the frame.
+    static constexpr int kHookCount = 3;
+    std::vector<Component*> hookLists_[kHookCount];
     bool behavioursDirty_ = false;
+    static inline const Component* defaultHookRan_ = nullptr;
     std::vector<Ref<Component>> pendingStart_;
     std::vector<Ref<Component>> startWork_;  // RunPendingStarts' list, kept for reuse
     bool startsRunning_ = false;

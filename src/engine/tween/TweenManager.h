@@ -107,19 +107,19 @@ public:
 private:
     friend class TweenHandle;
 
+    // What a pass reads for a running tween comes first (flags, clocks, start and end, the
+    // target and the update callback: two cache lines), what only starting, ending or the rarer
+    // shapes read comes after.
     struct Slot {
         uint32_t generation = 1;
         bool inUse = false;
         bool dead = false;
         bool started = false;
-        bool completing = false;
         bool paused = false;
         bool unscaled = false;
-        bool relative = false;
-        bool speedBased = false;
         bool hasTarget = false;
         bool useCurve = false;
-        bool hasFrom = false;
+        bool additive = false;
         Binding binding = Binding::Custom;
         Shape shape = Shape::To;
         Blend blend = Blend::Linear;
@@ -132,25 +132,30 @@ private:
         float delayLeft = 0.f;
         float duration = 0.f;
         float elapsed = 0.f;
-        glm::vec4 from{0.f};     // given start (custom tweens)
-        glm::vec4 param{0.f};    // end value, or punch / shake strength, as handed in
         glm::vec4 start{0.f};    // value read when the tween started (a quaternion for rotations)
         glm::vec4 end{0.f};      // where this loop ends
         glm::vec4 applied{0.f};  // last value written by an additive (relative) tween
-        bool additive = false;
+        Ref<Object> target;
+        TweenCallback onUpdate;
+        // Colder: set-up, the end, punch / shake / jump, custom tweens.
+        bool completing = false;
+        bool relative = false;
+        bool speedBased = false;
+        bool hasFrom = false;
+        bool fadeOut = true;
         int vibrato = 10;
         float elasticity = 1.f;
         float randomness = 90.f;
-        bool fadeOut = true;
         uint32_t seed = 0;
         float jumpPower = 0.f;
         int jumps = 1;
         uint32_t id = 0;  // interned; 0 = none
-        Ref<Object> target;
+        glm::vec4 from{0.f};   // given start (custom tweens)
+        glm::vec4 param{0.f};  // end value, or punch / shake strength, as handed in
         AnimationCurve curve;
         detail::TweenSetter setter;
         detail::TweenGetter getter;
-        TweenCallback onStart, onUpdate, onStepComplete, onComplete, onKill;
+        TweenCallback onStart, onStepComplete, onComplete, onKill;
     };
 
     static constexpr std::size_t kChunkSize = 256;

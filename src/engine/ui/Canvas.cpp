@@ -7,9 +7,17 @@
 #include "engine/core/Log.h"
 #include "engine/input/Screen.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiEventSystem.h"
 
 namespace engine {
+
+void Canvas::OnEnable() { gameObject()->world()->Service<UiCanvasRegistry>().Add(this); }
+
+void Canvas::OnDisable() {
+    if (auto* r = gameObject()->world()->FindService<UiCanvasRegistry>()) r->Remove(this);
+}
 
 void Canvas::SetReferenceResolution(const glm::vec2& r) {
     if (!(r.x >= 1.f && r.y >= 1.f)) {

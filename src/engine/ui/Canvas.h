@@ -48,6 +48,11 @@ class Canvas : public Component {
 
     // No canvas above this one.
     bool isRootCanvas() const;
+
+    // While enabled on an active object, a canvas is listed with the world's UiCanvasRegistry,
+    // so the interface's hit test finds the canvases without a walk of every object.
+    void OnEnable() override;
+    void OnDisable() override;
     const Canvas* rootCanvas() const;
 
 private:

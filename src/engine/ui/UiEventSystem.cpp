@@ -16,18 +16,13 @@ namespace {
 
 }  // namespace
 
-// Each screen-space root canvas found, with the run of `graphics` that holds its elements.
-void UiEventSystem::CollectCanvases(GameObject* go) const {
-    if (!go->activeInHierarchy()) return;
-    if (auto* c = go->GetComponent<Canvas>(); c && c->isRootCanvas()) {
-        if (c->enabled() && c->renderMode() == RenderMode::ScreenSpaceOverlay) {
-            const std::size_t begin = graphicsScratch_.size();
-            go->GetComponentsInChildren<Graphic>(graphicsScratch_);
-            canvasScratch_.push_back({c, begin, graphicsScratch_.size()});
-        }
-        return;
-    }
-    for (Transform* child : go->transform()->children()) CollectCanvases(child->gameObject());
+void UiCanvasRegistry::Add(Canvas* canvas) {
+    Remove(canvas);
+    canvases_.push_back(canvas);
+}
+
+void UiCanvasRegistry::Remove(Canvas* canvas) {
+    std::erase(canvases_, canvas);
 }
 
 namespace {
@@ -53,30 +48,55 @@ UiEventSystem* UiEventSystem::Instance() {
     return w ? &w->Service<UiEventSystem>() : nullptr;
 }
 
-void UiEventSystem::CollectTargets(std::vector<Graphic*>& out) const {
-    canvasScratch_.clear();
-    graphicsScratch_.clear();
-    for (const auto& scene : world_.scenes()) {
-        for (const auto& object : scene->objects()) {
-            if (!object->transform()->parent()) CollectCanvases(object.get());
-        }
+void UiEventSystem::HierarchyPath(const GameObject& go, std::vector<std::size_t>& path) const {
+    path.clear();
+    for (const Transform* t = go.transform(); t->parent(); t = t->parent()) {
+        const auto& siblings = t->parent()->children();
+        path.push_back(static_cast<std::size_t>(
+            std::find(siblings.begin(), siblings.end(), t) - siblings.begin()));
     }
-    // By sortingOrder, ties kept in hierarchy order (an insertion sort: a handful of canvases,
-    // and no buffer to allocate as a stable sort would).
+    const GameObject& root = *go.transform()->root()->gameObject();
+    path.push_back(root.sceneIndex());
+    std::size_t scene = 0;
+    const auto& scenes = world_.scenes();
+    while (scene < scenes.size() && scenes[scene].get() != root.scene()) ++scene;
+    path.push_back(scene);
+    std::reverse(path.begin(), path.end());
+}
+
+void UiEventSystem::CollectTargets(std::vector<Graphic*>& out) const {
+    out.clear();
+    canvasScratch_.clear();
+    const auto* registry = world_.FindService<UiCanvasRegistry>();
+    if (!registry) return;
+    // The enabled screen-space root canvases on active objects, each with its place in the
+    // hierarchy, then in draw order: by sortingOrder, ties in hierarchy order (an insertion
+    // sort: a handful of canvases, and no buffer to allocate as a stable sort would).
+    for (Canvas* c : registry->canvases()) {
+        if (c->renderMode() != RenderMode::ScreenSpaceOverlay || !c->isActiveAndEnabled() ||
+            c->gameObject()->GetComponent<Canvas>() != c || !c->isRootCanvas()) {
+            continue;
+        }
+        const std::size_t at = canvasScratch_.size();
+        if (pathScratch_.size() <= at) pathScratch_.resize(at + 1);
+        HierarchyPath(*c->gameObject(), pathScratch_[at]);
+        canvasScratch_.push_back({c, at});
+    }
+    auto before = [this](const CanvasRun& a, const CanvasRun& b) {
+        if (a.canvas->sortingOrder() != b.canvas->sortingOrder()) {
+            return a.canvas->sortingOrder() < b.canvas->sortingOrder();
+        }
+        return pathScratch_[a.path] < pathScratch_[b.path];
+    };
     for (std::size_t i = 1; i < canvasScratch_.size(); ++i) {
         const CanvasRun run = canvasScratch_[i];
         std::size_t j = i;
-        for (; j > 0 && canvasScratch_[j - 1].canvas->sortingOrder() > run.canvas->sortingOrder();
-             --j) {
+        for (; j > 0 && before(run, canvasScratch_[j - 1]); --j) {
             canvasScratch_[j] = canvasScratch_[j - 1];
         }
         canvasScratch_[j] = run;
     }
-    out.clear();
-    for (const CanvasRun& c : canvasScratch_) {
-        out.insert(out.end(), graphicsScratch_.begin() + static_cast<std::ptrdiff_t>(c.begin),
-                   graphicsScratch_.begin() + static_cast<std::ptrdiff_t>(c.end));
-    }
+    for (const CanvasRun& c : canvasScratch_) c.canvas->gameObject()->GetComponentsInChildren<Graphic>(out);
 }
 
 Graphic* UiEventSystem::Raycast(const glm::vec2& screenPoint) const {

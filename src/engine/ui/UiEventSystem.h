@@ -28,6 +28,19 @@ class GameObject;
 class Graphic;
 class World;
 
+// The canvases enabled on active objects of a world, in no particular order (Canvas adds and
+// removes itself); world.Service<UiCanvasRegistry>().
+class UiCanvasRegistry {
+public:
+    explicit UiCanvasRegistry(World&) {}
+    void Add(Canvas* canvas);
+    void Remove(Canvas* canvas);
+    const std::vector<Canvas*>& canvases() const { return canvases_; }
+
+private:
+    std::vector<Canvas*> canvases_;
+};
+
 class UiEventSystem {
 public:
     // The mouse pointer's id for IsPointerOverGameObject (fingers use their fingerId).
@@ -67,11 +80,13 @@ private:
 
     struct CanvasRun {
         Canvas* canvas;
-        std::size_t begin, end;  // its elements in graphicsScratch_
+        std::size_t path;  // its hierarchy path in pathScratch_
     };
 
     void CollectTargets(std::vector<Graphic*>& out) const;  // in draw order
-    void CollectCanvases(GameObject* go) const;
+    // Where `go` stands in a walk of the world's hierarchy: its scene, its root, then its
+    // place among its siblings at each level down (into `path`, cleared first).
+    void HierarchyPath(const GameObject& go, std::vector<std::size_t>& path) const;
     void RefreshHover();
     void Press(Pointer& p);
     void Release(Pointer& p, bool canClick);
@@ -84,8 +99,8 @@ private:
     int64_t hoverFrame_ = -1;
     // Working lists kept between frames so that a frame allocates nothing.
     mutable std::vector<CanvasRun> canvasScratch_;
-    mutable std::vector<Graphic*> graphicsScratch_;
     mutable std::vector<Graphic*> targetsScratch_;
+    mutable std::vector<std::vector<std::size_t>> pathScratch_;
     std::vector<Pointer> nextPointers_;
     std::vector<Touch> touchesScratch_;
 };
