@@ -35,6 +35,14 @@ long ResidentKb() {
     return resident * (sysconf(_SC_PAGESIZE) / 1024);
 }
 
+// Under the address sanitizer freed memory is held back on purpose (its quarantine): resident
+// memory says nothing about the game there.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kResidentMemoryMeans = false;
+#else
+constexpr bool kResidentMemoryMeans = true;
+#endif
+
 bool NamedByDesign(const std::string& text) {
     return text == "Spawn points overflow!!" || text == "Ödendi";
 }
@@ -109,7 +117,9 @@ TEST(Soak, LevelAfterLevelMemoryAndPoolsStayFlatAndNoErrorsAreLogged) {
     std::printf("soak: after level %zu %ld kB, highest after it %ld kB (%+.2f %%)\n", cycle + 1,
                 afterCycle, highestAfterCycle,
                 100.0 * static_cast<double>(highestAfterCycle - afterCycle) / static_cast<double>(afterCycle));
-    EXPECT_LE(highestAfterCycle, afterCycle + afterCycle / 50)
-        << "resident memory grew more than 2 % after the second cycle of levels";
+    if (kResidentMemoryMeans) {
+        EXPECT_LE(highestAfterCycle, afterCycle + afterCycle / 50)
+            << "resident memory grew more than 2 % after the second cycle of levels";
+    }
     for (size_t p : poolAtLevel) EXPECT_LE(p, poolAtLevel.front() * 2 + 64) << "the pool keeps growing";
 }
