@@ -6,6 +6,8 @@
 #   ./run.sh bench      install the benchmarks' packages too, build the release preset and run
 #                       every benchmark pinned to one core with repetitions (further arguments
 #                       go to each benchmark binary, e.g. --benchmark_filter=Battle)
+#   ./run.sh fuzz [S]   build the fuzz targets (clang) and run each for S seconds (default 60)
+#   ./run.sh soak       the long reliability runs: 1,000 kill -9 trials and 50 levels of play
 #   ./run.sh format     format every C++ file with the root .clang-format
 #   ./run.sh docs       draw docs/layers.png (the folders and their includes) again
 # Any further arguments after `./run.sh` (or `./run.sh play`) go to the game.
@@ -72,6 +74,20 @@ case "$cmd" in
         build asan
         ctest --preset asan -j "$JOBS"
         "$ROOT/scripts/replay-across-builds.sh"
+        # Every fuzz target briefly over its seeds and the shipped files: a new crash fails.
+        install_packages "$ROOT/scripts/fuzz-packages.txt"
+        "$ROOT/scripts/fuzz.sh" "${LASTWALL_CI_FUZZ_SECONDS:-10}" "$JOBS"
+        ;;
+    fuzz)
+        install_packages
+        install_packages "$ROOT/scripts/fuzz-packages.txt"
+        "$ROOT/scripts/fuzz.sh" "${2:-60}" 4
+        ;;
+    soak)
+        install_packages
+        build default
+        LASTWALL_KILL_TRIALS=1000 LASTWALL_SOAK_LEVELS=50 \
+            "$ROOT/build/default/tests/tests_reliability"
         ;;
     bench)
         # One core (BENCH_CPU, default the last), BENCH_REPS repetitions of each benchmark

@@ -77,6 +77,11 @@ void AnalyticsSink::Record(const std::string& service, const std::string& name,
     }
     AnalyticsEvent e{service, name, std::move(params), static_cast<double>(Time::unscaledTime())};
     Write(e);
+    // Only the latest events stay in memory (the file has them all): a long session must not
+    // grow without end.
+    if (events_.size() >= 2 * kEventsKept) {
+        events_.erase(events_.begin(), events_.begin() + static_cast<std::ptrdiff_t>(kEventsKept));
+    }
     events_.push_back(std::move(e));
 }
 

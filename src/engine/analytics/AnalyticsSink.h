@@ -46,6 +46,8 @@ public:
     // is logged and recorded as an empty object. An empty event name is refused (logged).
     void Record(const std::string& service, const std::string& name, AnalyticsParams params);
 
+    // The events recorded lately, oldest first: at least the last kEventsKept.
+    static constexpr std::size_t kEventsKept = 256;
     const std::vector<AnalyticsEvent>& events() const { return events_; }
     void ClearMemory() { events_.clear(); }
     void Flush();
