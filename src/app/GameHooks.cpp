@@ -53,6 +53,11 @@ RunnerHooks GameHooks() {
         }
         // Waits run on the hidden driver object of the current world.
         KorvelWait::onFirstNeed = &KorvelWaitDriver::Create;
+        // The input and then the interface's pointer handling, before anything asks for them:
+        // made on the first touch instead, the interface would start listening a frame after
+        // that touch began, and the first click of a run would never press its button.
+        world.Service<engine::Input>();
+        world.Service<engine::UiEventSystem>();
         content::BootGame(world);
     };
     hooks.input = EngineScriptInput;

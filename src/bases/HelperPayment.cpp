@@ -32,8 +32,7 @@ bool IsPlayerCollider(const engine::Collider& other) {
 }
 
 bool IsPaymentAllowed() {
-    return !InputManager::ScreenTouchingRegardless() &&
-           GameManager::CurrentState() == GameStates::Gameplay;
+    return !InputManager::Steering() && GameManager::CurrentState() == GameStates::Gameplay;
 }
 
 double StepAmount(double coins, float payAmount, float paidAmount, float aiCost) {

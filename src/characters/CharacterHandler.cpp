@@ -173,8 +173,8 @@ void CharacterHandler::IdleStart() {
 
 void CharacterHandler::IdleLoop() {
     if (IsPlayer()) {
-        if (InputManager::ScreenTouchingRegardless() &&
-            glm::length(InputManager::DirectionRaw()) > 0.1f && !isNukeTriggered) {
+        if (InputManager::Steering() && glm::length(InputManager::DirectionRaw()) > 0.1f &&
+            !isNukeTriggered) {
             SetCurrentState(States::Run);
         }
     } else if (IsCarrier()) {
@@ -201,7 +201,7 @@ void CharacterHandler::RunLoop() {
             characterSpeedDampingTimer = 0.f;
         }
     }
-    if (InputManager::ScreenTouchingRegardless()) {
+    if (InputManager::Steering()) {
         VelocityStep();
         RotationStep();
     } else {

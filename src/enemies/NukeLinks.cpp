@@ -55,7 +55,7 @@ void LevelCompleted() {
 
 bool IsAnySideTouching() {
     return InputManager::LeftSideTouchingRegardless() ||
-           InputManager::RightSideTouchingRegardless();
+           InputManager::RightSideTouchingRegardless() || InputManager::KeysSteering();
 }
 
 void SetNukeCameraTarget(engine::Transform* target) {

@@ -14,7 +14,10 @@
 #include "characters/CharacterHandler.h"
 #include "characters/CharacterPilot.h"
 #include "economy/CurrencyManager.h"
+#include "enemies/EnemyAnimationController.h"
+#include "enemies/EnemyController.h"
 #include "enemies/NukeBaseController.h"
+#include "engine/anim/Animator.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Image.h"
@@ -94,6 +97,8 @@ TEST_F(NukeE2E, PayingThePriceLaunchesTheStrikeAndCompletesTheLevel) {
     float savedAfter = -1.f;
     double coinsAfter = -1;
     bool playerSafe = true, baseStood = true;
+    int fallenChecked = -1;
+    std::vector<std::string> standing;
 
     app::RunnerHooks hooks = app::GameHooks();
     hooks.afterFrame = [&](engine::World& world) {
@@ -113,6 +118,19 @@ TEST_F(NukeE2E, PayingThePriceLaunchesTheStrikeAndCompletesTheLevel) {
         }
         if (completedAt < 0 && GameManager::CurrentState() == GameStates::LevelCompleted) {
             completedAt = e2e::Now();
+        }
+        if (completedAt > 0 && e2e::Now() > completedAt + 1.5 && fallenChecked < 0) {
+            // The strike's dead fall with the blast: each one killed is in its death clip.
+            fallenChecked = 0;
+            for (EnemyController* z : world.FindObjectsOfType<EnemyController>()) {
+                if (!z->gameObject()->activeInHierarchy()) continue;
+                ++fallenChecked;
+                const engine::Animator* a = z->animationController ? z->animationController->animator.get() : nullptr;
+                const std::string clip = a ? a->GetCurrentStateInfo().name : "";
+                if (z->CurrentState() != EnemyController::States::Die || clip.find("Death") == std::string::npos) {
+                    standing.push_back(ToString(z->enemyType) + std::string(" in ") + (clip.empty() ? "no clip" : clip));
+                }
+            }
         }
         if (completedAt > 0 && e2e::Now() > completedAt + 0.5 && aliveAfter < 0) {
             aliveAfter = e2e::AliveZombies();
@@ -137,6 +155,8 @@ TEST_F(NukeE2E, PayingThePriceLaunchesTheStrikeAndCompletesTheLevel) {
     EXPECT_TRUE(playerSafe);
     EXPECT_TRUE(baseStood) << "the crowd broke the wall before the blast";
     EXPECT_EQ(aliveAfter, 0);
+    EXPECT_GT(fallenChecked, 0) << "no zombie left to fall";
+    EXPECT_TRUE(standing.empty()) << "still standing after the blast: " << ::testing::PrintToString(standing);
     EXPECT_FLOAT_EQ(savedAfter, 0.f);
     EXPECT_DOUBLE_EQ(coinsAfter, 1000.0) << "the price is 4000 on the first level";
 }

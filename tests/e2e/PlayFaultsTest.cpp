@@ -450,3 +450,20 @@ TEST_F(PlayFaults, AfterASwipeDownTheTurretTakesThePlayerOnlyAfterItHasLeft) {
     EXPECT_FALSE(remountedOnTheWay) << "walking on across the platform boarded the turret again";
     EXPECT_TRUE(boardedAgain) << "stepping onto the turret again did not board it";
 }
+
+// The first touch of a run lands on PLAY (pressed and lifted within one frame, as a mouse
+// click in the window is): the game starts; no second click is needed.
+TEST_F(PlayFaults, TheFirstClickOfARunPressesTheButton) {
+    GameStates last = GameStates::LoadingLevel;
+    app::RunnerHooks hooks = app::GameHooks();
+    hooks.afterFrame = [&](engine::World&) {
+        last = GameManager::CurrentState();
+        return true;
+    };
+    // PLAY's middle on the 1080x1920 screen, from the lower-left corner.
+    app::RunOptions o = OptionsPastTutorial(7.5, R"([{"at": 6.5, "touch": "down", "x": 540, "y": 270, "finger": 0},
+                                                     {"at": 6.5, "touch": "up", "x": 540, "y": 270, "finger": 0}])");
+    std::ostringstream out, err;
+    ASSERT_EQ(app::RunHeadless(o, hooks, out, err), 0) << err.str();
+    EXPECT_EQ(last, GameStates::Gameplay);
+}

@@ -7,7 +7,12 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "app/GameHooks.h"
+#include "characters/CharacterHandler.h"
 #include "engine/core/Time.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/scene/Transform.h"
+#include "game/session/GameManager.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Paths.h"
 #include "engine/scene/World.h"
@@ -284,4 +289,83 @@ TEST(LiveWindowInput, WindowLoopPausesOnEscAndWritesAScreenshotOnF12) {
     }
     EXPECT_EQ(pictures, 1);
     fs::remove_all(data);
+}
+
+// The whole game in a live window: the first click of the run presses PLAY, and then the
+// arrow keys and WASD walk the player (the "Horizontal" and "Vertical" axes reach it).
+TEST(LiveWindowInput, TheFirstClickPressesPlayAndTheMovementKeysWalkThePlayer) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    std::string error;
+    ASSERT_TRUE(KeepGlLoaded(&error)) << error;
+    engine::Prefs::UseMemoryBackend();
+    engine::Prefs::SetInt("IsTutorialFinished", 1);
+    const app::RunnerHooks hooks = app::GameHooks();
+
+    enum class Step { Menu, Clicked, Up, Right, Done } step = Step::Menu;
+    double menuAt = -1, stepAt = 0;
+    int clicks = 0;
+    glm::vec3 from{0.f}, afterUp{0.f}, afterRight{0.f};
+    auto push = [](SDL_Event e) { SDL_PushEvent(&e); };
+    render::GameSession session;
+    session.boot = [&](engine::World& world) { hooks.boot(world); };
+    session.beforeFrame = [&](engine::World&, double seconds) {
+        CharacterHandler* player = GameManager::HasInstance() ? GameManager::Instance()->Player.get() : nullptr;
+        const GameStates state = GameManager::CurrentState();
+        switch (step) {
+            case Step::Menu:
+                if (state == GameStates::MainMenu && menuAt < 0) menuAt = seconds;
+                if (menuAt >= 0 && seconds > menuAt + 2.0) {
+                    // PLAY's middle in window points (540x960, from the top-left).
+                    SDL_Event move{};
+                    move.type = SDL_MOUSEMOTION;
+                    move.motion.x = 270;
+                    move.motion.y = 825;
+                    push(move);
+                    push(MouseButtonEvent(SDL_MOUSEBUTTONDOWN, 270, 825));
+                    push(MouseButtonEvent(SDL_MOUSEBUTTONUP, 270, 825));
+                    ++clicks;
+                    stepAt = seconds;
+                    step = Step::Clicked;
+                }
+                break;
+            case Step::Clicked:
+                if (state == GameStates::Gameplay && player && seconds > stepAt + 1.0) {
+                    from = player->transform()->position();
+                    push(KeyEvent(SDL_KEYDOWN, SDLK_UP));
+                    stepAt = seconds;
+                    step = Step::Up;
+                } else if (seconds > stepAt + 3.0) {
+                    step = Step::Done;  // the click did nothing
+                }
+                break;
+            case Step::Up:
+                if (seconds > stepAt + 0.6) {
+                    push(KeyEvent(SDL_KEYUP, SDLK_UP));
+                    afterUp = player->transform()->position();
+                    push(KeyEvent(SDL_KEYDOWN, SDLK_d));
+                    stepAt = seconds;
+                    step = Step::Right;
+                }
+                break;
+            case Step::Right:
+                if (seconds > stepAt + 0.6) {
+                    push(KeyEvent(SDL_KEYUP, SDLK_d));
+                    afterRight = player->transform()->position();
+                    step = Step::Done;
+                }
+                break;
+            case Step::Done: break;
+        }
+    };
+    render::WindowRunOptions options;
+    options.window.offscreen = true;
+    options.window.width = 540;
+    options.window.height = 960;
+    options.window.vsync = false;
+    options.seconds = 10.0;
+    ASSERT_TRUE(render::RunWindow(session, options, &error)) << error;
+    EXPECT_EQ(clicks, 1);
+    ASSERT_NE(static_cast<int>(step), static_cast<int>(Step::Menu)) << "the menu never came";
+    EXPECT_GT(afterUp.z - from.z, 1.f) << "the up arrow did not walk the player forward";
+    EXPECT_GT(afterRight.x - afterUp.x, 1.f) << "D did not walk the player to the right";
 }

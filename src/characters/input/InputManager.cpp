@@ -164,8 +164,17 @@ void InputManager::EnsureFrame() {
     ReadFlicks();
 }
 
+bool InputManager::KeysSteering() {
+    return engine::Input::GetAxisRaw("Horizontal") != 0.f || engine::Input::GetAxisRaw("Vertical") != 0.f;
+}
+
+bool InputManager::Steering() { return ScreenTouchingRegardless() || KeysSteering(); }
+
 void InputManager::ReadAxes() {
+    // The joystick steers while a thumb holds it; otherwise the arrow keys and WASD do (the
+    // engine's "Horizontal" and "Vertical" axes), so a desktop player can walk with them.
     const ::OnScreenJoystick* j = isScreenJoystickAvailable() ? joystick_.get() : nullptr;
+    if (j && j->HorizontalRaw == 0.f && j->VerticalRaw == 0.f && KeysSteering()) j = nullptr;
     if (IsHorizontalActive) {
         horizontalReading = engine::Input::GetAxis("Horizontal");
         horizontalRawReading = engine::Input::GetAxisRaw("Horizontal");

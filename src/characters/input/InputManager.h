@@ -68,6 +68,10 @@ class InputManager : public MonoSingleton<InputManager> {
     static float HorizontalRaw();
     static float VerticalRaw();
     static glm::vec2 DirectionRaw();
+    // An arrow key or W, A, S, D is held (the "Horizontal" or "Vertical" axis is off rest).
+    static bool KeysSteering();
+    // The player steers: a finger on the glass, or the movement keys.
+    static bool Steering();
 
     static bool LeftSideTouching();
     static bool RightSideTouching();
