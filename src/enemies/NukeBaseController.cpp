@@ -93,7 +93,10 @@ void NukeBaseController::PayWithCoin() {
     const double remaining = static_cast<double>(remainingAmount());
     if (remaining > 0.0) {
         const double balance = NukeLinks::CoinBalance();
-        if (balance <= 0.0) return;
+        if (balance <= 0.0) {
+            ShowRefusal(NoCoinsText);
+            return;
+        }
         const double step = std::min({static_cast<double>(payAmount), balance, remaining});
         if (step <= 0.0) return;
         // The last step pays exactly the rest, so rounding can never leave a sliver unpaid.
@@ -118,7 +121,19 @@ void NukeBaseController::PayWithCoin() {
     }
 }
 
+void NukeBaseController::ShowRefusal(const char* why) {
+    if (refusal_ == why || !TakesPayments()) return;
+    refusal_ = why;
+    if (engine::Label* text = remainingCoinText.get()) text->SetText(why);
+}
+
+void NukeBaseController::ClearRefusal() {
+    if (!refusal_) return;
+    UpdateVisuals();
+}
+
 void NukeBaseController::UpdateVisuals() {
+    refusal_ = nullptr;
     if (engine::Image* fill = fillImage.get()) {
         fill->SetFillAmount(nukeCost > 0.f ? std::clamp(paidAmount / nukeCost, 0.f, 1.f) : 0.f);
     }

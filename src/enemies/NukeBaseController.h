@@ -88,6 +88,13 @@ class NukeBaseController : public engine::Component {
     void SetUsable(bool usable) { isUsable = usable; }
     void OnTargetHit() { isTargetHit = true; }
     void OnLevelCompleted();
+    // A pad that cannot take the player's coins says why on its label, until the price
+    // shows again (a payment, the player stepping off).
+    static constexpr const char* LiftToPayText = "LIFT YOUR FINGER TO PAY";
+    static constexpr const char* NoCoinsText = "NO COINS";
+    void ShowRefusal(const char* why);
+    void ClearRefusal();
+    bool IsShowingRefusal() const { return refusal_ != nullptr; }
 
     void Start() override;
     void Update() override;
@@ -101,4 +108,5 @@ private:
     engine::Subscription paidAmountSub_;
     engine::Subscription targetHitSub_;
     bool priceShown_ = true;
+    const char* refusal_ = nullptr;
 };

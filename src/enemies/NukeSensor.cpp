@@ -7,13 +7,26 @@
 #include "engine/physics/LayerMask.h"
 #include "engine/scene/GameObject.h"
 
-void NukeSensor::OnTriggerStay(engine::Collider& other) {
-    if (NukeLinks::IsAnySideTouching()) return;
-    if (NukeLinks::CurrentGameState() != GameStates::Gameplay) return;
-    if (!other.CompareTag(CharacterTag)) return;
+bool NukeSensor::IsPlayer(const engine::Collider& other) const {
+    if (!other.CompareTag(CharacterTag)) return false;
     const int playerLayer = engine::LayerMask::NameToLayer(PlayerLayer);
-    if (playerLayer < 0 || other.gameObject()->layer() != playerLayer) return;
+    return playerLayer >= 0 && other.gameObject()->layer() == playerLayer;
+}
+
+void NukeSensor::OnTriggerStay(engine::Collider& other) {
+    if (NukeLinks::CurrentGameState() != GameStates::Gameplay || !IsPlayer(other)) return;
+    NukeBaseController* pad = nukeBaseController.get();
+    if (NukeLinks::IsAnySideTouching()) {
+        // Standing here still steering: the pad says why it takes nothing yet.
+        if (pad) pad->ShowRefusal(NukeBaseController::LiftToPayText);
+        return;
+    }
     engine::Log("girdi");
-    if (NukeBaseController* pad = nukeBaseController.get()) pad->PayCheck();
+    if (pad) pad->PayCheck();
     NukeLinks::ReportNukeReached();
+}
+
+void NukeSensor::OnTriggerExit(engine::Collider& other) {
+    if (!IsPlayer(other)) return;
+    if (NukeBaseController* pad = nukeBaseController.get()) pad->ClearRefusal();
 }

@@ -18,4 +18,9 @@ class NukeSensor : public engine::Component {
     static constexpr const char* PlayerLayer = "Player";
 
     void OnTriggerStay(engine::Collider& other) override;
+    // The player stepping off puts the price back where a refusal was shown.
+    void OnTriggerExit(engine::Collider& other) override;
+
+private:
+    bool IsPlayer(const engine::Collider& other) const;
 };

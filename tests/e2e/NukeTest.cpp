@@ -180,7 +180,8 @@ TEST_F(NukeE2E, AHalfPaymentSurvivesARestart) {
     std::ostringstream out, err;
     ASSERT_EQ(app::RunHeadless(PlayOptions(12.0), hooks, out, err), 0) << err.str();
     EXPECT_FLOAT_EQ(savedAtEnd, 2000.f);
-    EXPECT_EQ(textAtEnd, "2000 <sprite=0>");
+    // Still on the pad with the purse empty: the label says why nothing more is taken.
+    EXPECT_EQ(textAtEnd, NukeBaseController::NoCoinsText);
     ASSERT_TRUE(first.foundPad);
     EXPECT_FALSE(first.launched);
 

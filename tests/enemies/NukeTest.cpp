@@ -62,6 +62,11 @@ TEST_F(NukeTest, APlayerHolding100CoinsPays40Then40Then20AndStops) {
     EXPECT_EQ(balances, (std::vector<double>{100, 60, 20, 0}));
     EXPECT_FLOAT_EQ(pad->paidAmount, 100.f);
     EXPECT_FLOAT_EQ(Saved(), 100.f);
+    // The purse is empty and the player still stands there: the label says why nothing is
+    // taken; stepping off shows what is left.
+    EXPECT_EQ(Text(), NukeBaseController::NoCoinsText);
+    PlacePlayer(pad->transform()->position() + glm::vec3(8.f, 0.f, 0.f));
+    world->StepFrames(5);
     EXPECT_EQ(Text(), "3900 <sprite=0>");
     EXPECT_FLOAT_EQ(pad->fillImage->fillAmount(), 100.f / 4000.f);
     EXPECT_FALSE(pad->isRocketLaunchSequenceStarted);
@@ -77,10 +82,26 @@ TEST_F(NukeTest, AFingerOnTheScreenStopsThePaymentAndLiftingItResumes) {
     world->StepFrames(30);
     EXPECT_DOUBLE_EQ(Coins(), 1000.0) << "no payment while a finger is down";
     EXPECT_FLOAT_EQ(pad->paidAmount, 0.f);
+    EXPECT_EQ(Text(), NukeBaseController::LiftToPayText) << "the pad says why it takes nothing";
     Touch(engine::TouchPhase::Ended);
     world->StepFrames(10);
     EXPECT_LT(Coins(), 1000.0);
     EXPECT_FLOAT_EQ(pad->paidAmount, static_cast<float>(1000.0 - Coins()));
+    EXPECT_NE(Text().find("<sprite=0>"), std::string::npos) << "the price shows again: " << Text();
+}
+
+// Standing on the pad with an empty purse: nothing is taken and the pad says so; stepping off
+// brings the price back.
+TEST_F(NukeTest, AnEmptyPurseIsToldOnThePad) {
+    Build();
+    SetCoins(0);
+    PlacePlayer(pad->transform()->position());
+    world->StepFrames(10);
+    EXPECT_FLOAT_EQ(pad->paidAmount, 0.f);
+    EXPECT_EQ(Text(), NukeBaseController::NoCoinsText);
+    PlacePlayer(pad->transform()->position() + glm::vec3(8.f, 0.f, 0.f));
+    world->StepFrames(5);
+    EXPECT_EQ(Text(), "4000 <sprite=0>");
 }
 
 TEST_F(NukeTest, TheLastStepChargesOnlyTheRestAndStartsTheLaunch) {
