@@ -7,9 +7,10 @@
 
 void SaveStatusNotice::Refresh() {
     const engine::SaveStatus status = engine::Prefs::Status();
-    const char* text = status == engine::SaveStatus::CannotSave      ? notice_texts::kProgressCannotBeSaved
-                       : status == engine::SaveStatus::OpenElsewhere ? notice_texts::kGameOpenElsewhere
-                                                                     : "";
+    const char* text =
+        status == engine::SaveStatus::CannotSave      ? notice_texts::kProgressCannotBeSaved
+        : status == engine::SaveStatus::OpenElsewhere ? notice_texts::kGameOpenElsewhere
+                                                      : "";
     if (engine::Label* l = label.get()) {
         if (l->text() != text) l->SetText(text);
     }
