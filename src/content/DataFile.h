@@ -2,10 +2,9 @@
 // say what is wrong in the same form everywhere.
 #pragma once
 
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
-
-#include <nlohmann/json_fwd.hpp>
 
 namespace content {
 

@@ -11,7 +11,9 @@ std::string EnemyWaveCatalogue::FileForLevel(int currentLevel) const {
     return levels[static_cast<std::size_t>(index)];
 }
 
-std::string WaveDataDir() { return content::DataFolder() + "/waves"; }
+std::string WaveDataDir() {
+    return content::DataFolder() + "/waves";
+}
 
 EnemyWaveLoadResult LoadLevelEnemyWave(int currentLevel) {
     const std::string dir = WaveDataDir();

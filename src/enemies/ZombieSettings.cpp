@@ -5,8 +5,8 @@
 
 #include "content/DataFile.h"
 
-using nlohmann::json;
 using engine::Color;
+using nlohmann::json;
 
 ZombieSettings DefaultZombieSettings(EnemyType type) {
     ZombieSettings s;
@@ -47,14 +47,14 @@ struct ZombieLoadError {
     std::string text;
 };
 
-[[noreturn]] void ZombieFail(const std::string& file, const std::string& path, const std::string& what,
-                       const json& found = json()) {
-    throw ZombieLoadError{content::DataError(file, path, what,
-                                       found.is_null() ? "none" : content::JsonFound(found))};
+[[noreturn]] void ZombieFail(const std::string& file, const std::string& path,
+                             const std::string& what, const json& found = json()) {
+    throw ZombieLoadError{
+        content::DataError(file, path, what, found.is_null() ? "none" : content::JsonFound(found))};
 }
 
 float ZombieNumber(const json& obj, const char* key, float fallback, float min, float max,
-             const std::string& file, const std::string& path) {
+                   const std::string& file, const std::string& path) {
     auto it = obj.find(key);
     if (it == obj.end()) return fallback;
     const std::string at = path + "." + key;
@@ -62,17 +62,19 @@ float ZombieNumber(const json& obj, const char* key, float fallback, float min, 
     const double v = it->get<double>();
     if (!(v >= min && v <= max)) {
         ZombieFail(file, at,
-             "a number from " + content::JsonFound(min) + " to " + content::JsonFound(max), *it);
+                   "a number from " + content::JsonFound(min) + " to " + content::JsonFound(max),
+                   *it);
     }
     return static_cast<float>(v);
 }
 
 Color ZombieColor(const json& obj, const char* key, Color fallback, const std::string& file,
-                const std::string& path) {
+                  const std::string& path) {
     auto it = obj.find(key);
     if (it == obj.end()) return fallback;
     const std::string at = path + "." + key;
-    if (!it->is_array() || it->size() != 3) ZombieFail(file, at, "an array of three numbers 0..1", *it);
+    if (!it->is_array() || it->size() != 3)
+        ZombieFail(file, at, "an array of three numbers 0..1", *it);
     float c[3];
     for (int i = 0; i < 3; ++i) {
         const json& v = (*it)[static_cast<std::size_t>(i)];
@@ -107,7 +109,7 @@ ZombieSettingsLoadResult ParseZombieSettings(const std::string& text, const std:
         if (!root.is_object()) ZombieFail(file, "$", "an object with \"zombies\"", root);
         if (!root.contains("zombies") || !root["zombies"].is_array()) {
             ZombieFail(file, "$.zombies", "an array of zombie entries",
-                 root.contains("zombies") ? root["zombies"] : json());
+                       root.contains("zombies") ? root["zombies"] : json());
         }
         std::vector<ZombieSettings> out;
         const json& list = root["zombies"];
@@ -117,7 +119,7 @@ ZombieSettingsLoadResult ParseZombieSettings(const std::string& text, const std:
             if (!z.is_object()) ZombieFail(file, path, "a zombie entry object", z);
             if (!z.contains("type") || !z["type"].is_string()) {
                 ZombieFail(file, path + ".type", "a zombie type name (ZombieA, ZombieB, ZombieC)",
-                     z.contains("type") ? z["type"] : json());
+                           z.contains("type") ? z["type"] : json());
             }
             const std::string name = z["type"].get<std::string>();
             EnemyType type = EnemyType::None;
@@ -126,7 +128,7 @@ ZombieSettingsLoadResult ParseZombieSettings(const std::string& text, const std:
             }
             if (type == EnemyType::None) {
                 ZombieFail(file, path + ".type", "a zombie type name (ZombieA, ZombieB, ZombieC)",
-                     z["type"]);
+                           z["type"]);
             }
             ZombieSettings s = DefaultZombieSettings(type);
             s.maxHealth = ZombieNumber(z, "maxHealth", s.maxHealth, 0.01f, 1e6f, file, path);
@@ -146,15 +148,16 @@ ZombieSettingsLoadResult ParseZombieSettings(const std::string& text, const std:
                     if (!key.is_array() || key.size() != 2 || !key[0].is_number() ||
                         !key[1].is_number() || !(std::fabs(key[0].get<double>()) <= 1e6) ||
                         !(key[1].get<double>() >= 0.0 && key[1].get<double>() <= 1e9)) {
-                        ZombieFail(file, at + "[" + std::to_string(k) + "]",
-                             "a pair [level, damage], level within +-1000000, damage from 0 to "
-                             "1000000000",
-                             key);
+                        ZombieFail(
+                            file, at + "[" + std::to_string(k) + "]",
+                            "a pair [level, damage], level within +-1000000, damage from 0 to "
+                            "1000000000",
+                            key);
                     }
                     const float level = static_cast<float>(key[0].get<double>());
                     if (!keys.empty() && level <= keys.back().time) {
                         ZombieFail(file, at + "[" + std::to_string(k) + "]",
-                             "levels in rising order", key);
+                                   "levels in rising order", key);
                     }
                     keys.push_back({level, static_cast<float>(key[1].get<double>()), 0.f, 0.f});
                 }

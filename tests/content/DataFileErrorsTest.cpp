@@ -3,7 +3,6 @@
 // kinds of damage a mutated file showed (numbers past double's range abort a parser that only
 // catches syntax errors) and the edges around them.
 #include <gtest/gtest.h>
-
 #include <stdlib.h>
 
 #include <filesystem>
@@ -95,7 +94,8 @@ TEST_F(DataFolderCopy, DamagedFilesAreRefusedWithWhereWhatAndFound) {
         {"game_settings.json", "\"RunnerSensitivity\"", "\"RunerSensitivity\"", "/RunerSensitivity",
          "an unknown field"},
         {"levels/level_02.json", "\"bases\"", "\"bases\": 3, \"old\"", "/bases", "3"},
-        {"levels/levels.json", "\"level_02.json\"", "\"level_0\\u0002.json\"", "/levels/1", "level_0"},
+        {"levels/levels.json", "\"level_02.json\"", "\"level_0\\u0002.json\"", "/levels/1",
+         "level_0"},
         {"levels/levels.json", "\"level_02.json\"", "\"../../game_settings.json\"", "/levels/1",
          "../../game_settings.json"},
         {"levels/levels.json", "\"level_02.json\"", "\"level_09.json\"", "/levels/1",
@@ -123,8 +123,8 @@ TEST_F(DataFolderCopy, DamagedFilesAreRefusedWithWhereWhatAndFound) {
 // Every shipped file is required: a missing one, or a folder in its place, stops the start
 // with a message naming it (the zombies and the wave tables used to fall back silently).
 TEST_F(DataFolderCopy, EveryShippedFileIsRequired) {
-    const char* files[] = {"game_settings.json", "currencies.json",      "upgrades.json",
-                           "zombies.json",       "levels/levels.json",   "levels/level_03.json",
+    const char* files[] = {"game_settings.json", "currencies.json",    "upgrades.json",
+                           "zombies.json",       "levels/levels.json", "levels/level_03.json",
                            "waves/levels.json",  "waves/level_02.json"};
     for (const char* file : files) {
         for (bool folderInstead : {false, true}) {
@@ -145,7 +145,8 @@ TEST_F(DataFolderCopy, EveryShippedFileIsRequired) {
 // is refused with a message and no exception.
 TEST_F(DataFolderCopy, RemoteSettingsAreOptionalAndABadOneIsRefused) {
     const fs::path file = dir_ / "remote_config.json";
-    EXPECT_EQ(engine::ReadRemoteConfigFile(file).outcome, engine::RemoteConfigRead::Outcome::Missing);
+    EXPECT_EQ(engine::ReadRemoteConfigFile(file).outcome,
+              engine::RemoteConfigRead::Outcome::Missing);
 
     fs::create_directory(file);
     engine::RemoteConfigRead read = engine::ReadRemoteConfigFile(file);

@@ -2,7 +2,6 @@
 // 2 and its name; the optional remote settings as a folder (which aborted the game when its
 // stream was read) only give a warning, and the game plays on.
 #include <gtest/gtest.h>
-
 #include <stdlib.h>
 
 #include <sstream>
@@ -28,7 +27,8 @@ TEST_F(E2EData, AMissingZombiesFileStopsTheStartNamingIt) {
     const int rc = app::RunHeadless(Options(1.0), app::GameHooks(), out, err);
     unsetenv("LASTWALL_DATA");
     EXPECT_EQ(rc, 2);
-    EXPECT_NE(err.str().find("zombies.json: /: expected a data file, got no such file"), std::string::npos)
+    EXPECT_NE(err.str().find("zombies.json: /: expected a data file, got no such file"),
+              std::string::npos)
         << err.str();
 }
 
@@ -38,6 +38,8 @@ TEST_F(E2EData, ARemoteSettingsFolderIsRefusedAndTheGamePlaysOn) {
     std::ostringstream out, err;
     const int rc = app::RunHeadless(Options(6.0), app::GameHooks(), out, err);
     EXPECT_EQ(rc, 0) << err.str();
-    EXPECT_EQ(log.Count(engine::LogLevel::Warning, "remote_config.json: expected a file, got a folder"), 1);
+    EXPECT_EQ(
+        log.Count(engine::LogLevel::Warning, "remote_config.json: expected a file, got a folder"),
+        1);
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
 }

@@ -5,10 +5,10 @@
 
 #include <string>
 
-#include "support/SmallDisk.h"
 #include "TempDataDir.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/Prefs.h"
+#include "support/SmallDisk.h"
 
 using engine::Prefs;
 using engine::SaveStatus;

@@ -97,7 +97,9 @@ TEST_F(PrefsTwoCopies, CopiesStartedTogetherOnANewFolderMakeOneStoreAndOneOwner)
                 char result = 'E';
                 if (log.Count(engine::LogLevel::Error) == 0 &&
                     (opened || Prefs::Status() == SaveStatus::OpenElsewhere)) {
-                    result = Prefs::Status() == SaveStatus::Saving ? 'S' : Prefs::Status() == SaveStatus::OpenElsewhere ? 'O' : 'C';
+                    result = Prefs::Status() == SaveStatus::Saving          ? 'S'
+                             : Prefs::Status() == SaveStatus::OpenElsewhere ? 'O'
+                                                                            : 'C';
                 }
                 (void)!write(report[1], &result, 1);
                 WaitFor(release[0]);  // hold the folder until all have reported
@@ -145,7 +147,8 @@ TEST_F(PrefsTwoCopies, StoresMadeAtTheSameMomentDoNotClash) {
                 if (!ok) {
                     std::fprintf(stderr, "copy %d: %s %s\n", c, reason.c_str(),
                                  store ? store->LastError().c_str() : "");
-                    for (const auto& e : log.Entries()) std::fprintf(stderr, "  %s\n", e.text.c_str());
+                    for (const auto& e : log.Entries())
+                        std::fprintf(stderr, "  %s\n", e.text.c_str());
                 }
                 _exit(ok ? 0 : 1);
             }

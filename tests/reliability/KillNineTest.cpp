@@ -16,12 +16,11 @@
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <random>
 #include <sstream>
 #include <string>
 #include <thread>
-
-#include <nlohmann/json.hpp>
 
 #include "PlayDriver.h"
 #include "app/GameHooks.h"
@@ -39,14 +38,16 @@ std::map<std::string, std::string> Committed(const fs::path& file) {
     std::map<std::string, std::string> rows;
     sqlite3* db = nullptr;
     const std::string uri = "file:" + file.string() + "?mode=ro";
-    if (sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) == SQLITE_OK) {
+    if (sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) ==
+        SQLITE_OK) {
         sqlite3_busy_timeout(db, 2000);
         sqlite3_stmt* s = nullptr;
         if (sqlite3_prepare_v2(db, "SELECT key, value FROM prefs", -1, &s, nullptr) == SQLITE_OK) {
             while (sqlite3_step(s) == SQLITE_ROW) {
                 const unsigned char* k = sqlite3_column_text(s, 0);
                 const unsigned char* v = sqlite3_column_text(s, 1);
-                rows[k ? reinterpret_cast<const char*>(k) : ""] = v ? reinterpret_cast<const char*>(v) : "";
+                rows[k ? reinterpret_cast<const char*>(k) : ""] =
+                    v ? reinterpret_cast<const char*>(v) : "";
             }
         }
         sqlite3_finalize(s);
@@ -135,8 +136,10 @@ TEST(KillNine, RealPlayKilledAtRandomMomentsLosesAndTearsNothing) {
         kill(child, SIGKILL);
         int status = 0;
         waitpid(child, &status, 0);
-        SCOPED_TRACE("trial " + std::to_string(trial) + ", killed after " + std::to_string(delay) + " ms");
-        const int failedBefore = ::testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count();
+        SCOPED_TRACE("trial " + std::to_string(trial) + ", killed after " + std::to_string(delay) +
+                     " ms");
+        const int failedBefore =
+            ::testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count();
 
         if (fs::exists(store)) {
             ++storesChecked;
@@ -166,16 +169,18 @@ TEST(KillNine, RealPlayKilledAtRandomMomentsLosesAndTearsNothing) {
         int lines = 0;
         EXPECT_EQ(TornLines(analytics, lines), 0);
         analyticsLines = lines;
-        if (::testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count() != failedBefore) {
+        if (::testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count() !=
+            failedBefore) {
             ++failures;
         }
     }
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    std::printf("kill -9: %d trials in %.1f s, %d stores checked, levels reached %ld, "
-                "%d analytics lines, %d failing trials\n",
-                trials, seconds, storesChecked, rising.count("CurrentLevel") ? rising["CurrentLevel"] : 0L,
-                analyticsLines, failures);
+    std::printf(
+        "kill -9: %d trials in %.1f s, %d stores checked, levels reached %ld, "
+        "%d analytics lines, %d failing trials\n",
+        trials, seconds, storesChecked, rising.count("CurrentLevel") ? rising["CurrentLevel"] : 0L,
+        analyticsLines, failures);
     EXPECT_GT(storesChecked, trials / 2);
     std::error_code ec;
     fs::remove_all(dir, ec);

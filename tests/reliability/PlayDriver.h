@@ -63,7 +63,8 @@ private:
     enum class Step { Start, ToCarrier, ToTurret, ToPad, OnPad };
 
     void Play(engine::World& world, int inState) {
-        CharacterHandler* player = GameManager::HasInstance() ? GameManager::Instance()->Player.get() : nullptr;
+        CharacterHandler* player =
+            GameManager::HasInstance() ? GameManager::Instance()->Player.get() : nullptr;
         BaseController* base = player ? player->CurrentBase() : nullptr;
         if (!player || !base) return;
         const double coins = CurrencyManager::GetAmount(CurrencyType::Coin);
@@ -73,16 +74,20 @@ private:
         const bool stale = inState - stepFrame_ > 60 * 25;
         switch (step_) {
             case Step::Start:
-                Go(base->aiCarrierArea.get() ? base->aiCarrierArea->transform() : nullptr, Step::ToCarrier, inState);
+                Go(base->aiCarrierArea.get() ? base->aiCarrierArea->transform() : nullptr,
+                   Step::ToCarrier, inState);
                 return;
             case Step::ToCarrier:
-                if (Bought(base->aiCarrierArea.get() && !base->aiCarrierArea->aiList.empty()) || stale) {
-                    Go(base->aiTurretArea.get() ? base->aiTurretArea->transform() : nullptr, Step::ToTurret, inState);
+                if (Bought(base->aiCarrierArea.get() && !base->aiCarrierArea->aiList.empty()) ||
+                    stale) {
+                    Go(base->aiTurretArea.get() ? base->aiTurretArea->transform() : nullptr,
+                       Step::ToTurret, inState);
                 }
                 return;
             case Step::ToTurret:
                 if (Bought(base->aiTurretArea.get() && base->aiTurretArea->IsOpened()) || stale) {
-                    NukeBaseController* pad = base->gameObject()->GetComponentInChildren<NukeBaseController>();
+                    NukeBaseController* pad =
+                        base->gameObject()->GetComponentInChildren<NukeBaseController>();
                     Go(pad ? pad->transform() : nullptr, Step::ToPad, inState);
                 }
                 return;

@@ -1,6 +1,6 @@
 // Many levels of play in one run (PlayDriver): resident memory stays flat after the first
-// level cycle, the object pool stays bounded, and no error-level line is logged but the two the game
-// logs by design ("Spawn points overflow!!" for a zombie without a free spawn point, "Ödendi"
+// level cycle, the object pool stays bounded, and no error-level line is logged but the two the
+// game logs by design ("Spawn points overflow!!" for a zombie without a free spawn point, "Ödendi"
 // when a war drone is paid for). LASTWALL_SOAK_LEVELS sets the number of levels (9 here in
 // CI; `./run.sh soak` plays 50 and prints the figures). The memory bound is taken from the end of
 // the second cycle of level templates (each of the three built twice: resident memory still
@@ -56,8 +56,8 @@ TEST(Soak, LevelAfterLevelMemoryAndPoolsStayFlatAndNoErrorsAreLogged) {
     const fs::path dir = pattern;
 
     PlayDriver driver;
-    std::vector<long> rssAtLevel;      // after each won level
-    std::vector<size_t> poolAtLevel;   // pooled objects then
+    std::vector<long> rssAtLevel;     // after each won level
+    std::vector<size_t> poolAtLevel;  // pooled objects then
     size_t poolMax = 0;
     int lastWon = 0;
     // Only the error lines are kept: a capture of every line would itself grow with the run.
@@ -70,11 +70,13 @@ TEST(Soak, LevelAfterLevelMemoryAndPoolsStayFlatAndNoErrorsAreLogged) {
     app::RunnerHooks hooks = app::GameHooks();
     hooks.afterFrame = [&](engine::World& world) {
         driver.Frame(world);
-        if (ObjectPooler::HasInstance()) poolMax = std::max(poolMax, ObjectPooler::Instance()->PooledCount());
+        if (ObjectPooler::HasInstance())
+            poolMax = std::max(poolMax, ObjectPooler::Instance()->PooledCount());
         if (driver.levelsWon != lastWon) {
             lastWon = driver.levelsWon;
             rssAtLevel.push_back(ResidentKb());
-            poolAtLevel.push_back(ObjectPooler::HasInstance() ? ObjectPooler::Instance()->PooledCount() : 0);
+            poolAtLevel.push_back(
+                ObjectPooler::HasInstance() ? ObjectPooler::Instance()->PooledCount() : 0);
         }
         return driver.levelsWon < levels && driver.levelsLost == 0;
     };
@@ -93,7 +95,8 @@ TEST(Soak, LevelAfterLevelMemoryAndPoolsStayFlatAndNoErrorsAreLogged) {
     EXPECT_EQ(driver.levelsWon, levels) << "lost " << driver.levelsLost;
     EXPECT_EQ(driver.levelsLost, 0);
     EXPECT_GE(driver.purchases, levels) << "helpers were bought on the way";
-    EXPECT_TRUE(errors.empty()) << errors.size() << " error lines, the first: " << (errors.empty() ? "" : errors[0]);
+    EXPECT_TRUE(errors.empty()) << errors.size()
+                                << " error lines, the first: " << (errors.empty() ? "" : errors[0]);
 
     ASSERT_FALSE(rssAtLevel.empty());
     const long first = rssAtLevel.front();
@@ -107,19 +110,23 @@ TEST(Soak, LevelAfterLevelMemoryAndPoolsStayFlatAndNoErrorsAreLogged) {
         highestAfterCycle = std::max(highestAfterCycle, rssAtLevel[i]);
     }
     for (size_t i = 0; i < rssAtLevel.size(); i += (i < 5 ? 1 : 10)) {
-        std::printf("soak: after level %zu: %ld kB resident, %zu pooled\n", i + 1, rssAtLevel[i], poolAtLevel[i]);
+        std::printf("soak: after level %zu: %ld kB resident, %zu pooled\n", i + 1, rssAtLevel[i],
+                    poolAtLevel[i]);
     }
-    std::printf("soak: %d levels won, %d purchases; resident memory after level 1 %ld kB, highest "
-                "after it %ld kB (%+.2f %%), last %ld kB; pooled objects at most %zu\n",
-                driver.levelsWon, driver.purchases, first, highest,
-                100.0 * static_cast<double>(highest - first) / static_cast<double>(first),
-                rssAtLevel.back(), poolMax);
+    std::printf(
+        "soak: %d levels won, %d purchases; resident memory after level 1 %ld kB, highest "
+        "after it %ld kB (%+.2f %%), last %ld kB; pooled objects at most %zu\n",
+        driver.levelsWon, driver.purchases, first, highest,
+        100.0 * static_cast<double>(highest - first) / static_cast<double>(first),
+        rssAtLevel.back(), poolMax);
     std::printf("soak: after level %zu %ld kB, highest after it %ld kB (%+.2f %%)\n", cycle + 1,
                 afterCycle, highestAfterCycle,
-                100.0 * static_cast<double>(highestAfterCycle - afterCycle) / static_cast<double>(afterCycle));
+                100.0 * static_cast<double>(highestAfterCycle - afterCycle) /
+                    static_cast<double>(afterCycle));
     if (kResidentMemoryMeans) {
         EXPECT_LE(highestAfterCycle, afterCycle + afterCycle / 50)
             << "resident memory grew more than 2 % after the second cycle of levels";
     }
-    for (size_t p : poolAtLevel) EXPECT_LE(p, poolAtLevel.front() * 2 + 64) << "the pool keeps growing";
+    for (size_t p : poolAtLevel)
+        EXPECT_LE(p, poolAtLevel.front() * 2 + 64) << "the pool keeps growing";
 }

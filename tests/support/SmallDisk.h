@@ -35,7 +35,8 @@ public:
     void Fill() {
         std::ofstream out(at_ / "filler", std::ios::binary | std::ios::app);
         const std::vector<char> block(4096, 'x');
-        for (int i = 0; i < 1 << 20 && out; ++i) out.write(block.data(), static_cast<std::streamsize>(block.size()));
+        for (int i = 0; i < 1 << 20 && out; ++i)
+            out.write(block.data(), static_cast<std::streamsize>(block.size()));
     }
     void Free() {
         std::error_code ec;

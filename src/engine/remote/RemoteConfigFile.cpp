@@ -22,9 +22,9 @@ RemoteConfigRead ParseRemoteConfig(const std::string& text, const std::string& s
     }
     if (!values.is_object()) {
         read.outcome = RemoteConfigRead::Outcome::Refused;
-        read.message = source + ": /: expected a JSON object, got " +
-                       values.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)
-                           .substr(0, 80);
+        read.message =
+            source + ": /: expected a JSON object, got " +
+            values.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace).substr(0, 80);
         return read;
     }
     read.outcome = RemoteConfigRead::Outcome::Loaded;

@@ -62,6 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // What was read writes back to the same bytes.
     std::vector<uint8_t> again = KvlArchive::Encode(record);
     FuzzRecord copy;
-    fuzz::Require(KvlArchive::Decode(again, copy, error) == KvlStatus::Loaded, "a written file reads back");
+    fuzz::Require(KvlArchive::Decode(again, copy, error) == KvlStatus::Loaded,
+                  "a written file reads back");
     return 0;
 }

@@ -36,11 +36,16 @@ public:
     }
     double Double() {
         switch (Byte() % 8) {
-            case 0: return std::numeric_limits<double>::quiet_NaN();
-            case 1: return 1e308;
-            case 2: return -1e308;
-            case 3: return std::numeric_limits<double>::infinity();
-            case 4: return 3.5e38;  // past float's range
+            case 0:
+                return std::numeric_limits<double>::quiet_NaN();
+            case 1:
+                return 1e308;
+            case 2:
+                return -1e308;
+            case 3:
+                return std::numeric_limits<double>::infinity();
+            case 4:
+                return 3.5e38;  // past float's range
             default: {
                 uint64_t bits = static_cast<uint64_t>(Int());
                 double d;
@@ -57,7 +62,7 @@ private:
 };
 
 // Keys the game reads with a type of its own, so that stored rows meet the real readers.
-constexpr const char* kGameKeys[] = {"CoinAmount", "CurrentLevel", "PlayerSpeedLevel",
+constexpr const char* kGameKeys[] = {"CoinAmount",        "CurrentLevel",  "PlayerSpeedLevel",
                                      "TutorialCompleted", "KorvelDevMode", "MoneyAmount"};
 
 // A folder of its own per process, in memory when the machine has /dev/shm.
@@ -91,13 +96,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                  "PRAGMA user_version=1",
                  nullptr, nullptr, nullptr);
     sqlite3_stmt* insert = nullptr;
-    sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO prefs (key, type, value) VALUES (?1, ?2, ?3)", -1,
-                       &insert, nullptr);
+    sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO prefs (key, type, value) VALUES (?1, ?2, ?3)",
+                       -1, &insert, nullptr);
     std::vector<std::string> keys;
     Reader in(data, size);
     for (int row = 0; row < 16 && in.More(); ++row) {
         const uint8_t head = in.Byte();
-        std::string key = (head & 0x80) ? std::string(kGameKeys[head % 6]) : in.Bytes(in.Byte() % 24);
+        std::string key =
+            (head & 0x80) ? std::string(kGameKeys[head % 6]) : in.Bytes(in.Byte() % 24);
         keys.push_back(key);
         sqlite3_bind_text(insert, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
         const uint8_t tag = in.Byte();
@@ -107,28 +113,38 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             sqlite3_bind_int64(insert, 2, in.Int());
         }
         switch (in.Byte() % 7) {
-            case 0: sqlite3_bind_int64(insert, 3, in.Int()); break;
-            case 1: sqlite3_bind_double(insert, 3, in.Double()); break;
+            case 0:
+                sqlite3_bind_int64(insert, 3, in.Int());
+                break;
+            case 1:
+                sqlite3_bind_double(insert, 3, in.Double());
+                break;
             case 2: {
                 std::string text = in.Bytes(in.Byte());
-                sqlite3_bind_text(insert, 3, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+                sqlite3_bind_text(insert, 3, text.data(), static_cast<int>(text.size()),
+                                  SQLITE_TRANSIENT);
                 break;
             }
             case 3: {
                 std::string huge(size_t{1} << (10 + in.Byte() % 11), static_cast<char>(in.Byte()));
-                sqlite3_bind_text(insert, 3, huge.data(), static_cast<int>(huge.size()), SQLITE_TRANSIENT);
+                sqlite3_bind_text(insert, 3, huge.data(), static_cast<int>(huge.size()),
+                                  SQLITE_TRANSIENT);
                 break;
             }
             case 4: {
                 std::string blob = in.Bytes(in.Byte() % 32);
-                sqlite3_bind_blob(insert, 3, blob.data(), static_cast<int>(blob.size()), SQLITE_TRANSIENT);
+                sqlite3_bind_blob(insert, 3, blob.data(), static_cast<int>(blob.size()),
+                                  SQLITE_TRANSIENT);
                 break;
             }
-            case 5: sqlite3_bind_null(insert, 3); break;
+            case 5:
+                sqlite3_bind_null(insert, 3);
+                break;
             default: {
                 // A number written as text, as a hand-edited store might hold it.
                 std::string text = std::to_string(in.Double());
-                sqlite3_bind_text(insert, 3, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+                sqlite3_bind_text(insert, 3, text.data(), static_cast<int>(text.size()),
+                                  SQLITE_TRANSIENT);
                 break;
             }
         }

@@ -6,9 +6,11 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     engine::SetLogToStderr(false);
-    engine::RemoteConfigRead read = engine::ParseRemoteConfig(fuzz::Text(data, size), "remote_config.json");
+    engine::RemoteConfigRead read =
+        engine::ParseRemoteConfig(fuzz::Text(data, size), "remote_config.json");
     if (read.outcome != engine::RemoteConfigRead::Outcome::Loaded) {
-        fuzz::Require(read.outcome == engine::RemoteConfigRead::Outcome::Refused, "a text is read or refused");
+        fuzz::Require(read.outcome == engine::RemoteConfigRead::Outcome::Refused,
+                      "a text is read or refused");
         fuzz::RequireClearMessage(read.message, "remote_config.json");
         return 0;
     }

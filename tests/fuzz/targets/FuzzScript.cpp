@@ -7,7 +7,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     engine::SetLogToStderr(false);
     std::vector<app::ScriptStep> steps;
-    if (auto error = app::ParseScript(std::string_view(reinterpret_cast<const char*>(data), size), steps)) {
+    if (auto error =
+            app::ParseScript(std::string_view(reinterpret_cast<const char*>(data), size), steps)) {
         fuzz::Require(!error->empty(), "a refusal says why");
         return 0;
     }

@@ -23,7 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         (void)upgrade->PriceText();
         for (const auto& weak : upgrade->connectedUpgrades) {
             auto other = weak.lock();
-            fuzz::Require(other != nullptr && other != upgrade, "connections lead to another upgrade");
+            fuzz::Require(other != nullptr && other != upgrade,
+                          "connections lead to another upgrade");
         }
     }
     return 0;

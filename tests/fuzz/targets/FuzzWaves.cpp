@@ -12,9 +12,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             return 0;
         }
         fuzz::Require(!read.catalogue->levels.empty(), "an accepted catalogue lists tables");
-        fuzz::Require(read.catalogue->repeatIndex >= 0 &&
-                          read.catalogue->repeatIndex < static_cast<int>(read.catalogue->levels.size()),
-                      "the repeat index names a table");
+        fuzz::Require(
+            read.catalogue->repeatIndex >= 0 &&
+                read.catalogue->repeatIndex < static_cast<int>(read.catalogue->levels.size()),
+            "the repeat index names a table");
         return 0;
     }
     EnemyWaveLoadResult read = ParseEnemyWave(std::string_view(text), "waves/level.json");
