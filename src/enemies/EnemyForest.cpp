@@ -1,4 +1,5 @@
 #include "enemies/EnemyForest.h"
+#include "game/text/GameTexts.h"
 
 #include <algorithm>
 #include <cmath>
@@ -220,7 +221,7 @@ void EnemyForest::ShowWaveEnd() {
     }
     if (lossShown_) return;
     lossShown_ = true;
-    if (UIClearBaseText::HasInstance()) UIClearBaseText::Instance()->ShowFor(kBaseLostText, kBaseLostSeconds);
+    if (UIClearBaseText::HasInstance()) UIClearBaseText::Instance()->ShowFor(GameTexts::Get(kBaseLostText), kBaseLostSeconds);
 }
 
 void EnemyForest::OnWaveCleared() {

@@ -55,7 +55,7 @@ public:
     void IncreaseAllAliveEnemiesSpeedIncreaseable();
     // A wall in front of the last base fell during this wave: its end shows the loss.
     void BaseLost();
-    static constexpr const char* kBaseLostText = "BASE LOST";
+    static constexpr const char* kBaseLostText = "battle.base_lost";  // a text key
     static constexpr float kBaseLostSeconds = 2.5f;
     // Starts the nuke-wave routine with that table (only its first wave is used).
     void SpawnNukeWave(const EnemyWave& table);

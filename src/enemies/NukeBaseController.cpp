@@ -124,7 +124,7 @@ void NukeBaseController::PayWithCoin() {
 void NukeBaseController::ShowRefusal(const char* why) {
     if (refusal_ == why || !TakesPayments()) return;
     refusal_ = why;
-    if (engine::Label* text = remainingCoinText.get()) text->SetText(why);
+    if (engine::Label* text = remainingCoinText.get()) text->SetText(GameTexts::Get(why));
 }
 
 void NukeBaseController::ClearRefusal() {

@@ -90,9 +90,9 @@ class NukeBaseController : public engine::Component {
     void OnLevelCompleted();
     // A pad that cannot take the player's coins says why on its label, until the price
     // shows again (a payment, the player stepping off).
-    static constexpr const char* LiftToPayText = "LIFT YOUR FINGER TO PAY";
-    static constexpr const char* NoCoinsText = "NO COINS";
-    void ShowRefusal(const char* why);
+    static constexpr const char* LiftToPayText = "price.lift_to_pay";  // text keys
+    static constexpr const char* NoCoinsText = "price.no_coins";
+    void ShowRefusal(const char* why);  // why: the text key of the reason
     void ClearRefusal();
     bool IsShowingRefusal() const { return refusal_ != nullptr; }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "E2EFixture.h"
+#include "game/text/GameTexts.h"
 #include "app/GameHooks.h"
 #include "app/HeadlessRunner.h"
 #include "bases/BaseController.h"
@@ -181,7 +182,7 @@ TEST_F(NukeE2E, AHalfPaymentSurvivesARestart) {
     ASSERT_EQ(app::RunHeadless(PlayOptions(12.0), hooks, out, err), 0) << err.str();
     EXPECT_FLOAT_EQ(savedAtEnd, 2000.f);
     // Still on the pad with the purse empty: the label says why nothing more is taken.
-    EXPECT_EQ(textAtEnd, NukeBaseController::NoCoinsText);
+    EXPECT_EQ(textAtEnd, GameTexts::Get(NukeBaseController::NoCoinsText));
     ASSERT_TRUE(first.foundPad);
     EXPECT_FALSE(first.launched);
 

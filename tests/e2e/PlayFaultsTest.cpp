@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "E2EFixture.h"
+#include "game/text/GameTexts.h"
 #include "app/GameHooks.h"
 #include "app/HeadlessRunner.h"
 #include "bases/BaseController.h"
@@ -274,7 +275,7 @@ TEST_F(PlayFaults, AWaveEndedByAFallenWallShowsTheLoss) {
     ASSERT_GT(fellAt, 0.0) << "the wave never came";
     EXPECT_FALSE(clearedShown) << "a fallen wall was shown as a cleared wave";
     EXPECT_TRUE(lossShown);
-    EXPECT_EQ(lossText, EnemyForest::kBaseLostText);
+    EXPECT_EQ(lossText, GameTexts::Get(EnemyForest::kBaseLostText));
 }
 
 // The income upgrade bought in the middle of a level: the next coin picked up is worth the

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "NukeFixture.h"
+#include "game/text/GameTexts.h"
 #include "bases/BaseController.h"
 #include "bases/BasesBuilder.h"
 #include "engine/camera/VirtualCamera.h"
@@ -64,7 +65,7 @@ TEST_F(NukeTest, APlayerHolding100CoinsPays40Then40Then20AndStops) {
     EXPECT_FLOAT_EQ(Saved(), 100.f);
     // The purse is empty and the player still stands there: the label says why nothing is
     // taken; stepping off shows what is left.
-    EXPECT_EQ(Text(), NukeBaseController::NoCoinsText);
+    EXPECT_EQ(Text(), GameTexts::Get(NukeBaseController::NoCoinsText));
     PlacePlayer(pad->transform()->position() + glm::vec3(8.f, 0.f, 0.f));
     world->StepFrames(5);
     EXPECT_EQ(Text(), "3900 <sprite=0>");
@@ -82,7 +83,7 @@ TEST_F(NukeTest, AFingerOnTheScreenStopsThePaymentAndLiftingItResumes) {
     world->StepFrames(30);
     EXPECT_DOUBLE_EQ(Coins(), 1000.0) << "no payment while a finger is down";
     EXPECT_FLOAT_EQ(pad->paidAmount, 0.f);
-    EXPECT_EQ(Text(), NukeBaseController::LiftToPayText) << "the pad says why it takes nothing";
+    EXPECT_EQ(Text(), GameTexts::Get(NukeBaseController::LiftToPayText)) << "the pad says why it takes nothing";
     Touch(engine::TouchPhase::Ended);
     world->StepFrames(10);
     EXPECT_LT(Coins(), 1000.0);
@@ -98,7 +99,7 @@ TEST_F(NukeTest, AnEmptyPurseIsToldOnThePad) {
     PlacePlayer(pad->transform()->position());
     world->StepFrames(10);
     EXPECT_FLOAT_EQ(pad->paidAmount, 0.f);
-    EXPECT_EQ(Text(), NukeBaseController::NoCoinsText);
+    EXPECT_EQ(Text(), GameTexts::Get(NukeBaseController::NoCoinsText));
     PlacePlayer(pad->transform()->position() + glm::vec3(8.f, 0.f, 0.f));
     world->StepFrames(5);
     EXPECT_EQ(Text(), "4000 <sprite=0>");

@@ -1,5 +1,7 @@
 #include "game/settings/SettingsManager.h"
 
+#include "game/session/DevActions.h"
+
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
@@ -35,6 +37,7 @@ std::string SettingsManager::Version() {
 }
 
 bool SettingsManager::DevMode() {
+    if (DevActions::IsDevMode()) return true;  // --dev for this run, or the saved switch
     const bool sceneValue = HasInstance() ? Instance()->devMode : false;
     return KorvelPrefs::GetBool(SaveKeys::KorvelDevMode, sceneValue);
 }
