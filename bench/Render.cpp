@@ -176,7 +176,7 @@ void BM_Frame_LevelBattle1000Zombies(benchmark::State& state) {
     }
     engine::Screen::SetResolution(kWidth, kHeight);
     content::GameData data;
-    if (auto e = content::LoadGameData(content::DataFolder(), data)) {
+    if (auto e = content::LoadGameData(datafile::DataFolder(), data)) {
         state.SkipWithError(e->c_str());
         return;
     }

@@ -37,10 +37,10 @@ RunnerHooks GameHooks() {
     RunnerHooks hooks;
     hooks.prepare = []() -> std::optional<std::string> {
         content::GameData data;
-        if (auto e = content::LoadGameData(content::DataFolder(), data)) return e;
+        if (auto e = content::LoadGameData(datafile::DataFolder(), data)) return e;
         // A level whose spots stand in each other's way, or whose waves outgrow its nest, is
         // refused before anyone plays it.
-        const auto issues = content::CheckShippedContent(content::DataFolder(), data.levels);
+        const auto issues = content::CheckShippedContent(datafile::DataFolder(), data.levels);
         if (!issues.empty()) return content::ContentIssuesText(issues);
         content::SetCurrentGameData(data);
         return std::nullopt;

@@ -11,6 +11,9 @@
 #include <nlohmann/json.hpp>
 
 namespace content {
+
+// The readers of data files share one form of message (toolkit/save/DataFile.h).
+using namespace datafile;
 namespace {
 
 GameData g_current;

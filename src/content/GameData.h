@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "content/DataFile.h"
+#include "toolkit/save/DataFile.h"
 #include "enemies/EnemyWave.h"
 #include "enemies/ZombieSettings.h"
 #include "game/SharedTypes.h"

@@ -7,7 +7,7 @@
 #include <sstream>
 #include <utility>
 
-#include "content/DataFile.h"
+#include "toolkit/save/DataFile.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ public:
     const std::string& path() const { return path_.empty() ? root_ : path_; }
 
     [[noreturn]] void Fail(const std::string& expected) const {
-        throw DataError{path(), expected, value_.is_null() ? "none" : content::JsonFound(value_)};
+        throw DataError{path(), expected, value_.is_null() ? "none" : datafile::JsonFound(value_)};
     }
 
     Node At(const std::string& key) const {
@@ -156,7 +156,7 @@ DataLoad<T> Guarded(const std::string& text, const std::string& fileLabel, Fn re
     try {
         out.value = read(Node(doc, ""));
     } catch (const DataError& e) {
-        out.error = content::DataError(fileLabel, e.path, e.expected, e.found);
+        out.error = datafile::DataError(fileLabel, e.path, e.expected, e.found);
         out.value.reset();
     }
     return out;
@@ -328,7 +328,7 @@ std::vector<std::shared_ptr<PermaUpgrade>> ReadUpgrades(const Node& root) {
 
 std::optional<std::string> ReadFile(const std::filesystem::path& file, std::string& error) {
     std::string text;
-    if (auto e = content::ReadDataFile(file.string(), text)) {
+    if (auto e = datafile::ReadDataFile(file.string(), text)) {
         error = *e;
         return std::nullopt;
     }

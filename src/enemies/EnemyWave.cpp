@@ -4,7 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "content/DataFile.h"
+#include "toolkit/save/DataFile.h"
 
 using nlohmann::json;
 
@@ -168,7 +168,7 @@ EnemyWaveLoadResult ParseEnemyWave(const nlohmann::json& json, std::string_view 
 
 EnemyWaveLoadResult ParseEnemyWave(std::string_view text, std::string_view source) {
     json root;
-    if (auto e = content::ParseDataJson(std::string(text), std::string(source), root, "$")) {
+    if (auto e = datafile::ParseDataJson(std::string(text), std::string(source), root, "$")) {
         EnemyWaveLoadResult result;
         result.error = *e;
         return result;
@@ -178,7 +178,7 @@ EnemyWaveLoadResult ParseEnemyWave(std::string_view text, std::string_view sourc
 
 EnemyWaveLoadResult LoadEnemyWave(const std::string& path) {
     std::string text;
-    if (auto e = content::ReadDataFile(path, text)) {
+    if (auto e = datafile::ReadDataFile(path, text)) {
         EnemyWaveLoadResult result;
         result.error = *e;
         return result;
@@ -189,7 +189,7 @@ EnemyWaveLoadResult LoadEnemyWave(const std::string& path) {
 
 EnemyWaveCatalogueLoadResult LoadEnemyWaveCatalogue(const std::string& path) {
     std::string text;
-    if (auto e = content::ReadDataFile(path, text)) {
+    if (auto e = datafile::ReadDataFile(path, text)) {
         EnemyWaveCatalogueLoadResult result;
         result.error = *e;
         return result;
@@ -201,7 +201,7 @@ EnemyWaveCatalogueLoadResult ParseEnemyWaveCatalogue(const std::string& text,
                                                      const std::string& path) {
     EnemyWaveCatalogueLoadResult result;
     json root;
-    if (auto e = content::ParseDataJson(text, path, root, "$")) {
+    if (auto e = datafile::ParseDataJson(text, path, root, "$")) {
         result.error = *e;
         return result;
     }
@@ -212,9 +212,9 @@ EnemyWaveCatalogueLoadResult ParseEnemyWaveCatalogue(const std::string& text,
                                            "wave table file name");
         EnemyWaveCatalogue cat;
         for (std::size_t i = 0; i < levels.size(); ++i) {
-            if (!levels[i].is_string() || !content::IsPlainFileName(levels[i].get<std::string>())) {
+            if (!levels[i].is_string() || !datafile::IsPlainFileName(levels[i].get<std::string>())) {
                 Fail(path, "$.levels[" + std::to_string(i) + "]",
-                     "the name of a .json file in the same folder", content::JsonFound(levels[i]));
+                     "the name of a .json file in the same folder", datafile::JsonFound(levels[i]));
             }
             cat.levels.push_back(levels[i].get<std::string>());
         }

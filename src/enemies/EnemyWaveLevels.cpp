@@ -1,6 +1,6 @@
 // Which wave table a level plays: the catalogue's choice by level number, from the game's
 // data folder.
-#include "content/DataFile.h"
+#include "toolkit/save/DataFile.h"
 #include "enemies/EnemyWave.h"
 #include "game/session/LevelManager.h"
 
@@ -12,7 +12,7 @@ std::string EnemyWaveCatalogue::FileForLevel(int currentLevel) const {
 }
 
 std::string WaveDataDir() {
-    return content::DataFolder() + "/waves";
+    return datafile::DataFolder() + "/waves";
 }
 
 EnemyWaveLoadResult LoadLevelEnemyWave(int currentLevel) {

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
-#include "content/DataFile.h"
+#include "toolkit/save/DataFile.h"
 
 using engine::Color;
 using nlohmann::json;
@@ -50,7 +50,7 @@ struct ZombieLoadError {
 [[noreturn]] void ZombieFail(const std::string& file, const std::string& path,
                              const std::string& what, const json& found = json()) {
     throw ZombieLoadError{
-        content::DataError(file, path, what, found.is_null() ? "none" : content::JsonFound(found))};
+        datafile::DataError(file, path, what, found.is_null() ? "none" : datafile::JsonFound(found))};
 }
 
 float ZombieNumber(const json& obj, const char* key, float fallback, float min, float max,
@@ -62,7 +62,7 @@ float ZombieNumber(const json& obj, const char* key, float fallback, float min, 
     const double v = it->get<double>();
     if (!(v >= min && v <= max)) {
         ZombieFail(file, at,
-                   "a number from " + content::JsonFound(min) + " to " + content::JsonFound(max),
+                   "a number from " + datafile::JsonFound(min) + " to " + datafile::JsonFound(max),
                    *it);
     }
     return static_cast<float>(v);
@@ -91,7 +91,7 @@ Color ZombieColor(const json& obj, const char* key, Color fallback, const std::s
 ZombieSettingsLoadResult LoadZombieSettings(const std::string& file) {
     ZombieSettingsLoadResult result;
     std::string text;
-    if (auto e = content::ReadDataFile(file, text)) {
+    if (auto e = datafile::ReadDataFile(file, text)) {
         result.error = *e;
         return result;
     }
@@ -101,7 +101,7 @@ ZombieSettingsLoadResult LoadZombieSettings(const std::string& file) {
 ZombieSettingsLoadResult ParseZombieSettings(const std::string& text, const std::string& file) {
     ZombieSettingsLoadResult result;
     json root;
-    if (auto e = content::ParseDataJson(text, file, root, "$")) {
+    if (auto e = datafile::ParseDataJson(text, file, root, "$")) {
         result.error = *e;
         return result;
     }
@@ -181,5 +181,5 @@ ZombieSettingsLoadResult ParseZombieSettings(const std::string& text, const std:
 }
 
 ZombieSettingsLoadResult LoadZombieSettings() {
-    return LoadZombieSettings(content::DataFolder() + "/zombies.json");
+    return LoadZombieSettings(datafile::DataFolder() + "/zombies.json");
 }

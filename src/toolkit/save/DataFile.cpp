@@ -1,4 +1,4 @@
-#include "content/DataFile.h"
+#include "toolkit/save/DataFile.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -7,7 +7,7 @@
 #include <sstream>
 #include <system_error>
 
-namespace content {
+namespace datafile {
 
 std::string DataFolder() {
     if (const char* env = std::getenv("LASTWALL_DATA"); env && *env) return env;
@@ -72,4 +72,4 @@ bool IsPlainFileName(const std::string& name) {
     return name.size() > 5 && name.compare(name.size() - 5, 5, ".json") == 0;
 }
 
-}  // namespace content
+}  // namespace datafile

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-namespace content {
+namespace datafile {
 
 // The folder the data files are read from (the repository's data/ unless LASTWALL_DATA is set).
 std::string DataFolder();
@@ -28,4 +28,4 @@ std::optional<std::string> ParseDataJson(const std::string& text, const std::str
 // way out of the folder.
 bool IsPlainFileName(const std::string& name);
 
-}  // namespace content
+}  // namespace datafile
