@@ -424,6 +424,16 @@ std::vector<ContentIssue> CheckShippedContent(const std::string& folder, const L
     return issues;
 }
 
+std::vector<YardSpotRect> LevelYardSpots(const Level& level, const LevelLayout& layout) {
+    std::vector<YardSpotRect> out;
+    for (const auto& [base, index] : LaidOutBases(level, layout)) {
+        for (const Spot& s : BaseSpots(*base, layout.bases[index], "/bases/" + std::to_string(index))) {
+            out.push_back({s.name, s.lo, s.hi});
+        }
+    }
+    return out;
+}
+
 std::string ContentIssuesText(const std::vector<ContentIssue>& issues) {
     if (issues.empty()) return {};
     std::string text = "content check failed:";

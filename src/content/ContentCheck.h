@@ -21,6 +21,8 @@
 #pragma once
 
 #include <functional>
+
+#include <glm/vec2.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -75,6 +77,14 @@ std::vector<ContentIssue> CheckNamedEntries(const Level& level, const std::strin
 std::vector<ContentIssue> CheckShippedContent(const std::string& folder,
                                               const LevelCatalogue& levels,
                                               const SpriteLookup& hasSprite = {});
+
+// A spot of a yard as the checks see it, for pictures of the level: its trigger's rectangle
+// on the ground (world x, z) and what it is ("repair spot", "Arrow turret", ...).
+struct YardSpotRect {
+    std::string name;
+    glm::vec2 lo{0.f}, hi{0.f};
+};
+std::vector<YardSpotRect> LevelYardSpots(const Level& level, const LevelLayout& layout);
 
 // The whole refusal as one message for start-up ("content check failed: ..."), or empty.
 std::string ContentIssuesText(const std::vector<ContentIssue>& issues);
