@@ -1,16 +1,16 @@
 #include "render/LevelMap.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <string>
-#include <utility>
-#include <vector>
-
-#include <fmt/format.h>
 #include <glm/geometric.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "bases/AmmoFactory.h"
 #include "bases/BaseController.h"
@@ -45,10 +45,14 @@ constexpr float kHalfWidth = 22.f;  // metres shown either side of x = 0
 Rgba KindColour(StackType type, float shade = 1.f) {
     auto mix = [shade](int v) { return static_cast<uint8_t>(std::clamp(v * shade, 0.f, 255.f)); };
     switch (type) {
-        case StackType::Arrow: return {mix(205), mix(125), mix(60), 255};
-        case StackType::Bullet: return {mix(225), mix(200), mix(60), 255};
-        case StackType::Laser: return {mix(70), mix(200), mix(230), 255};
-        default: return {mix(180), mix(180), mix(180), 255};
+        case StackType::Arrow:
+            return {mix(205), mix(125), mix(60), 255};
+        case StackType::Bullet:
+            return {mix(225), mix(200), mix(60), 255};
+        case StackType::Laser:
+            return {mix(70), mix(200), mix(230), 255};
+        default:
+            return {mix(180), mix(180), mix(180), 255};
     }
 }
 
@@ -77,7 +81,9 @@ public:
     void Fill(glm::vec2 lo, glm::vec2 hi, Rgba c) {
         const glm::vec2 a = Pixel({lo.x, hi.y}), b = Pixel({hi.x, lo.y});
         for (int y = static_cast<int>(std::floor(a.y)); y < static_cast<int>(std::ceil(b.y)); ++y) {
-            for (int x = static_cast<int>(std::floor(a.x)); x < static_cast<int>(std::ceil(b.x)); ++x) Put(x, y, c);
+            for (int x = static_cast<int>(std::floor(a.x)); x < static_cast<int>(std::ceil(b.x));
+                 ++x)
+                Put(x, y, c);
         }
     }
     void Outline(glm::vec2 lo, glm::vec2 hi, Rgba c, float metres = 0.2f) {
@@ -91,7 +97,8 @@ public:
         const int r = static_cast<int>(std::ceil(radius * kPixelsPerMetre));
         for (int dy = -r; dy <= r; ++dy) {
             for (int dx = -r; dx <= r; ++dx) {
-                if (dx * dx + dy * dy <= r * r) Put(static_cast<int>(p.x) + dx, static_cast<int>(p.y) + dy, c);
+                if (dx * dx + dy * dy <= r * r)
+                    Put(static_cast<int>(p.x) + dx, static_cast<int>(p.y) + dy, c);
             }
         }
     }
@@ -105,7 +112,8 @@ public:
             const glm::vec2 p = a + (b - a) * (static_cast<float>(i) / steps);
             for (int dy = 0; dy < width; ++dy) {
                 for (int dx = 0; dx < width; ++dx) {
-                    Put(static_cast<int>(p.x) + dx - width / 2, static_cast<int>(p.y) + dy - width / 2, c);
+                    Put(static_cast<int>(p.x) + dx - width / 2,
+                        static_cast<int>(p.y) + dy - width / 2, c);
                 }
             }
         }
@@ -116,7 +124,9 @@ private:
     float zHigh_;
 };
 
-glm::vec2 Ground(const glm::vec3& p) { return {p.x, p.z}; }
+glm::vec2 Ground(const glm::vec3& p) {
+    return {p.x, p.z};
+}
 
 // The ground rectangle of the solid (not trigger) colliders on and under `go`.
 bool SolidRect(engine::GameObject& go, glm::vec2& lo, glm::vec2& hi) {
@@ -133,7 +143,8 @@ bool SolidRect(engine::GameObject& go, glm::vec2& lo, glm::vec2& hi) {
 }
 
 Rgba SpotColour(const std::string& name) {
-    if (name.find("turret") != std::string::npos && name.find("helper") == std::string::npos) return {255, 255, 255, 200};
+    if (name.find("turret") != std::string::npos && name.find("helper") == std::string::npos)
+        return {255, 255, 255, 200};
     if (name.find("factory") != std::string::npos) return {255, 255, 255, 200};
     if (name == "nuke pad") return {235, 40, 40, 255};
     if (name == "repair spot") return {120, 230, 120, 255};
@@ -146,15 +157,17 @@ void DrawLevel(MapCanvas& map, const Level& level, const content::LevelLayout& l
     const int count = static_cast<int>(layout.bases.size());
     const float wall1 = content::BaseCentreZ(0) + content::kWallOffsetZ;
     // The ground beyond the yards' fences, the field, and the forest around the nest.
-    map.Fill({-kHalfWidth, content::BaseCentreZ(count - 1) - 40.f}, {kHalfWidth, layout.nest.z + 30.f},
-             {70, 92, 60, 255});
+    map.Fill({-kHalfWidth, content::BaseCentreZ(count - 1) - 40.f},
+             {kHalfWidth, layout.nest.z + 30.f}, {70, 92, 60, 255});
     map.Fill({-kHalfWidth, wall1}, {kHalfWidth, layout.nest.z + 30.f}, {86, 112, 70, 255});
-    map.Fill({-kHalfWidth, layout.nest.z - 3.f}, {kHalfWidth, layout.nest.z + 30.f}, {38, 66, 40, 255});
+    map.Fill({-kHalfWidth, layout.nest.z - 3.f}, {kHalfWidth, layout.nest.z + 30.f},
+             {38, 66, 40, 255});
     // The yards, a shade apart.
     for (int i = 0; i < count; ++i) {
         const float z = content::BaseCentreZ(i);
         const uint8_t shade = static_cast<uint8_t>(120 + 14 * i);
-        map.Fill({-12.f, z - 14.f}, {12.f, z + 14.f}, {shade, shade, static_cast<uint8_t>(shade + 6), 255});
+        map.Fill({-12.f, z - 14.f}, {12.f, z + 14.f},
+                 {shade, shade, static_cast<uint8_t>(shade + 6), 255});
     }
     engine::GameObject* root = level.gameObject();
     for (WallController* wall : root->GetComponentsInChildren<WallController>(true)) {
@@ -163,8 +176,8 @@ void DrawLevel(MapCanvas& map, const Level& level, const content::LevelLayout& l
     }
     for (DoorController* door : root->GetComponentsInChildren<DoorController>(true)) {
         const glm::vec2 c = Ground(door->transform()->position());
-        map.Fill(c - glm::vec2(content::kGateWidth * 0.5f, 0.5f), c + glm::vec2(content::kGateWidth * 0.5f, 0.5f),
-                 {230, 150, 50, 255});
+        map.Fill(c - glm::vec2(content::kGateWidth * 0.5f, 0.5f),
+                 c + glm::vec2(content::kGateWidth * 0.5f, 0.5f), {230, 150, 50, 255});
     }
     for (AmmoFactory* f : root->GetComponentsInChildren<AmmoFactory>(true)) {
         const glm::vec2 c = Ground(f->transform()->position());
@@ -205,7 +218,8 @@ void DrawLevel(MapCanvas& map, const Level& level, const content::LevelLayout& l
             map.Line(r, s, {90, 150, 255, 230}, 2);
         }
     }
-    for (const content::YardSpotRect& spot : spots) map.Outline(spot.lo, spot.hi, SpotColour(spot.name), 0.25f);
+    for (const content::YardSpotRect& spot : spots)
+        map.Outline(spot.lo, spot.hi, SpotColour(spot.name), 0.25f);
     // The nest's spawn points and the zombies' way to the first wall.
     for (EnemyForest* forest : root->GetComponentsInChildren<EnemyForest>(true)) {
         for (const auto& point : forest->spawnPoints) {
@@ -229,7 +243,8 @@ LevelMapResult DrawLevelMap(int number, Image& out) {
     if (auto e = content::LoadGameData(content::DataFolder(), data)) return {2, *e};
     const int count = static_cast<int>(data.levels.levels.size());
     if (number < 1 || number > count) {
-        return {2, fmt::format("--map: there is no level {}; the game has levels 1 to {}", number, count)};
+        return {2, fmt::format("--map: there is no level {}; the game has levels 1 to {}", number,
+                               count)};
     }
     content::SetCurrentGameData(data);
     const content::LevelLayout& layout = data.levels.levels[static_cast<std::size_t>(number - 1)];

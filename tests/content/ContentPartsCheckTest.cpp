@@ -41,8 +41,8 @@ struct BrokenCopy {
     const char* fault;
     std::function<void(content::LevelLayout&)> editLayout;  // before it is built
     std::function<void(engine::World&, Level&)> editLevel;  // after
-    const char* path;   // where the issue must point
-    const char* words;  // and what it must say
+    const char* path;                                       // where the issue must point
+    const char* words;                                      // and what it must say
 };
 
 template <typename T>
@@ -105,7 +105,9 @@ TEST_F(ContentPartsCheckTest, EachBrokenCopyIsRefusedNamingFileAndPath) {
          },
          "/bases/1", "Base2 has no run points"},
         {"a base behind another without its door", nullptr,
-         [](engine::World& w, Level& l) { w.DestroyImmediate(First<DoorController>(l.gameObject())->gameObject()); },
+         [](engine::World& w, Level& l) {
+             w.DestroyImmediate(First<DoorController>(l.gameObject())->gameObject());
+         },
          "/bases/1", "Base2 has no door"},
         {"a last base without the strike's pad", nullptr,
          [](engine::World& w, Level& l) {
@@ -119,10 +121,14 @@ TEST_F(ContentPartsCheckTest, EachBrokenCopyIsRefusedNamingFileAndPath) {
          },
          "/bases/1", "Base2 has no strike launcher"},
         {"an image naming a sprite with no drawing", nullptr,
-         [](engine::World&, Level& l) { First<engine::Image>(l.gameObject())->SetSprite("NoSuchSprite"); },
+         [](engine::World&, Level& l) {
+             First<engine::Image>(l.gameObject())->SetSprite("NoSuchSprite");
+         },
          "Base1/", "sprite \"NoSuchSprite\" has no drawing"},
         {"a label bound to a text key with no text", nullptr,
-         [](engine::World&, Level& l) { GameTexts::Bind(First<engine::Label>(l.gameObject()), "no.such.key"); },
+         [](engine::World&, Level& l) {
+             GameTexts::Bind(First<engine::Label>(l.gameObject()), "no.such.key");
+         },
          "Base", "text key \"no.such.key\" has no zh text"},
     };
     for (const BrokenCopy& broken : cases) {

@@ -16,8 +16,8 @@ TEST(LevelSprites, EveryShippedLevelPassesWithTheRenderersSprites) {
     auto error = content::LoadLevelCatalogue(std::string(LASTWALL_DATA_DIR) + "/levels", levels);
     ASSERT_FALSE(error) << *error;
     int asked = 0;
-    const auto issues = content::CheckShippedContent(
-        LASTWALL_DATA_DIR, levels, [&asked](std::string_view name) {
+    const auto issues =
+        content::CheckShippedContent(LASTWALL_DATA_DIR, levels, [&asked](std::string_view name) {
             ++asked;
             return render::FindSpriteDrawing(name) != nullptr;
         });
