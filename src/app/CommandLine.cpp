@@ -29,7 +29,8 @@ std::string UsageText() {
            "                [--dpi N] [--data-dir DIR] [--pref KEY=VALUE]... [--script FILE]\n"
            "                [--events] [--screenshot FILE] [--dev] [--lang zh|en] [--wav FILE]\n"
            "                [--autoplay [--levels N] [--bot-aim-error DEG] [--bot-reaction S]\n"
-           "                [--report FILE]] [--record FILE] [--state-hash]\n";
+           "                [--report FILE]] [--record FILE] [--state-hash]\n"
+           "       lastwall --map N --screenshot FILE   (level N, 1 = the first, from above)\n";
 }
 
 std::optional<std::string> ParseCommandLine(const std::vector<std::string>& args, RunOptions& o) {
@@ -114,6 +115,11 @@ std::optional<std::string> ParseCommandLine(const std::vector<std::string>& args
             if (auto e = value(v)) return e;
             if (v.empty()) return a + " expects a file";
             (a == "--record" ? o.recordPath : o.reportPath) = v;
+        } else if (a == "--map") {
+            if (auto e = value(v)) return e;
+            int n;
+            if (!ParseInt(v, n) || n < 1) return "--map expects a level number >= 1, got '" + v + "'";
+            o.mapLevel = n;
         } else if (a == "--screenshot") {
             if (auto e = value(v)) return e;
             o.screenshotPath = v;
@@ -130,6 +136,7 @@ std::optional<std::string> ParseCommandLine(const std::vector<std::string>& args
         }
     }
     if (o.seconds && o.frames) return "give --seconds or --frames, not both";
+    if (o.mapLevel && o.screenshotPath.empty()) return "--map needs --screenshot FILE, the picture to write";
     if (!o.autoplay && (o.levels || !o.reportPath.empty() || o.botAimErrorDegrees > 0.f ||
                         o.botReactionSeconds > 0.f)) {
         return "--levels, --report, --bot-aim-error and --bot-reaction go with --autoplay";

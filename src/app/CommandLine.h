@@ -41,6 +41,7 @@ struct RunOptions {
     bool stateHash = false;
     std::string reportPath;
     std::string wavPath;         // --wav FILE: the run's sound, mixed off-line (headless)
+    std::optional<int> mapLevel;  // --map N: draw level N (1 = the first) from above into --screenshot
 };
 
 // Parses argv[1..]. On failure returns the message to print (the caller exits with code 2).

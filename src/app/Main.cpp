@@ -17,6 +17,7 @@
 #include "engine/core/Log.h"
 #include "engine/prefs/Prefs.h"
 #include "render/GameWindow.h"
+#include "render/LevelMap.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -28,6 +29,11 @@ int main(int argc, char** argv) {
     if (options.help) {
         std::cout << app::UsageText();
         return 0;
+    }
+    if (options.mapLevel) {
+        const render::LevelMapResult map = render::WriteLevelMap(*options.mapLevel, options.screenshotPath);
+        (map.code == 0 ? std::cout : std::cerr) << "lastwall: " << map.message << "\n";
+        return map.code;
     }
     if (options.headless) return app::RunHeadless(options, app::GameHooks(), std::cout, std::cerr);
 

@@ -17,17 +17,24 @@
 #include "bases/WallRepairSensor.h"
 #include "content/GameScenes.h"
 #include "content/Layers.h"
+#include "bases/DoorController.h"
+#include "bases/WallController.h"
 #include "drones/CoinDroneBase.h"
 #include "drones/WarDroneBase.h"
 #include "economy/BaseUpgradeDesk.h"
 #include "economy/PlayerUpgradeDesk.h"
 #include "enemies/EnemyWave.h"
+#include "enemies/NukeBaseController.h"
 #include "enemies/NukeSensor.h"
+#include "enemies/NukeWarhead.h"
 #include "engine/physics/Bounds.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Label.h"
+#include "game/text/GameTexts.h"
 #include "game/session/Level.h"
 #include "turrets/BaseTurret.h"
 
@@ -257,7 +264,126 @@ std::vector<ContentIssue> CheckWaveGroups(const EnemyWave& waves, const LevelLay
     return issues;
 }
 
-std::vector<ContentIssue> CheckShippedContent(const std::string& folder, const LevelCatalogue& levels) {
+namespace {
+
+// The bases of a built level with the index of their layout entry.
+std::vector<std::pair<BaseController*, std::size_t>> LaidOutBases(const Level& level,
+                                                                  const LevelLayout& layout) {
+    std::vector<std::pair<BaseController*, std::size_t>> out;
+    for (BaseController* base : level.gameObject()->GetComponentsInChildren<BaseController>(true)) {
+        const int index = static_cast<int>(base->baseType) - 1;
+        if (index < 0 || index >= static_cast<int>(layout.bases.size())) continue;
+        out.emplace_back(base, static_cast<std::size_t>(index));
+    }
+    return out;
+}
+
+// The JSON path of the object a component sits on, from the level's root ("Base1/Wall").
+std::string ObjectPath(const engine::GameObject* go, const engine::GameObject* root) {
+    std::string path;
+    for (const engine::Transform* t = go->transform(); t && t->gameObject() != root; t = t->parent()) {
+        path = path.empty() ? std::string(t->gameObject()->name())
+                            : std::string(t->gameObject()->name()) + "/" + path;
+    }
+    return path;
+}
+
+}  // namespace
+
+std::vector<ContentIssue> CheckTurretAmmunition(const Level& level, const LevelLayout& layout,
+                                                const std::string& file) {
+    std::vector<ContentIssue> issues;
+    for (const auto& [base, index] : LaidOutBases(level, layout)) {
+        std::vector<StackType> made;
+        for (AmmoFactory* f : base->gameObject()->GetComponentsInChildren<AmmoFactory>(true)) {
+            made.push_back(f->StackType());
+        }
+        const BaseLayout& laid = layout.bases[index];
+        for (BaseTurret* turret : base->gameObject()->GetComponentsInChildren<BaseTurret>(true)) {
+            if (UnderHelperTurretArea(turret->gameObject())) continue;  // the helper takes no boxes
+            if (turret->StackType == StackType::None) continue;
+            if (std::find(made.begin(), made.end(), turret->StackType) != made.end()) continue;
+            const float x = base->transform()->InverseTransformPoint(turret->transform()->position()).x;
+            std::size_t at = 0;
+            for (std::size_t i = 0; i < laid.turrets.size(); ++i) {
+                if (std::abs(laid.turrets[i].x - x) < 1e-3f) at = i;
+            }
+            issues.push_back({file, fmt::format("/bases/{}/turrets/{}", index, at),
+                              fmt::format("the {} takes {} boxes, but no factory of {} makes them "
+                                          "(/bases/{}/factories)",
+                                          turret->gameObject()->name(), ToString(turret->StackType),
+                                          base->gameObject()->name(), index)});
+        }
+    }
+    return issues;
+}
+
+std::vector<ContentIssue> CheckBaseParts(const Level& level, const LevelLayout& layout,
+                                         const std::string& file) {
+    std::vector<ContentIssue> issues;
+    const auto bases = LaidOutBases(level, layout);
+    const std::vector<DoorController*> doors =
+        level.gameObject()->GetComponentsInChildren<DoorController>(true);
+    for (const auto& [base, index] : bases) {
+        const std::string at = "/bases/" + std::to_string(index);
+        const std::string name(base->gameObject()->name());
+        auto refuse = [&](const std::string& what) {
+            issues.push_back({file, at, fmt::format("{} has no {}", name, what)});
+        };
+        WallController* wall = base->Wall();
+        if (!wall) refuse("wall");
+        if (!base->PlayerStartPoint()) refuse("player start point");
+        if (!base->playerFirstRunPoint || !base->playerSecondRunPoint) refuse("run points");
+        // A base behind another is entered through the door in its gate.
+        if (index > 0 && wall) {
+            const float wallZ = wall->transform()->position().z;
+            const bool hasDoor = std::any_of(doors.begin(), doors.end(), [wallZ](DoorController* d) {
+                return std::abs(d->transform()->position().z - wallZ) < 2.f;
+            });
+            if (!hasDoor) refuse(fmt::format("door in its wall at z = {:.1f}", wallZ));
+        }
+        if (index + 1 == layout.bases.size()) {
+            if (!base->isLastBase) refuse("mark as the last base (isLastBase)");
+            const auto pads = base->gameObject()->GetComponentsInChildren<NukeBaseController>(true);
+            const bool pad = std::any_of(pads.begin(), pads.end(), [](NukeBaseController* p) {
+                return !p->gameObject()->GetComponentsInChildren<NukeSensor>(true).empty();
+            });
+            const bool launcher = std::any_of(pads.begin(), pads.end(), [](NukeBaseController* p) {
+                return p->rotationRootY && p->rotationRootX && p->warhead;
+            });
+            if (!pad) refuse("strike pad (/bases/" + std::to_string(index) + "/yard/nukePad)");
+            if (!launcher) refuse("strike launcher");
+        }
+    }
+    return issues;
+}
+
+std::vector<ContentIssue> CheckNamedEntries(const Level& level, const std::string& file,
+                                            const SpriteLookup& hasSprite) {
+    std::vector<ContentIssue> issues;
+    const engine::GameObject* root = level.gameObject();
+    if (hasSprite) {
+        for (engine::Image* image : root->GetComponentsInChildren<engine::Image>(true)) {
+            if (image->sprite().empty() || hasSprite(image->sprite())) continue;
+            issues.push_back({file, ObjectPath(image->gameObject(), root),
+                              fmt::format("sprite \"{}\" has no drawing", image->sprite())});
+        }
+    }
+    for (engine::Label* label : root->GetComponentsInChildren<engine::Label>(true)) {
+        const std::string key = GameTexts::BoundKey(label);
+        if (key.empty()) continue;
+        for (Language language : {Language::zh, Language::en}) {
+            if (GameTexts::Has(key, language)) continue;
+            issues.push_back({file, ObjectPath(label->gameObject(), root),
+                              fmt::format("text key \"{}\" has no {} text in texts.json", key,
+                                          ToString(language))});
+        }
+    }
+    return issues;
+}
+
+std::vector<ContentIssue> CheckShippedContent(const std::string& folder, const LevelCatalogue& levels,
+                                              const SpriteLookup& hasSprite) {
     std::vector<ContentIssue> issues;
     {
         engine::World world;
@@ -270,6 +396,11 @@ std::vector<ContentIssue> CheckShippedContent(const std::string& folder, const L
             const std::string file = layout.file.empty() ? layout.name : layout.file;
             std::vector<ContentIssue> found = CheckLevelYards(*level, layout, file);
             issues.insert(issues.end(), found.begin(), found.end());
+            for (auto& more : {CheckTurretAmmunition(*level, layout, file),
+                               CheckBaseParts(*level, layout, file),
+                               CheckNamedEntries(*level, file, hasSprite)}) {
+                issues.insert(issues.end(), more.begin(), more.end());
+            }
         }
         world.Quit();
     }
@@ -291,6 +422,16 @@ std::vector<ContentIssue> CheckShippedContent(const std::string& folder, const L
         issues.insert(issues.end(), found.begin(), found.end());
     }
     return issues;
+}
+
+std::vector<YardSpotRect> LevelYardSpots(const Level& level, const LevelLayout& layout) {
+    std::vector<YardSpotRect> out;
+    for (const auto& [base, index] : LaidOutBases(level, layout)) {
+        for (const Spot& s : BaseSpots(*base, layout.bases[index], "/bases/" + std::to_string(index))) {
+            out.push_back({s.name, s.lo, s.hi});
+        }
+    }
+    return out;
 }
 
 std::string ContentIssuesText(const std::vector<ContentIssue>& issues) {

@@ -11,10 +11,20 @@
 // - Groups fit: a wave group never holds more zombies than the nest has spawn points (a
 //   group's zombies each take a point of their own; the rest would be dropped).
 //
+// - Ammunition made: every turret of a base takes boxes that a factory of that base makes.
+// - Base whole: every base has its wall, its run points, and (behind another base) its door.
+// - Strike in the last base: the last base has the strike's pad and its launcher.
+// - Names known: every sprite an image of the level names has a drawing, and every text key
+//   a label of the level is bound to has a text in each language.
+//
 // Each refusal names the data file and the JSON path of what is wrong.
 #pragma once
 
+#include <functional>
+
+#include <glm/vec2.hpp>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "content/GameData.h"
@@ -43,11 +53,38 @@ std::vector<ContentIssue> CheckLevelYards(const Level& level, const LevelLayout&
 std::vector<ContentIssue> CheckWaveGroups(const EnemyWave& waves, const LevelLayout& layout,
                                           const std::string& waveFile);
 
+// Checks that every turret's ammunition is made by a factory of its own base.
+std::vector<ContentIssue> CheckTurretAmmunition(const Level& level, const LevelLayout& layout,
+                                                const std::string& file);
+
+// Checks that every base has its wall and run points, every base behind another a door in its
+// gate, and the last base the strike's pad and launcher.
+std::vector<ContentIssue> CheckBaseParts(const Level& level, const LevelLayout& layout,
+                                         const std::string& file);
+
+// Whether the renderer has a drawing for a sprite name.
+using SpriteLookup = std::function<bool(std::string_view)>;
+
+// Checks that every image of the level names a known sprite (skipped without `hasSprite`)
+// and every bound label a text key with a text in each language of the table in use.
+std::vector<ContentIssue> CheckNamedEntries(const Level& level, const std::string& file,
+                                            const SpriteLookup& hasSprite);
+
 // Every check over every shipped level: builds each template in a scratch world, reads each
 // level's wave table from `folder`/waves, and returns what is refused (empty when all pass).
 // The level files are named as `folder`/levels/levels.json lists them.
+// Sprite names are checked only when `hasSprite` is given (the renderer knows them).
 std::vector<ContentIssue> CheckShippedContent(const std::string& folder,
-                                              const LevelCatalogue& levels);
+                                              const LevelCatalogue& levels,
+                                              const SpriteLookup& hasSprite = {});
+
+// A spot of a yard as the checks see it, for pictures of the level: its trigger's rectangle
+// on the ground (world x, z) and what it is ("repair spot", "Arrow turret", ...).
+struct YardSpotRect {
+    std::string name;
+    glm::vec2 lo{0.f}, hi{0.f};
+};
+std::vector<YardSpotRect> LevelYardSpots(const Level& level, const LevelLayout& layout);
 
 // The whole refusal as one message for start-up ("content check failed: ..."), or empty.
 std::string ContentIssuesText(const std::vector<ContentIssue>& issues);

@@ -187,6 +187,13 @@ void GameTexts::Bind(engine::Label* label, std::string_view key) {
     bound.emplace_back(engine::Ref<engine::Label>(label), std::string(key));
 }
 
+std::string GameTexts::BoundKey(const engine::Label* label) {
+    for (const auto& [bound, key] : State().bound) {
+        if (bound && bound.get() == label) return key;
+    }
+    return {};
+}
+
 void GameTexts::Reset() {
     TextsState& state = State();
     state.table.reset();

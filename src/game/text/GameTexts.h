@@ -84,6 +84,9 @@ public:
     // that never change otherwise: captions, titles). An empty key clears the text.
     static void Bind(engine::Label* label, std::string_view key);
 
+    // The key `label` is bound to, or empty when it is bound to none.
+    static std::string BoundKey(const engine::Label* label);
+
     // Forgets the table, the language, the bound labels and the warnings (tests).
     static void Reset();
 
