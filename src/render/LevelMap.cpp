@@ -17,7 +17,7 @@
 #include "bases/DoorController.h"
 #include "bases/WallController.h"
 #include "content/ContentCheck.h"
-#include "content/DataFile.h"
+#include "toolkit/save/DataFile.h"
 #include "content/GameData.h"
 #include "content/GameScenes.h"
 #include "content/Layers.h"
@@ -240,7 +240,7 @@ void DrawLevel(MapCanvas& map, const Level& level, const content::LevelLayout& l
 
 LevelMapResult DrawLevelMap(int number, Image& out) {
     content::GameData data;
-    if (auto e = content::LoadGameData(content::DataFolder(), data)) return {2, *e};
+    if (auto e = content::LoadGameData(datafile::DataFolder(), data)) return {2, *e};
     const int count = static_cast<int>(data.levels.levels.size());
     if (number < 1 || number > count) {
         return {2, fmt::format("--map: there is no level {}; the game has levels 1 to {}", number,
