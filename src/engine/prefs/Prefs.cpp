@@ -81,7 +81,7 @@ enum class LockResult { Owned, HeldElsewhere, NoLockFile };
 
 // An exclusive flock on "<store>.lock", held while the store is in use. Released only by
 // closing (never LOCK_UN): a forked child shares the descriptor and must not unlock it.
-LockResult TakeLock(PrefsState& s) {
+[[maybe_unused]] LockResult TakeLock(PrefsState& s) {
     if (s.lockFd >= 0) return LockResult::Owned;
     const std::string lockPath = s.file.string() + ".lock";
     int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
@@ -129,6 +129,9 @@ bool WritePending(PrefsState& s) {
     // A store that was opened read-only, or not at all, is opened for writing first.
     if (s.backend->ReadOnly() || (!s.file.empty() && std::string_view(s.backend->Name()) == "memory")) {
         if (s.file.empty()) return false;
+#if defined(__EMSCRIPTEN__)
+        return false;  // the browser's store is never opened read-only
+#else
         if (TakeLock(s) == LockResult::HeldElsewhere) return false;
         std::string reason;
         std::unique_ptr<SqlitePrefsBackend> writable = SqlitePrefsBackend::Open(s.file, &reason);
@@ -140,6 +143,7 @@ bool WritePending(PrefsState& s) {
             s.cache.try_emplace(std::move(entry.key), CachedValue{std::move(entry.value), true});
         }
         s.backend = std::move(writable);
+#endif
     }
     // Room first (a folded-back log is reused from its start), then everything in one batch.
     s.backend->Flush();
@@ -342,7 +346,7 @@ bool Prefs::OpenFile(const std::filesystem::path& path) {
         return true;
     }
     return false;
-#endif
+#else
     std::string reason;
     const LockResult lock = TakeLock(s);
     if (lock == LockResult::HeldElsewhere) {
@@ -376,6 +380,7 @@ bool Prefs::OpenFile(const std::filesystem::path& path) {
     LogError("Prefs: cannot open the store " + path.string() + ": " + reason +
              "; keeping preferences in memory only");
     return false;
+#endif
 }
 
 bool Prefs::OpenInDataDir(std::string_view fileName) {
