@@ -76,6 +76,12 @@ bool TutorialManager::ReportIfAt(TutorialStates step, bool TutorialManager::*fla
 
 void TutorialManager::Start() {
     ListenToUpgradePanels();
+    // A first level won before the script's last steps (the strike bought in a base that still
+    // stands, before the last one) ends the tutorial too: the save says so from the win on.
+    levelComplete_ = GameManager::OnLevelComplete.Subscribe([] {
+        if (!KorvelPrefs::GetBool(SaveKeys::IsTutorialFinished, false))
+            SetIsTutorialFinished(true);
+    });
     if (!IsTutorialFinished()) StartCoroutine(TutorialMainRoutine());
 }
 

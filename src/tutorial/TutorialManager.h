@@ -119,6 +119,7 @@ private:
     void ListenToUpgradePanels();
 
     engine::Subscription basePanelOpened_, basePanelClosed_, playerPanelOpened_, playerPanelClosed_;
+    engine::Subscription levelComplete_;
 
     bool IsCurrentBaseDestroyed() const;
     bool IsCurrentBaseLast() const;

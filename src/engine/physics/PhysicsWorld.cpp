@@ -41,7 +41,10 @@ constexpr float kSettled = 0.002f;
 // Queries never walk further than this along a ray.
 constexpr float kMaxRayLength = 1e5f;
 
-uint64_t IdOf(const Collider* c) { return c->GetInstanceID(); }
+// Trigger pairs are ordered by this, so it is the order the colliders were made in, the same
+// in every run of one input (an instance id's slot and generation depend on what the process
+// made and destroyed before).
+uint64_t IdOf(const Collider* c) { return c->CreationSerial(); }
 
 // Lists kept from step to step get half as much again as they hold, in one go, once they are
 // nearly full: a crowd that closes up over a few hundred steps then fits in what it has, and

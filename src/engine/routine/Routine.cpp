@@ -1,5 +1,6 @@
 #include "engine/routine/Routine.h"
 
+#include <algorithm>
 #include <array>
 #include <exception>
 #include <new>
@@ -16,6 +17,8 @@ namespace {
 constexpr std::size_t kMinClass = 6, kMaxClass = 12;
 // Never destroyed: the frames it holds stay reachable until the process ends.
 auto& g_freeFrames = *new std::array<std::vector<void*>, kMaxClass + 1>();
+// Frames made so far in each class: what its free list may come to hold.
+std::array<std::size_t, kMaxClass + 1> g_framesMade{};
 RoutineRun* g_current = nullptr;
 
 std::size_t SizeClass(std::size_t size) {
@@ -35,6 +38,10 @@ void* AllocateRoutineFrame(std::size_t size) {
         list.pop_back();
         return p;
     }
+    // Room in the free list for this frame, taken now with the frame itself, so that handing
+    // it back never grows the list in the middle of play.
+    if (list.capacity() < ++g_framesMade[c])
+        list.reserve(std::max(g_framesMade[c], 2 * list.capacity()));
     return ::operator new(std::size_t{1} << c);
 }
 
@@ -156,6 +163,10 @@ RoutineHandle RoutineScheduler::Start(Component* owner, Routine routine) {
     } else {
         index = static_cast<uint32_t>(runs_.size());
         runs_.emplace_back();
+        // Every run may come back to the free list at once: room for all of them now, so
+        // that finishing a routine never allocates.
+        if (free_.capacity() < runs_.size())
+            free_.reserve(std::max(runs_.size(), 2 * free_.capacity()));
     }
     detail::RoutineRun& run = runs_[index];
     run.owner = owner;

@@ -35,7 +35,11 @@ void ObjectRegistry::Remove(uint32_t index) {
 
 }  // namespace detail
 
-Object::Object() {
+namespace {
+uint64_t g_nextSerial = 1;
+}  // namespace
+
+Object::Object() : serial_(g_nextSerial++) {
     slot_ = detail::ObjectRegistry::Add(this);
     generation_ = detail::ObjectRegistry::Generation(slot_);
 }

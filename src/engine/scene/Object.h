@@ -60,10 +60,15 @@ public:
     uint32_t InstanceGeneration() const { return generation_; }
     // Unique per live object; ids of destroyed objects are not reused while any Ref could hold them.
     uint64_t GetInstanceID() const { return (static_cast<uint64_t>(generation_) << 32) | slot_; }
+    // Rises with every object made in the process, never reused. What an order among objects
+    // is taken from: slots and generations carry the registry's history (a second world in the
+    // same process gets other ones), the order of making does not.
+    uint64_t CreationSerial() const { return serial_; }
 
 private:
     uint32_t slot_;
     uint32_t generation_;
+    uint64_t serial_;
 };
 
 namespace detail {

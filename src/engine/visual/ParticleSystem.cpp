@@ -79,6 +79,11 @@ void ParticleSystem::EmitOne() {
 void ParticleSystem::Step(float dt) {
     if (autoPlayDue_) {
         autoPlayDue_ = false;
+        // The block is taken at the first step after the system comes on, with the fields as
+        // set, rather than at its first burst: a burst that first comes in the middle of play
+        // (a building's blast at the level's end) allocates nothing.
+        if (particles_.empty())
+            particles_.resize(static_cast<std::size_t>(std::max(maxParticles, 1)));
         if (playOnAwake) Play();
     }
     const glm::vec3 gravity(0.f, -kGravity * gravityModifier * dt, 0.f);

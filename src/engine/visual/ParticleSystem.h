@@ -7,8 +7,9 @@
 // during it `rateOverTime` particles a second. A looping system starts a new cycle when one
 // ends; otherwise it stops emitting and stays playing until its last particle has died.
 // Particles start at the object's position (spread by the shape) and move in world space.
-// Storage is a fixed block of `maxParticles`, taken on first use; emissions beyond it are
-// dropped, so a long battle never allocates.
+// Storage is a fixed block of `maxParticles`, taken at the first step after the system comes on
+// (or its first use before that); emissions beyond it are dropped, so a long battle never
+// allocates.
 #pragma once
 
 #include <cstdint>
