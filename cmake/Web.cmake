@@ -63,7 +63,7 @@ function(lastwall_web_page)
     list(APPEND packed "SHELL:--preload-file ${f}@${f}")
   endforeach()
   target_link_options(lastwall_page PRIVATE -sENVIRONMENT=web -sMAX_WEBGL_VERSION=2 -sMIN_WEBGL_VERSION=2
-                      -sEXPORTED_RUNTIME_METHODS=ENV,FS -sINITIAL_MEMORY=67108864 ${packed})
+                      -sEXPORTED_RUNTIME_METHODS=ENV,FS,ccall -sINITIAL_MEMORY=67108864 ${packed})
   file(GLOB_RECURSE data_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/data/*)
   set_property(TARGET lastwall_page APPEND PROPERTY LINK_DEPENDS ${data_files})
   # The page's own files beside what the compiler makes.

@@ -32,7 +32,10 @@
 #include "engine/input/Input.h"
 #include "engine/input/Screen.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
 #include "render/GameWindow.h"
 #include "render/GlShader.h"
 #include "render/Renderer.h"
@@ -63,8 +66,9 @@ EM_JS(void, lw_vibrate, (int ms), {
 EM_JS(void, lw_first_frame, (), {
     if (typeof Module.onFirstFrame === 'function') Module.onFirstFrame();
 });
-EM_JS(void, lw_frame_done, (int frames), {
+EM_JS(void, lw_frame_done, (int frames, double seconds), {
     Module.framesDrawn = frames;
+    Module.gameSeconds = seconds;
 });
 // clang-format on
 
@@ -202,7 +206,7 @@ struct Page {
         Sound(dt);
         ++frames;
         if (frames == 1) lw_first_frame();
-        lw_frame_done(frames);
+        lw_frame_done(frames, played);
     }
 };
 
@@ -279,6 +283,42 @@ const char* PageUnload(int, const void*, void*) {
 
 }  // namespace
 }  // namespace render
+
+// What the page's test asks the running game (Module.ccall): where a named element of the
+// interface is on screen and in which colour it is drawn, and what a saved preference reads.
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE const char* lastwall_probe(const char* objectName) {
+    static std::string out;
+    out = "{\"found\":false}";
+    render::Page* p = render::g_page;
+    if (!p || !p->world) return out.c_str();
+    engine::GameObject* go = p->world->Find(objectName);
+    auto* g = go ? go->GetComponent<engine::Graphic>() : nullptr;
+    auto* rt = go ? go->GetComponent<engine::RectTransform>() : nullptr;
+    if (!g || !rt) return out.c_str();
+    const engine::Rect r = rt->ScreenRect();
+    const engine::Color c = g->drawColor();
+    char buf[320];
+    std::snprintf(buf, sizeof buf,
+                  "{\"found\":true,\"active\":%s,\"x0\":%.1f,\"y0\":%.1f,\"x1\":%.1f,\"y1\":%.1f,"
+                  "\"screen\":[%d,%d],\"color\":[%.4f,%.4f,%.4f]}",
+                  go->activeInHierarchy() ? "true" : "false", static_cast<double>(r.min.x),
+                  static_cast<double>(r.min.y), static_cast<double>(r.max.x), static_cast<double>(r.max.y), p->width,
+                  p->height, static_cast<double>(c.r), static_cast<double>(c.g), static_cast<double>(c.b));
+    out = buf;
+    return out.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE const char* lastwall_pref(const char* key) {
+    static std::string out;
+    // As each type reads it: a key holds one type, the others read their defaults.
+    if (!engine::Prefs::HasKey(key)) return "(none)";
+    out = "i:" + std::to_string(engine::Prefs::GetInt(key, 0)) + " f:" + std::to_string(engine::Prefs::GetFloat(key, 0.f)) +
+          " s:" + engine::Prefs::GetString(key, "");
+    return out.c_str();
+}
+}
 
 int main(int argc, char** argv) {
     using render::Page;
