@@ -95,7 +95,7 @@ async function main() {
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
   const browser = await puppeteer.launch({
     executablePath: process.env.CHROMIUM || '/usr/bin/chromium', headless: true, userDataDir: profile, args,
-    defaultViewport: { width: W, height: H, deviceScaleFactor: 1 },
+    defaultViewport: { width: W, height: H, deviceScaleFactor: 1, hasTouch: true },
   });
   const errors = [];
   try {
@@ -183,6 +183,39 @@ async function main() {
         offline = await page.evaluate(probeInPage, 'StartButton');
       }
       check(offline.found && offline.active && offline.drawn === true, 'with the server stopped a reload still starts the game');
+
+      // 4. A hidden tab stands still and goes on when shown again.
+      const setHidden = (hidden) => page.evaluate((h) => {
+        Object.defineProperty(document, 'hidden', { value: h, configurable: true });
+        Object.defineProperty(document, 'visibilityState', { value: h ? 'hidden' : 'visible', configurable: true });
+        document.dispatchEvent(new Event('visibilitychange'));
+        return Module.gameSeconds;
+      }, hidden);
+      const atHide = await setHidden(true);
+      await new Promise((r) => setTimeout(r, 1500));
+      const whileHidden = await page.evaluate(() => Module.gameSeconds);
+      await setHidden(false);
+      await new Promise((r) => setTimeout(r, 1500));
+      const afterShown = await page.evaluate(() => Module.gameSeconds);
+      check(whileHidden === atHide && afterShown > whileHidden, 'a hidden tab pauses the game and showing it resumes (' +
+        [atHide, whileHidden, afterShown].map((v) => v.toFixed(2)).join(' → ') + ' s)');
+
+      // 5. A finger on the start button plays, and that first touch starts the sound.
+      // The game's menu lets its first touch pass without pressing (the desktop's too), so a
+      // second tap follows when the first did not play.
+      const b = offline;
+      const tx = (b.x0 + b.x1) / 2 * W / b.screen[0], ty = H - (b.y0 + b.y1) / 2 * H / b.screen[1];
+      let after = b;
+      for (let tap = 0; tap < 2 && after.active; ++tap) {
+        await page.touchscreen.touchStart(tx, ty);
+        await waitGameTime(page, (await page.evaluate(() => Module.gameSeconds)) + 0.3);
+        await page.touchscreen.touchEnd();
+        await waitGameTime(page, (await page.evaluate(() => Module.gameSeconds)) + 1.5);
+        after = await page.evaluate(probeInPage, 'StartButton');
+      }
+      check(!after.active, 'a finger on the start button leaves the menu');
+      const sound = await page.evaluate(() => ({ state: Module.lwAudio.ctx ? Module.lwAudio.ctx.state : 'none', pushed: Module.lwAudio.pushed || 0 }));
+      check(sound.state === 'running' && sound.pushed > 0, 'the first touch starts the sound (' + JSON.stringify(sound) + ')');
     }
     // The browser's own check for a newer service worker fails with no server; that is no fault of the page.
     const offlineErrors = errors.slice(errorsOnline).filter((e) => !/sw\.js|ServiceWorker|service worker/i.test(e));

@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "app/AttractMode.h"
 #include "app/CommandLine.h"
 #include "app/GameHooks.h"
@@ -36,6 +38,7 @@
 #include "engine/scene/World.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiEventSystem.h"
 #include "render/GameWindow.h"
 #include "render/GlShader.h"
 #include "render/Renderer.h"
@@ -59,6 +62,7 @@ EM_JS(void, lw_audio_push, (const float* samples, int count, int rate), {
     source.connect(a.ctx.destination);
     source.start(a.next);
     a.next += count / rate;
+    a.pushed = (a.pushed || 0) + 1;
 });
 EM_JS(void, lw_vibrate, (int ms), {
     if (typeof navigator !== 'undefined' && navigator.vibrate) navigator.vibrate(ms);
@@ -299,14 +303,19 @@ EMSCRIPTEN_KEEPALIVE const char* lastwall_probe(const char* objectName) {
     if (!g || !rt) return out.c_str();
     const engine::Rect r = rt->ScreenRect();
     const engine::Color c = g->drawColor();
+    // What a finger at the middle of the rect would touch: the element itself, or one on top.
+    std::string hit;
+    if (auto* events = p->world->FindService<engine::UiEventSystem>()) {
+        if (engine::Graphic* top = events->Raycast((r.min + r.max) * 0.5f)) hit = top->gameObject()->name();
+    }
     char buf[320];
     std::snprintf(buf, sizeof buf,
                   "{\"found\":true,\"active\":%s,\"x0\":%.1f,\"y0\":%.1f,\"x1\":%.1f,\"y1\":%.1f,"
-                  "\"screen\":[%d,%d],\"color\":[%.4f,%.4f,%.4f]}",
+                  "\"screen\":[%d,%d],\"color\":[%.4f,%.4f,%.4f],\"hit\":",
                   go->activeInHierarchy() ? "true" : "false", static_cast<double>(r.min.x),
                   static_cast<double>(r.min.y), static_cast<double>(r.max.x), static_cast<double>(r.max.y), p->width,
                   p->height, static_cast<double>(c.r), static_cast<double>(c.g), static_cast<double>(c.b));
-    out = buf;
+    out = buf + nlohmann::json(hit).dump() + "}";
     return out.c_str();
 }
 
