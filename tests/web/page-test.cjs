@@ -214,6 +214,20 @@ async function main() {
         after = await page.evaluate(probeInPage, 'StartButton');
       }
       check(!after.active, 'a finger on the start button leaves the menu');
+      // 6. A wide high-DPI window: a portrait column in the middle, drawn at the screen's pixels.
+      await page.setViewport({ width: 800, height: 450, deviceScaleFactor: 2, hasTouch: true });
+      await waitGameTime(page, (await page.evaluate(() => Module.gameSeconds)) + 0.5);
+      const shape = await page.evaluate(() => {
+        const c = document.getElementById('canvas'), r = c.getBoundingClientRect();
+        return { left: r.left, width: r.width, height: r.height, pixels: [c.width, c.height],
+          screen: JSON.parse(Module.ccall('lastwall_probe', 'string', ['string'], ['PauseButton'])).screen };
+      });
+      check(Math.abs(shape.width - 450 * 9 / 16) <= 1 && Math.abs(shape.left - (800 - shape.width) / 2) <= 1 &&
+        shape.pixels[0] === Math.round(shape.width * 2) && shape.pixels[1] === 900 &&
+        (!shape.screen || (shape.screen[0] === shape.pixels[0] && shape.screen[1] === 900)),
+        'a wide window letterboxes the portrait game, drawn at twice the pixels on a 2x screen (' + JSON.stringify(shape) + ')');
+      await page.screenshot({ path: path.join(outDir, 'wide.png') });
+
       const sound = await page.evaluate(() => ({ state: Module.lwAudio.ctx ? Module.lwAudio.ctx.state : 'none', pushed: Module.lwAudio.pushed || 0 }));
       check(sound.state === 'running' && sound.pushed > 0, 'the first touch starts the sound (' + JSON.stringify(sound) + ')');
     }
