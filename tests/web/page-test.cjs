@@ -14,7 +14,7 @@ const path = require('path');
 const [site, outDir, modules] = process.argv.slice(2);
 const puppeteer = require(path.resolve(modules, 'puppeteer-core'));
 const root = path.resolve(__dirname, '..', '..');
-const W = 360, H = 640;  // smaller than a phone: software GL draws it faster
+const W = 270, H = 480;  // smaller than a phone: software GL draws it faster
 const failures = [];
 let passed = 0;
 function check(ok, what) {
@@ -112,20 +112,20 @@ async function main() {
     const firstFrame = await page.evaluate(() => window.lastwallFirstFrameMs);
     page.lastwallStarted = started;
     console.log('  first frame ' + Math.round(firstFrame) + ' ms after navigation (' + (Date.now() - started) + ' ms wall)');
-    // The menu comes up under its loading cover; the script taps at 12 s.
+    // The menu comes up under its loading cover; the script taps at 8 s.
     let menu = { found: false };
-    for (let t = 4; t <= 11.5 && !menu.drawn; t += 0.5) {
+    for (let t = 4; t <= 7.5 && !menu.drawn; t += 0.5) {
       await waitGameTime(page, t);
       menu = await page.evaluate(probeInPage, 'StartButton');
     }
     // Then once the cover has cleared (the desktop's menu picture is at 6 s).
-    await waitGameTime(page, Math.max(6, (await page.evaluate(() => Module.gameSeconds)) + 1));
+    await waitGameTime(page, Math.min(7.8, Math.max(6, (await page.evaluate(() => Module.gameSeconds)) + 1)));
     menu = await page.evaluate(probeInPage, 'StartButton');
     await page.screenshot({ path: path.join(outDir, 'menu.png') });
     check(menu.found && menu.active, 'the main menu has its start button');
     check(menu.drawn === true, 'the start button is drawn in its colour (pixel ' + JSON.stringify(menu.pixel) + ' colour ' + JSON.stringify(menu.color) + ')');
 
-    await waitGameTime(page, 17.0);
+    await waitGameTime(page, 12.0);
     const pause = await page.evaluate(probeInPage, 'PauseButton');
     const start = await page.evaluate(probeInPage, 'StartButton');
     await page.screenshot({ path: path.join(outDir, 'battle.png') });
