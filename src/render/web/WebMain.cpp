@@ -15,6 +15,7 @@
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,16 @@ EM_JS(void, lw_audio_push, (const float* samples, int count, int rate), {
 });
 EM_JS(void, lw_vibrate, (int ms), {
     if (typeof navigator !== 'undefined' && navigator.vibrate) navigator.vibrate(ms);
+});
+// A problem the player should see: shown along the top of the page, and in the console.
+EM_JS(void, lw_page_notice, (const char* text), {
+    const t = UTF8ToString(text);
+    console.warn('lastwall: ' + t);
+    const n = document.getElementById('notice');
+    if (n) {
+        n.textContent = n.textContent ? n.textContent + ' · ' + t : t;
+        n.style.display = 'block';
+    }
 });
 EM_JS(void, lw_first_frame, (), {
     if (typeof Module.onFirstFrame === 'function') Module.onFirstFrame();
@@ -335,11 +346,26 @@ int main(int argc, char** argv) {
     auto* page = new Page();
     render::g_page = page;
     if (auto error = app::ParseCommandLine(args, page->options)) {
-        std::cerr << "lastwall: " << *error << "\n";
-        return 2;
+        // The page checks its parameters; whatever still does not parse is said and dropped.
+        lw_page_notice(error->c_str());
+        page->options = app::RunOptions{};
     }
     page->hooks = app::GameHooks();
-    if (app::PrepareRun(page->options, page->hooks, page->steps, std::cerr) != 0) return 2;
+    std::ostringstream why;
+    if (app::PrepareRun(page->options, page->hooks, page->steps, why) != 0) {
+        // A script that does not read: the game starts without it.
+        std::string text = why.str();
+        while (!text.empty() && text.back() == '\n') text.pop_back();
+        if (text.rfind("lastwall: ", 0) == 0) text.erase(0, 10);
+        lw_page_notice(text.c_str());
+        page->options.scriptPath.clear();
+        page->steps.clear();
+        std::ostringstream again;
+        if (app::PrepareRun(page->options, page->hooks, page->steps, again) != 0) {
+            lw_page_notice(again.str().c_str());
+            return 2;
+        }
+    }
 
     EmscriptenWebGLContextAttributes attrs;
     emscripten_webgl_init_context_attributes(&attrs);
