@@ -1,7 +1,6 @@
 // The 3D view and one drawn frame, shared by the window, the off-screen pictures and the page.
 #include <algorithm>
 #include <cmath>
-
 #include <glm/ext/matrix_clip_space.hpp>
 #include <glm/ext/matrix_transform.hpp>
 #include <glm/trigonometric.hpp>
@@ -23,13 +22,16 @@ ViewMatrices DefaultGameplayView(float aspect) {
 }
 
 ViewMatrices GameView(float aspect) {
-    if (engine::Camera* cam = engine::Camera::main()) return {cam->worldToCameraMatrix(), cam->projectionMatrix()};
+    if (engine::Camera* cam = engine::Camera::main())
+        return {cam->worldToCameraMatrix(), cam->projectionMatrix()};
     return DefaultGameplayView(aspect);
 }
 
-void DrawGameFrame(engine::World& world, Renderer& renderer, UiRenderer& ui, const Viewport& viewport) {
+void DrawGameFrame(engine::World& world, Renderer& renderer, UiRenderer& ui,
+                   const Viewport& viewport) {
     if (viewport.width <= 0 || viewport.height <= 0) return;
-    const ViewMatrices m = GameView(static_cast<float>(viewport.width) / static_cast<float>(viewport.height));
+    const ViewMatrices m =
+        GameView(static_cast<float>(viewport.width) / static_cast<float>(viewport.height));
     renderer.DrawWorld(world, m.view, m.projection, viewport);
     ui.DrawCanvases(world, m.projection * m.view, viewport);
 }

@@ -15,7 +15,11 @@ std::vector<char32_t> DecodeUtf8(std::string_view s) {
     std::size_t i = 0;
     while (i < s.size()) {
         const auto b0 = static_cast<unsigned char>(s[i]);
-        const int extra = b0 < 0x80 ? 0 : (b0 >> 5) == 0x6 ? 1 : (b0 >> 4) == 0xE ? 2 : (b0 >> 3) == 0x1E ? 3 : -1;
+        const int extra = b0 < 0x80           ? 0
+                          : (b0 >> 5) == 0x6  ? 1
+                          : (b0 >> 4) == 0xE  ? 2
+                          : (b0 >> 3) == 0x1E ? 3
+                                              : -1;
         char32_t cp = extra <= 0 ? b0 : b0 & (0x3F >> extra);
         bool ok = extra >= 0 && i + static_cast<std::size_t>(extra) < s.size();
         for (int k = 1; ok && k <= extra; ++k) {
@@ -39,9 +43,11 @@ std::string FindFontFile(std::string_view fileName) {
     std::error_code ec;
     for (const char* root : {"/usr/share/fonts", "/usr/local/share/fonts"}) {
         if (!fs::is_directory(root, ec)) continue;
-        for (auto it = fs::recursive_directory_iterator(root, fs::directory_options::skip_permission_denied, ec);
+        for (auto it = fs::recursive_directory_iterator(
+                 root, fs::directory_options::skip_permission_denied, ec);
              !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
-            if (it->path().filename() == fileName && it->is_regular_file(ec)) return it->path().string();
+            if (it->path().filename() == fileName && it->is_regular_file(ec))
+                return it->path().string();
         }
         ec.clear();
     }

@@ -33,7 +33,9 @@ constexpr int kStbMinPixelSize = 4;
 constexpr int kStbMaxPixelSize = 256;
 constexpr int kStbPadding = 1;
 
-int ClampStbSize(int px) { return std::clamp(px, kStbMinPixelSize, kStbMaxPixelSize); }
+int ClampStbSize(int px) {
+    return std::clamp(px, kStbMinPixelSize, kStbMaxPixelSize);
+}
 
 uint64_t StbGlyphKey(char32_t ch, int px, GlyphStyle style) {
     return static_cast<uint64_t>(ch) | (static_cast<uint64_t>(px) << 32) |
@@ -52,7 +54,9 @@ struct StbFace {
         ok = offset >= 0 && stbtt_InitFont(&info, bytes.data(), offset) != 0;
         return ok;
     }
-    float Scale(int px) const { return stbtt_ScaleForMappingEmToPixels(&info, static_cast<float>(px)); }
+    float Scale(int px) const {
+        return stbtt_ScaleForMappingEmToPixels(&info, static_cast<float>(px));
+    }
 };
 
 }  // namespace
@@ -83,12 +87,14 @@ bool TextAtlas::Open(const std::string& primaryPath, const std::string& fallback
     auto pick = [&](const std::string& given, const char* fileName, StbFace& face) {
         std::string path = given.empty() ? FindFontFile(fileName) : given;
         if (path.empty() || !std::filesystem::is_regular_file(path, ec)) {
-            engine::LogError(std::string("Text: font ") + (given.empty() ? fileName : given.c_str()) +
+            engine::LogError(std::string("Text: font ") +
+                             (given.empty() ? fileName : given.c_str()) +
                              " not found; text in it is not drawn");
             return std::string();
         }
         if (!face.Load(path)) {
-            engine::LogError("Text: " + path + " is not a font stb_truetype can read; text in it is not drawn");
+            engine::LogError("Text: " + path +
+                             " is not a font stb_truetype can read; text in it is not drawn");
             return std::string();
         }
         return path;
@@ -102,10 +108,18 @@ bool TextAtlas::Open(const std::string& primaryPath, const std::string& fallback
     return isOpen();
 }
 
-bool TextAtlas::isOpen() const { return !impl_->paths[0].empty() || !impl_->paths[1].empty(); }
-const std::string& TextAtlas::primaryPath() const { return impl_->paths[0]; }
-const std::string& TextAtlas::fallbackPath() const { return impl_->paths[1]; }
-int TextAtlas::glyphCount() const { return static_cast<int>(impl_->glyphs.size()); }
+bool TextAtlas::isOpen() const {
+    return !impl_->paths[0].empty() || !impl_->paths[1].empty();
+}
+const std::string& TextAtlas::primaryPath() const {
+    return impl_->paths[0];
+}
+const std::string& TextAtlas::fallbackPath() const {
+    return impl_->paths[1];
+}
+int TextAtlas::glyphCount() const {
+    return static_cast<int>(impl_->glyphs.size());
+}
 
 LineMetrics TextAtlas::Metrics(int pixelSize) const {
     const int px = ClampStbSize(pixelSize);
@@ -134,7 +148,8 @@ const AtlasGlyph& TextAtlas::Glyph(char32_t ch, int pixelSize, GlyphStyle style)
     int index = 0;
     if (primary && (index = stbtt_FindGlyphIndex(&primary->info, static_cast<int>(ch))) != 0) {
         font = primary;
-    } else if (fallback && (index = stbtt_FindGlyphIndex(&fallback->info, static_cast<int>(ch))) != 0) {
+    } else if (fallback &&
+               (index = stbtt_FindGlyphIndex(&fallback->info, static_cast<int>(ch))) != 0) {
         font = fallback;
     }
     g.found = font != nullptr;
@@ -173,8 +188,10 @@ const AtlasGlyph& TextAtlas::Glyph(char32_t ch, int pixelSize, GlyphStyle style)
             g.height = h;
             g.offsetX = x0;
             g.offsetY = y0;
-            stbtt_MakeGlyphBitmap(&font->info, &pixels_[static_cast<std::size_t>(g.y) * size_ + static_cast<std::size_t>(g.x)],
-                                  w, h, size_, scale, scale, index);
+            stbtt_MakeGlyphBitmap(
+                &font->info,
+                &pixels_[static_cast<std::size_t>(g.y) * size_ + static_cast<std::size_t>(g.x)], w,
+                h, size_, scale, scale, index);
             m.shelfX += w + kStbPadding;
             m.shelfHeight = std::max(m.shelfHeight, h + kStbPadding);
             ++revision_;

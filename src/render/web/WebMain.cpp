@@ -14,12 +14,11 @@
 #include <cstring>
 #include <iostream>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "app/AttractMode.h"
 #include "app/CommandLine.h"
@@ -120,13 +119,20 @@ std::optional<engine::KeyCode> MapWebKey(const char* code) {
         if (n >= 1 && n <= 12) return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + n - 1);
     }
     static const std::pair<const char*, KeyCode> kNamed[] = {
-        {"ArrowUp", KeyCode::UpArrow},         {"ArrowDown", KeyCode::DownArrow},
-        {"ArrowLeft", KeyCode::LeftArrow},     {"ArrowRight", KeyCode::RightArrow},
-        {"Space", KeyCode::Space},             {"Escape", KeyCode::Escape},
-        {"Enter", KeyCode::Return},            {"NumpadEnter", KeyCode::Return},
-        {"Backspace", KeyCode::Backspace},     {"Tab", KeyCode::Tab},
-        {"ShiftLeft", KeyCode::LeftShift},     {"ShiftRight", KeyCode::RightShift},
-        {"ControlLeft", KeyCode::LeftControl}, {"ControlRight", KeyCode::RightControl},
+        {"ArrowUp", KeyCode::UpArrow},
+        {"ArrowDown", KeyCode::DownArrow},
+        {"ArrowLeft", KeyCode::LeftArrow},
+        {"ArrowRight", KeyCode::RightArrow},
+        {"Space", KeyCode::Space},
+        {"Escape", KeyCode::Escape},
+        {"Enter", KeyCode::Return},
+        {"NumpadEnter", KeyCode::Return},
+        {"Backspace", KeyCode::Backspace},
+        {"Tab", KeyCode::Tab},
+        {"ShiftLeft", KeyCode::LeftShift},
+        {"ShiftRight", KeyCode::RightShift},
+        {"ControlLeft", KeyCode::LeftControl},
+        {"ControlRight", KeyCode::RightControl},
     };
     for (const auto& [name, key] : kNamed) {
         if (c == name) return key;
@@ -176,8 +182,12 @@ struct Page {
     }
 
     // CSS pixels from the canvas's top-left corner to screen pixels from its lower-left.
-    float X(double cssX) const { return static_cast<float>(cssX * width / std::max(cssWidth, 1.0)); }
-    float Y(double cssY) const { return static_cast<float>(height - cssY * height / std::max(cssHeight, 1.0)); }
+    float X(double cssX) const {
+        return static_cast<float>(cssX * width / std::max(cssWidth, 1.0));
+    }
+    float Y(double cssY) const {
+        return static_cast<float>(height - cssY * height / std::max(cssHeight, 1.0));
+    }
 
     void SetHidden(bool now) {
         if (now == hidden) return;
@@ -200,7 +210,8 @@ struct Page {
         owed -= static_cast<double>(n);
         if (n == 0) return;
         std::vector<engine::AudioSource*> playing;
-        if (auto* system = world->FindService<engine::AudioSystem>()) playing = system->PlayingSources();
+        if (auto* system = world->FindService<engine::AudioSystem>())
+            playing = system->PlayingSources();
         engine::CollectVoices(playing, voices);
         mix.resize(n);
         engine::MixVoices(voices, rate, mix);
@@ -227,7 +238,9 @@ struct Page {
 
 Page* g_page = nullptr;
 
-void FrameCallback(void* page) { static_cast<Page*>(page)->Frame(); }
+void FrameCallback(void* page) {
+    static_cast<Page*>(page)->Frame();
+}
 
 EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void* data) {
     Page& p = *static_cast<Page*>(data);
@@ -249,10 +262,11 @@ EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void* data) {
             id = static_cast<int>(it - p.fingers.begin());
         }
         const bool up = type == EMSCRIPTEN_EVENT_TOUCHEND || type == EMSCRIPTEN_EVENT_TOUCHCANCEL;
-        const engine::TouchPhase phase = type == EMSCRIPTEN_EVENT_TOUCHSTART ? engine::TouchPhase::Began
-                                         : type == EMSCRIPTEN_EVENT_TOUCHCANCEL ? engine::TouchPhase::Canceled
-                                         : up                                  ? engine::TouchPhase::Ended
-                                                                               : engine::TouchPhase::Moved;
+        const engine::TouchPhase phase =
+            type == EMSCRIPTEN_EVENT_TOUCHSTART    ? engine::TouchPhase::Began
+            : type == EMSCRIPTEN_EVENT_TOUCHCANCEL ? engine::TouchPhase::Canceled
+            : up                                   ? engine::TouchPhase::Ended
+                                                   : engine::TouchPhase::Moved;
         input.InjectTouch(id, phase, p.X(t.targetX), p.Y(t.targetY));
         if (up) p.fingers[static_cast<std::size_t>(id)] = -1L;
     }
@@ -317,15 +331,17 @@ EMSCRIPTEN_KEEPALIVE const char* lastwall_probe(const char* objectName) {
     // What a finger at the middle of the rect would touch: the element itself, or one on top.
     std::string hit;
     if (auto* events = p->world->FindService<engine::UiEventSystem>()) {
-        if (engine::Graphic* top = events->Raycast((r.min + r.max) * 0.5f)) hit = top->gameObject()->name();
+        if (engine::Graphic* top = events->Raycast((r.min + r.max) * 0.5f))
+            hit = top->gameObject()->name();
     }
     char buf[320];
     std::snprintf(buf, sizeof buf,
                   "{\"found\":true,\"active\":%s,\"x0\":%.1f,\"y0\":%.1f,\"x1\":%.1f,\"y1\":%.1f,"
                   "\"screen\":[%d,%d],\"color\":[%.4f,%.4f,%.4f],\"hit\":",
                   go->activeInHierarchy() ? "true" : "false", static_cast<double>(r.min.x),
-                  static_cast<double>(r.min.y), static_cast<double>(r.max.x), static_cast<double>(r.max.y), p->width,
-                  p->height, static_cast<double>(c.r), static_cast<double>(c.g), static_cast<double>(c.b));
+                  static_cast<double>(r.min.y), static_cast<double>(r.max.x),
+                  static_cast<double>(r.max.y), p->width, p->height, static_cast<double>(c.r),
+                  static_cast<double>(c.g), static_cast<double>(c.b));
     out = buf + nlohmann::json(hit).dump() + "}";
     return out.c_str();
 }
@@ -334,7 +350,8 @@ EMSCRIPTEN_KEEPALIVE const char* lastwall_pref(const char* key) {
     static std::string out;
     // As each type reads it: a key holds one type, the others read their defaults.
     if (!engine::Prefs::HasKey(key)) return "(none)";
-    out = "i:" + std::to_string(engine::Prefs::GetInt(key, 0)) + " f:" + std::to_string(engine::Prefs::GetFloat(key, 0.f)) +
+    out = "i:" + std::to_string(engine::Prefs::GetInt(key, 0)) +
+          " f:" + std::to_string(engine::Prefs::GetFloat(key, 0.f)) +
           " s:" + engine::Prefs::GetString(key, "");
     return out.c_str();
 }
@@ -377,7 +394,8 @@ int main(int argc, char** argv) {
     attrs.alpha = EM_FALSE;
     attrs.preserveDrawingBuffer = EM_TRUE;  // the page's screenshots read the last frame
     page->gl = emscripten_webgl_create_context(render::kCanvas, &attrs);
-    if (page->gl <= 0 || emscripten_webgl_make_context_current(page->gl) != EMSCRIPTEN_RESULT_SUCCESS) {
+    if (page->gl <= 0 ||
+        emscripten_webgl_make_context_current(page->gl) != EMSCRIPTEN_RESULT_SUCCESS) {
         std::cerr << "lastwall: this browser gives no WebGL 2 context\n";
         return 1;
     }
@@ -391,30 +409,43 @@ int main(int argc, char** argv) {
     page->world = std::make_unique<engine::World>();
     page->Resize();
     if (page->hooks.boot) page->hooks.boot(*page->world);
-    const app::ScriptInput input = page->hooks.input ? page->hooks.input(*page->world) : app::ScriptInput{};
+    const app::ScriptInput input =
+        page->hooks.input ? page->hooks.input(*page->world) : app::ScriptInput{};
     page->player = std::make_unique<app::ScriptPlayer>(page->steps, input);
-    if (page->steps.empty()) page->attract = std::make_unique<app::AttractMode>(input, app::BotSettingsOf(page->options));
-    page->haptics = page->world->Service<engine::Haptics>().played.Subscribe([](engine::HapticTypes type) {
-        // Short taps for selections and light hits, longer buzzes for failures and heavy hits.
-        int ms = 20;
-        switch (type) {
-            case engine::HapticTypes::Selection:
-            case engine::HapticTypes::LightImpact: ms = 10; break;
-            case engine::HapticTypes::Success:
-            case engine::HapticTypes::MediumImpact: ms = 20; break;
-            case engine::HapticTypes::Warning: ms = 30; break;
-            case engine::HapticTypes::Failure:
-            case engine::HapticTypes::HeavyImpact: ms = 45; break;
-        }
-        lw_vibrate(ms);
-    });
+    if (page->steps.empty())
+        page->attract =
+            std::make_unique<app::AttractMode>(input, app::BotSettingsOf(page->options));
+    page->haptics =
+        page->world->Service<engine::Haptics>().played.Subscribe([](engine::HapticTypes type) {
+            // Short taps for selections and light hits, longer buzzes for failures and heavy hits.
+            int ms = 20;
+            switch (type) {
+                case engine::HapticTypes::Selection:
+                case engine::HapticTypes::LightImpact:
+                    ms = 10;
+                    break;
+                case engine::HapticTypes::Success:
+                case engine::HapticTypes::MediumImpact:
+                    ms = 20;
+                    break;
+                case engine::HapticTypes::Warning:
+                    ms = 30;
+                    break;
+                case engine::HapticTypes::Failure:
+                case engine::HapticTypes::HeavyImpact:
+                    ms = 45;
+                    break;
+            }
+            lw_vibrate(ms);
+        });
 
     emscripten_set_touchstart_callback(render::kCanvas, page, EM_FALSE, render::OnTouch);
     emscripten_set_touchmove_callback(render::kCanvas, page, EM_FALSE, render::OnTouch);
     emscripten_set_touchend_callback(render::kCanvas, page, EM_FALSE, render::OnTouch);
     emscripten_set_touchcancel_callback(render::kCanvas, page, EM_FALSE, render::OnTouch);
     emscripten_set_mousedown_callback(render::kCanvas, page, EM_FALSE, render::OnMouse);
-    emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, page, EM_FALSE, render::OnMouse);
+    emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, page, EM_FALSE,
+                                    render::OnMouse);
     emscripten_set_mousemove_callback(render::kCanvas, page, EM_FALSE, render::OnMouse);
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, page, EM_FALSE, render::OnKey);
     emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, page, EM_FALSE, render::OnKey);
@@ -423,7 +454,8 @@ int main(int argc, char** argv) {
     emscripten_set_beforeunload_callback(page, render::PageUnload);
 
     EmscriptenVisibilityChangeEvent visibility;
-    if (emscripten_get_visibility_status(&visibility) == EMSCRIPTEN_RESULT_SUCCESS && visibility.hidden) {
+    if (emscripten_get_visibility_status(&visibility) == EMSCRIPTEN_RESULT_SUCCESS &&
+        visibility.hidden) {
         page->SetHidden(true);
     }
     page->last = emscripten_get_now();

@@ -10,12 +10,14 @@
 
 namespace engine {
 
-std::unique_ptr<SqlitePrefsBackend> SqlitePrefsBackend::Open(const std::filesystem::path&, std::string* reason) {
+std::unique_ptr<SqlitePrefsBackend> SqlitePrefsBackend::Open(const std::filesystem::path&,
+                                                             std::string* reason) {
     if (reason) *reason = "the browser build has no SQLite store";
     return nullptr;
 }
 
-std::unique_ptr<SqlitePrefsBackend> SqlitePrefsBackend::OpenReadOnly(const std::filesystem::path&, std::string& reason) {
+std::unique_ptr<SqlitePrefsBackend> SqlitePrefsBackend::OpenReadOnly(const std::filesystem::path&,
+                                                                     std::string& reason) {
     reason = "the browser build has no SQLite store";
     return nullptr;
 }

@@ -14,7 +14,9 @@ using Bytef = unsigned char;
 constexpr int Z_OK = 0;
 constexpr int Z_BUF_ERROR = -5;
 
-inline uLong compressBound(uLong n) { return n + (n / 65535 + 1) * 5 + 6; }
+inline uLong compressBound(uLong n) {
+    return n + (n / 65535 + 1) * 5 + 6;
+}
 
 inline int compress2(Bytef* out, uLongf* outSize, const Bytef* in, uLong n, int /*level*/) {
     if (*outSize < compressBound(n)) return Z_BUF_ERROR;
