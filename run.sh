@@ -10,6 +10,8 @@
 #   ./run.sh soak       the long reliability runs: 1,000 kill -9 trials and 50 levels of play
 #   ./run.sh format     format every C++ file with the root .clang-format
 #   ./run.sh docs       draw docs/layers.png (the folders and their includes) again
+#   ./run.sh web        build the browser build and serve the page on http://127.0.0.1:8080
+#                       (--port N for another port)
 # Any further arguments after `./run.sh` (or `./run.sh play`) go to the game.
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -39,16 +41,31 @@ build() {
     cmake --build --preset "$preset" -j "$JOBS"
 }
 
-# The browser build's headless runner (build/web-node/lastwall_node.js), for the test that
-# holds it against the desktop's. Debian's emscripten needs node to find its acorn module.
-build_web_node() {
+# The browser build in build/web: the headless runner for node (lastwall_node.js, held against
+# the desktop's by a test) and the page in build/web/site. Debian's emscripten needs node to
+# find its acorn module.
+build_web() {
     install_packages "$ROOT/scripts/web-packages.txt"
     export NODE_PATH=/usr/share/nodejs
-    if [ ! -f "$ROOT/build/web-node/build.ninja" ]; then
-        emcmake cmake -S "$ROOT" -B "$ROOT/build/web-node" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    if [ ! -f "$ROOT/build/web/build.ninja" ]; then
+        emcmake cmake -S "$ROOT" -B "$ROOT/build/web" -G Ninja -DCMAKE_BUILD_TYPE=Release \
             -DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=12 >/dev/null
     fi
-    cmake --build "$ROOT/build/web-node" -j "$JOBS"
+    cmake --build "$ROOT/build/web" -j "$JOBS"
+}
+
+# puppeteer-core at the version tests/web/package-lock.json pins, for the browser test; it
+# drives the installed chromium and downloads no browser.
+install_browser_test() {
+    local dir=$ROOT/build/browser-test
+    # node from Debian comes without npm; a node that brings its own keeps it.
+    command -v npm >/dev/null || install_packages <(echo npm)
+    if [ ! -f "$dir/node_modules/puppeteer-core/package.json" ] ||
+        ! cmp -s "$ROOT/tests/web/package-lock.json" "$dir/package-lock.json"; then
+        mkdir -p "$dir"
+        cp "$ROOT/tests/web/package.json" "$ROOT/tests/web/package-lock.json" "$dir/"
+        PUPPETEER_SKIP_DOWNLOAD=1 npm ci --prefix "$dir" --no-audit --no-fund --loglevel=error
+    fi
 }
 
 # Every C++ file of the project, for the formatter.
@@ -69,7 +86,8 @@ case "$cmd" in
     test)
         install_packages
         build default
-        build_web_node
+        build_web
+        install_browser_test
         ctest --preset default -j "$JOBS"
         build asan
         ctest --preset asan -j "$JOBS"
@@ -106,6 +124,24 @@ case "$cmd" in
                 --benchmark_report_aggregates_only=true "$@"
             echo "== $(basename "$b") done: load average $(cut -d' ' -f1-3 /proc/loadavg)"
         done
+        ;;
+    web)
+        # The page on a local server: ./run.sh web [--port N]
+        shift
+        port=8080
+        while [ $# -gt 0 ]; do
+            case "$1" in
+                --port) port=${2:?--port needs a number}; shift 2 ;;
+                --port=*) port=${1#--port=}; shift ;;
+                *) echo "run.sh web: unknown option $1 (only --port N)" >&2; exit 2 ;;
+            esac
+        done
+        if ! [[ "$port" =~ ^[0-9]+$ ]] || [ "$port" -lt 1 ] || [ "$port" -gt 65535 ]; then
+            echo "run.sh web: --port expects a number 1..65535, got '$port'" >&2
+            exit 2
+        fi
+        build_web
+        exec python3 "$ROOT/scripts/web-serve.py" "$ROOT/build/web/site" --port "$port"
         ;;
     play | *)
         [ "$cmd" = play ] && shift || true

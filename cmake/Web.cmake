@@ -33,4 +33,43 @@ function(lastwall_web_targets)
   target_link_libraries(lastwall_node PRIVATE lastwall_app)
   target_link_options(lastwall_node PRIVATE -sNODERAWFS=1 -sENVIRONMENT=node -sEXIT_RUNTIME=1
                       -sWASM_ASYNC_COMPILATION=0)
+  lastwall_web_page()
+endfunction()
+
+# The page: the game with the same renderer (GLSL ES 3.00 on WebGL 2), the browser's events for
+# input (src/render/web/WebMain.cpp), stb_truetype for glyphs, Web Audio for sound. The data
+# files and the fonts are packed into lastwall.data at the paths the game reads them from.
+function(lastwall_web_page)
+  set(render ${CMAKE_SOURCE_DIR}/src/render)
+  add_executable(lastwall_page
+    ${render}/web/WebMain.cpp ${render}/web/StbTextAtlas.cpp ${render}/TextAtlasShared.cpp
+    ${render}/GameView.cpp ${render}/GlShader.cpp ${render}/Image.cpp ${render}/Meshes.cpp
+    ${render}/Renderer.cpp ${render}/RigPoser.cpp ${render}/SpriteDrawings.cpp ${render}/UiRenderer.cpp)
+  set_target_properties(lastwall_page PROPERTIES OUTPUT_NAME lastwall RUNTIME_OUTPUT_DIRECTORY
+                        ${CMAKE_BINARY_DIR}/site)
+  target_compile_options(lastwall_page PRIVATE ${LASTWALL_WARNINGS})
+  # Debian's header-only stb, and the page's stand-in for zlib (stored PNG streams).
+  file(MAKE_DIRECTORY ${LASTWALL_WEB_INCLUDE}/page)
+  if(NOT EXISTS ${LASTWALL_WEB_INCLUDE}/page/stb)
+    file(CREATE_LINK /usr/include/stb ${LASTWALL_WEB_INCLUDE}/page/stb SYMBOLIC)
+  endif()
+  target_include_directories(lastwall_page SYSTEM PRIVATE ${LASTWALL_WEB_INCLUDE}/page ${render}/web/include)
+  target_link_libraries(lastwall_page PRIVATE lastwall_app)
+  set(fonts /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf
+            /usr/share/fonts/truetype/wqy/wqy-microhei.ttc)
+  # SHELL: keeps each --preload-file with its path (link options are otherwise de-duplicated).
+  set(packed "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/data@/data")
+  foreach(f ${fonts})
+    list(APPEND packed "SHELL:--preload-file ${f}@${f}")
+  endforeach()
+  target_link_options(lastwall_page PRIVATE -sENVIRONMENT=web -sMAX_WEBGL_VERSION=2 -sMIN_WEBGL_VERSION=2
+                      -sEXPORTED_RUNTIME_METHODS=ENV,FS,ccall -sINITIAL_MEMORY=67108864 ${packed})
+  file(GLOB_RECURSE data_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/data/*)
+  set_property(TARGET lastwall_page APPEND PROPERTY LINK_DEPENDS ${data_files})
+  # The page's own files beside what the compiler makes.
+  file(GLOB page_files CONFIGURE_DEPENDS ${render}/web/page/*)
+  add_custom_command(TARGET lastwall_page POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${page_files} ${CMAKE_BINARY_DIR}/site/
+    COMMAND python3 ${CMAKE_SOURCE_DIR}/scripts/web-site.py ${CMAKE_BINARY_DIR}/site
+    VERBATIM)
 endfunction()

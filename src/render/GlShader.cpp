@@ -3,8 +3,14 @@
 namespace render {
 
 GLuint CompileShader(GLenum kind, const char* source, std::string& log) {
+    std::string text = source;
+    if (text.rfind("#version", 0) == 0) {
+        const std::size_t eol = text.find('\n');
+        text = GlslPreamble() + (eol == std::string::npos ? std::string() : text.substr(eol + 1));
+    }
+    const char* adapted = text.c_str();
     GLuint s = glCreateShader(kind);
-    glShaderSource(s, 1, &source, nullptr);
+    glShaderSource(s, 1, &adapted, nullptr);
     glCompileShader(s);
     GLint ok = 0;
     glGetShaderiv(s, GL_COMPILE_STATUS, &ok);

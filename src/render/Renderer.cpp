@@ -1,7 +1,5 @@
 #include "render/Renderer.h"
 
-#include <SDL2/SDL.h>
-#include <epoxy/gl.h>
 
 #include <algorithm>
 #include <array>
@@ -503,14 +501,8 @@ Renderer::~Renderer() { Shutdown(); }
 
 bool Renderer::Init(const RendererOptions& options, std::string* error) {
     Shutdown();
-    if (!SDL_GL_GetCurrentContext()) {
-        if (error) *error = "no current OpenGL context: open a render::Window first";
-        return false;
-    }
-    if (epoxy_gl_version() < 33) {
-        if (error) *error = "OpenGL 3.3 is needed, the context has " +
-                            std::to_string(epoxy_gl_version() / 10) + "." +
-                            std::to_string(epoxy_gl_version() % 10);
+    if (const std::string problem = GlContextProblem(); !problem.empty()) {
+        if (error) *error = problem;
         return false;
     }
     impl_ = std::make_unique<Impl>();
@@ -526,7 +518,7 @@ bool Renderer::Init(const RendererOptions& options, std::string* error) {
 void Renderer::Shutdown() {
     if (!impl_) return;
     // The context may already be gone (window closed first); then GL has freed everything.
-    if (SDL_GL_GetCurrentContext()) impl_->Release();
+    if (GlContextProblem().empty()) impl_->Release();
     impl_.reset();
 }
 

@@ -1,7 +1,5 @@
 #include "render/UiRenderer.h"
 
-#include <SDL2/SDL.h>
-#include <epoxy/gl.h>
 
 #include <algorithm>
 #include <cctype>
@@ -584,8 +582,8 @@ UiRenderer::~UiRenderer() { Shutdown(); }
 
 bool UiRenderer::Init(std::string* error) {
     Shutdown();
-    if (!SDL_GL_GetCurrentContext()) {
-        if (error) *error = "no current OpenGL context for the interface";
+    if (const std::string problem = GlContextProblem(); !problem.empty()) {
+        if (error) *error = problem + " (the interface)";
         return false;
     }
     auto impl = std::make_unique<Impl>();
@@ -647,7 +645,7 @@ bool UiRenderer::Init(std::string* error) {
 
 void UiRenderer::Shutdown() {
     if (!impl_) return;
-    if (SDL_GL_GetCurrentContext()) {
+    if (GlContextProblem().empty()) {
         glDeleteProgram(impl_->program);
         glDeleteVertexArrays(1, &impl_->vao);
         glDeleteBuffers(1, &impl_->vbo);

@@ -5,7 +5,20 @@
 
 #include <string>
 
+#include "render/GlShader.h"
+
 namespace render {
+
+const char* GlslPreamble() { return "#version 330 core\n"; }
+
+std::string GlContextProblem() {
+    if (!SDL_GL_GetCurrentContext()) return "no current OpenGL context: open a render::Window first";
+    if (epoxy_gl_version() < 33) {
+        return "OpenGL 3.3 is needed, the context has " + std::to_string(epoxy_gl_version() / 10) + "." +
+               std::to_string(epoxy_gl_version() % 10);
+    }
+    return {};
+}
 
 Window::~Window() { Close(); }
 

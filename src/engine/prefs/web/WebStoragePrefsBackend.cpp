@@ -20,6 +20,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/platform/Paths.h"
 #include "engine/prefs/FileBackend.h"
 
 // clang-format off
@@ -231,7 +232,11 @@ private:
 
 std::unique_ptr<PrefsBackend> OpenFileBackend(const std::filesystem::path& path) {
     const bool inPage = lw_storage_available() != 0;
-    return std::make_unique<WebStoragePrefsBackend>("lastwall:" + path.filename().string() + ":", path, inPage);
+    // The usual data folder's store is "lastwall:<file>:"; one in another folder (the page's
+    // throw-away save) is kept apart under its whole path.
+    const bool usual = path.parent_path() == Paths::DefaultDataDir();
+    const std::string name = usual ? path.filename().string() : path.string();
+    return std::make_unique<WebStoragePrefsBackend>("lastwall:" + name + ":", path, inPage);
 }
 
 }  // namespace engine
