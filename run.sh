@@ -54,16 +54,16 @@ build_web() {
     cmake --build "$ROOT/build/web" -j "$JOBS"
 }
 
-# puppeteer-core at the version tests/web/package-lock.json pins, for the browser test; it
+# puppeteer-core at the version tests/e2e/web/package-lock.json pins, for the browser test; it
 # drives the installed chromium and downloads no browser.
 install_browser_test() {
     local dir=$ROOT/build/browser-test
     # node from Debian comes without npm; a node that brings its own keeps it.
     command -v npm >/dev/null || install_packages <(echo npm)
     if [ ! -f "$dir/node_modules/puppeteer-core/package.json" ] ||
-        ! cmp -s "$ROOT/tests/web/package-lock.json" "$dir/package-lock.json"; then
+        ! cmp -s "$ROOT/tests/e2e/web/package-lock.json" "$dir/package-lock.json"; then
         mkdir -p "$dir"
-        cp "$ROOT/tests/web/package.json" "$ROOT/tests/web/package-lock.json" "$dir/"
+        cp "$ROOT/tests/e2e/web/package.json" "$ROOT/tests/e2e/web/package-lock.json" "$dir/"
         PUPPETEER_SKIP_DOWNLOAD=1 npm ci --prefix "$dir" --no-audit --no-fund --loglevel=error
     fi
 }
@@ -105,7 +105,7 @@ case "$cmd" in
         install_packages
         build default
         LASTWALL_KILL_TRIALS=1000 LASTWALL_SOAK_LEVELS=50 \
-            "$ROOT/build/default/tests/tests_reliability"
+            "$ROOT/build/default/tests/tests_e2e_reliability"
         ;;
     bench)
         # One core (BENCH_CPU, default the last), BENCH_REPS repetitions of each benchmark

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The page in Debian's headless chromium (tests/web/page-test.cjs): menu, a scripted tap on
+# The page in Debian's headless chromium (tests/e2e/web/page-test.cjs): menu, a scripted tap on
 # the start button, the battle, prefs across a reload, the offline copy, a clean console.
 #   scripts/browser-test.sh SITE_FOLDER
 # Exit 77 (skipped) when the page, chromium or puppeteer-core is absent: ./run.sh test makes
@@ -18,4 +18,4 @@ if ! command -v chromium >/dev/null || ! command -v node >/dev/null; then
     echo "browser-test: chromium or node is not installed (scripts/web-packages.txt); skipped"
     exit 77
 fi
-exec node "$root/tests/web/page-test.cjs" "$site" "$root/build/browser-test/shots" "$modules"
+exec node "$root/tests/e2e/web/page-test.cjs" "$site" "$root/build/browser-test/shots" "$modules"

@@ -1,7 +1,7 @@
 #include <cmath>
 
 #include "bases/HelperPayment.h"
-#include "bases/PayAreaFixture.h"
+#include "support/PayAreaFixture.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"

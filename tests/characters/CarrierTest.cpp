@@ -1,7 +1,7 @@
 // Carriers walking between the factory and the turrets of their base.
 #include <glm/geometric.hpp>
 
-#include "bases/PayAreaFixture.h"
+#include "support/PayAreaFixture.h"
 
 namespace {
 
