@@ -5,15 +5,15 @@
 
 #include <vector>
 
+#include "enemies/EnemyBuilder.h"
+#include "enemies/EnemyController.h"
+#include "enemies/EnemyManager.h"
 #include "engine/core/Log.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
-#include "enemies/EnemyBuilder.h"
-#include "enemies/EnemyController.h"
-#include "enemies/EnemyManager.h"
 #include "game/session/GameManager.h"
 #include "support/AllocCounter.h"
 
@@ -70,12 +70,12 @@ void BM_BattleFrame(benchmark::State& state) {
     state.counters["allocs/frame"] = frames ? static_cast<double>(allocs) / frames : 0.0;
     state.counters["zombies"] = count;
     // Seconds per zombie per frame (shown in the unit the table uses: 1e-6 = 1 us).
-    state.counters["per_zombie"] = benchmark::Counter(
-        static_cast<double>(count) * static_cast<double>(state.iterations()),
-        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["per_zombie"] =
+        benchmark::Counter(static_cast<double>(count) * static_cast<double>(state.iterations()),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     int attacking = 0;
-    for (auto* e : zombies) attacking += e->korvelStateMachine.CurrentState() ==
-                                         EnemyController::States::Attack;
+    for (auto* e : zombies)
+        attacking += e->korvelStateMachine.CurrentState() == EnemyController::States::Attack;
     state.counters["attacking"] = attacking;
 }
 BENCHMARK(BM_BattleFrame)

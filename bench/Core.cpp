@@ -8,8 +8,8 @@
 #include "engine/core/Time.h"
 #include "engine/routine/Routine.h"
 #include "engine/scene/World.h"
-#include "support/AllocCounter.h"
 #include "engine/tween/Tween.h"
+#include "support/AllocCounter.h"
 #include "toolkit/pool/ObjectPooler.h"
 #include "toolkit/wait/KorvelWait.h"
 #include "toolkit/wait/KorvelWaitDriver.h"
@@ -65,17 +65,19 @@ static void BM_PoolTakeAndGiveBack(benchmark::State& state) {
     MakePool(world, 1);
     const int batch = static_cast<int>(state.range(0));
     std::vector<Projectile*> taken(static_cast<std::size_t>(batch));
-    for (int i = 0; i < batch; ++i) taken[static_cast<std::size_t>(i)] = ObjectPooler::GetPooledObject<Projectile>();
+    for (int i = 0; i < batch; ++i)
+        taken[static_cast<std::size_t>(i)] = ObjectPooler::GetPooledObject<Projectile>();
     for (Projectile* p : taken) p->Deactivate();
     uint64_t allocsBefore = bench::AllocationCount();
     for (auto _ : state) {
-        for (int i = 0; i < batch; ++i) taken[static_cast<std::size_t>(i)] = ObjectPooler::GetPooledObject<Projectile>();
+        for (int i = 0; i < batch; ++i)
+            taken[static_cast<std::size_t>(i)] = ObjectPooler::GetPooledObject<Projectile>();
         for (Projectile* p : taken) p->Deactivate();
     }
     state.SetItemsProcessed(state.iterations() * batch);
-    state.counters["allocs/item"] = benchmark::Counter(
-        static_cast<double>(bench::AllocationCount() - allocsBefore) /
-        static_cast<double>(state.iterations() * batch));
+    state.counters["allocs/item"] =
+        benchmark::Counter(static_cast<double>(bench::AllocationCount() - allocsBefore) /
+                           static_cast<double>(state.iterations() * batch));
 }
 BENCHMARK(BM_PoolTakeAndGiveBack)->Arg(1)->Arg(100);
 
@@ -90,10 +92,13 @@ static void BM_SteadyStateFrame(benchmark::State& state) {
         int ticks = 0;
         for (int i = 0; i < n; ++i) {
             GameObject* go = world.CreateGameObject("Walker");
-            go->transform()->SetPosition({static_cast<float>(i % 20), 0.f, static_cast<float>(i % 40) - 20.f});
+            go->transform()->SetPosition(
+                {static_cast<float>(i % 20), 0.f, static_cast<float>(i % 40) - 20.f});
             auto* w = go->AddComponent<Walker>();
             w->StartCoroutine(w->Blows());
-            Wait::JustWait(0.5f + 0.001f * static_cast<float>(i)).SetRepeat(-1).OnComplete([&ticks] { ++ticks; });
+            Wait::JustWait(0.5f + 0.001f * static_cast<float>(i))
+                .SetRepeat(-1)
+                .OnComplete([&ticks] { ++ticks; });
             if (i % 5 == 0) {  // every fifth one also bobs, as pickups and markers do
                 GameObject* marker = world.CreateGameObject("Marker", go->transform());
                 Tween::LocalMoveY(marker->transform(), 1.f, 0.8f).SetLoops(-1, LoopType::Yoyo);
@@ -106,10 +111,12 @@ static void BM_SteadyStateFrame(benchmark::State& state) {
             world.Frame(1.f / 60.f);
             ++frames;
         }
-        state.counters["allocs/frame"] = benchmark::Counter(
-            static_cast<double>(bench::AllocationCount() - allocsBefore) / static_cast<double>(frames));
+        state.counters["allocs/frame"] =
+            benchmark::Counter(static_cast<double>(bench::AllocationCount() - allocsBefore) /
+                               static_cast<double>(frames));
         state.counters["ns/object"] = benchmark::Counter(
-            static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+            static_cast<double>(n),
+            benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
         benchmark::DoNotOptimize(ticks);
     }
     KorvelWait::onFirstNeed = nullptr;

@@ -1,5 +1,7 @@
 // The cost of one fixed physics step in a battle: a thousand zombie capsules pressing against
 // a wall and each other, each with a trigger sensor, and a hundred ray casts per step.
+#include "engine/physics/Physics.h"
+
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -8,7 +10,6 @@
 #include "engine/core/Log.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
-#include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
@@ -59,8 +60,8 @@ void BM_RaycastNearestInCrowd(benchmark::State& state) {
     std::vector<Rigidbody*> bodies;
     for (int i = 0; i < count; ++i) {
         GameObject* z = world.CreateGameObject("Zombie");
-        z->transform()->SetPosition(
-            {static_cast<float>(i % 40) * 0.9f - 18.f, 0, -1.f - static_cast<float>(i / 40) * 0.9f});
+        z->transform()->SetPosition({static_cast<float>(i % 40) * 0.9f - 18.f, 0,
+                                     -1.f - static_cast<float>(i / 40) * 0.9f});
         auto* cap = z->AddComponent<CapsuleCollider>();
         cap->SetRadius(0.4f);
         cap->SetHeight(1.8f);
@@ -93,9 +94,9 @@ void BM_RaycastNearestInCrowd(benchmark::State& state) {
                                 QueryTriggerInteraction::Ignore);
         benchmark::DoNotOptimize(hit);
     }
-    state.counters["allocs/ray"] = benchmark::Counter(
-        static_cast<double>(bench::AllocationCount() - allocsBefore) /
-        static_cast<double>(state.iterations()));
+    state.counters["allocs/ray"] =
+        benchmark::Counter(static_cast<double>(bench::AllocationCount() - allocsBefore) /
+                           static_cast<double>(state.iterations()));
     state.counters["hit_share"] =
         static_cast<double>(hits) / static_cast<double>(state.iterations());
 }

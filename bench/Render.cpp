@@ -9,29 +9,29 @@
 
 #include "content/GameData.h"
 #include "content/GameScenes.h"
-#include "engine/anim/Animator.h"
-#include "engine/camera/Camera.h"
 #include "enemies/EnemyBuilder.h"
 #include "enemies/EnemyController.h"
 #include "enemies/EnemyManager.h"
-#include "game/session/GameManager.h"
-#include "toolkit/wait/KorvelWait.h"
-#include "toolkit/wait/KorvelWaitDriver.h"
+#include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
+#include "engine/camera/Camera.h"
+#include "engine/input/Screen.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
-#include "engine/visual/MeshRenderer.h"
-#include "engine/visual/ParticleSystem.h"
-#include "engine/visual/ProceduralRig.h"
-#include "render/DemoScene.h"
-#include "engine/input/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/visual/MeshRenderer.h"
+#include "engine/visual/ParticleSystem.h"
+#include "engine/visual/ProceduralRig.h"
+#include "game/session/GameManager.h"
+#include "render/DemoScene.h"
 #include "render/Renderer.h"
 #include "render/UiRenderer.h"
 #include "render/Window.h"
+#include "toolkit/wait/KorvelWait.h"
+#include "toolkit/wait/KorvelWaitDriver.h"
 
 namespace {
 
@@ -72,20 +72,42 @@ void AddCrowd(engine::World& world, int count) {
 void AddZombies(engine::World& world, int count, bool rigged) {
     auto controller = std::make_shared<engine::AnimatorController>("Zombie");
     controller->AddParameter("RunSpeed", engine::AnimatorParameterType::Float, 1.f);
-    controller->AddState(engine::AnimatorState("Run", engine::AnimationClip("Run", 0.8f, true)).SpeedBy("RunSpeed"));
+    controller->AddState(
+        engine::AnimatorState("Run", engine::AnimationClip("Run", 0.8f, true)).SpeedBy("RunSpeed"));
     struct Piece {
         engine::PrimitiveType shape;
         engine::RigRole role;
         glm::vec3 position, scale;
     };
     const Piece pieces[7] = {
-        {engine::PrimitiveType::Capsule, engine::RigRole::Body, {0.f, 1.2f, 0.f}, {0.5f, 0.4f, 0.35f}},
-        {engine::PrimitiveType::Sphere, engine::RigRole::Head, {0.f, 1.85f, 0.f}, {0.35f, 0.35f, 0.35f}},
-        {engine::PrimitiveType::Capsule, engine::RigRole::LeftArm, {-0.35f, 1.2f, 0.f}, {0.14f, 0.33f, 0.14f}},
-        {engine::PrimitiveType::Capsule, engine::RigRole::RightArm, {0.35f, 1.2f, 0.f}, {0.14f, 0.33f, 0.14f}},
-        {engine::PrimitiveType::Capsule, engine::RigRole::LeftLeg, {-0.14f, 0.42f, 0.f}, {0.18f, 0.42f, 0.18f}},
-        {engine::PrimitiveType::Capsule, engine::RigRole::RightLeg, {0.14f, 0.42f, 0.f}, {0.18f, 0.42f, 0.18f}},
-        {engine::PrimitiveType::Cube, engine::RigRole::Weapon, {0.35f, 0.85f, 0.2f}, {0.08f, 0.08f, 0.6f}},
+        {engine::PrimitiveType::Capsule,
+         engine::RigRole::Body,
+         {0.f, 1.2f, 0.f},
+         {0.5f, 0.4f, 0.35f}},
+        {engine::PrimitiveType::Sphere,
+         engine::RigRole::Head,
+         {0.f, 1.85f, 0.f},
+         {0.35f, 0.35f, 0.35f}},
+        {engine::PrimitiveType::Capsule,
+         engine::RigRole::LeftArm,
+         {-0.35f, 1.2f, 0.f},
+         {0.14f, 0.33f, 0.14f}},
+        {engine::PrimitiveType::Capsule,
+         engine::RigRole::RightArm,
+         {0.35f, 1.2f, 0.f},
+         {0.14f, 0.33f, 0.14f}},
+        {engine::PrimitiveType::Capsule,
+         engine::RigRole::LeftLeg,
+         {-0.14f, 0.42f, 0.f},
+         {0.18f, 0.42f, 0.18f}},
+        {engine::PrimitiveType::Capsule,
+         engine::RigRole::RightLeg,
+         {0.14f, 0.42f, 0.f},
+         {0.18f, 0.42f, 0.18f}},
+        {engine::PrimitiveType::Cube,
+         engine::RigRole::Weapon,
+         {0.35f, 0.85f, 0.2f},
+         {0.08f, 0.08f, 0.6f}},
     };
     for (int i = 0; i < count; ++i) {
         engine::GameObject* root = world.CreateGameObject("Zombie");
@@ -99,7 +121,8 @@ void AddZombies(engine::World& world, int count, bool rigged) {
         engine::ProceduralRig* rig = rigged ? root->AddComponent<engine::ProceduralRig>() : nullptr;
         if (rig) rig->SetAnimator(animator);
         for (const Piece& p : pieces) {
-            engine::GameObject* go = world.CreateGameObject(engine::RigRoleName(p.role), root->transform());
+            engine::GameObject* go =
+                world.CreateGameObject(engine::RigRoleName(p.role), root->transform());
             go->transform()->SetLocalPosition(p.position);
             go->transform()->SetLocalScale(p.scale);
             auto* mr = go->AddComponent<engine::MeshRenderer>();
@@ -132,7 +155,8 @@ void Run(benchmark::State& state, engine::World& world) {
     state.counters["instances"] = s.meshInstances;
     state.counters["triangles"] = double(s.triangles);
     state.counters["cpu_ms"] = s.cpuMilliseconds;
-    state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["fps"] =
+        benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
 
 // The animators step between frames (untimed), so every frame draws a new pose.
@@ -162,7 +186,8 @@ void RunAnimated(benchmark::State& state, engine::World& world) {
     state.counters["triangles"] = double(s.triangles);
     state.counters["cpu_ms"] = cpuMs / n;
     state.counters["rig_ms"] = rigMs / n;
-    state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["fps"] =
+        benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
 
 // The real first level in play: the game booted as a player starts it, then a horde of 1,000
@@ -191,9 +216,11 @@ void BM_Frame_LevelBattle1000Zombies(benchmark::State& state) {
         EnemyController* tpl = BuildZombieTemplate(world, EnemyType::ZombieA);
         for (int i = 0; i < 1000; ++i) {
             engine::GameObject* z = world.Instantiate(tpl->gameObject());
-            z->transform()->SetPosition({-11.f + 0.7f * float(i % 32), 0.f, 26.f + 0.8f * float(i / 32)});
+            z->transform()->SetPosition(
+                {-11.f + 0.7f * float(i % 32), 0.f, 26.f + 0.8f * float(i / 32)});
             z->SetActive(true);
-            if (EnemyManager* m = EnemyManager::Instance()) m->AddEnemy(z->GetComponent<EnemyController>());
+            if (EnemyManager* m = EnemyManager::Instance())
+                m->AddEnemy(z->GetComponent<EnemyController>());
         }
         world.StepFrames(30);
         double cpuMs = 0.0;
@@ -217,7 +244,10 @@ void BM_Frame_LevelBattle1000Zombies(benchmark::State& state) {
     KorvelWait::onFirstNeed = nullptr;
     KorvelWait::ResetAll();
 }
-BENCHMARK(BM_Frame_LevelBattle1000Zombies)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
+BENCHMARK(BM_Frame_LevelBattle1000Zombies)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(20);
 
 void BM_Frame_1000RiggedZombiesRunning(benchmark::State& state) {
     engine::World world;
@@ -255,7 +285,9 @@ void BM_Frame_DemoSceneWith1000CapsulesAndParticles(benchmark::State& state) {
     world.StepFrames(60);
     Run(state, world);
 }
-BENCHMARK(BM_Frame_DemoSceneWith1000CapsulesAndParticles)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Frame_DemoSceneWith1000CapsulesAndParticles)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // A busy HUD: 200 images (bars with radial and straight fills, coins, rounded panels) and
 // 60 labels with numbers, Turkish words and coin icons, over an empty 3D view.
@@ -281,12 +313,14 @@ void BM_Frame_Hud200Images60Labels(benchmark::State& state) {
             auto* image = go->AddComponent<engine::Image>();
             image->SetSprite(sprites[i % 4]);
             image->SetType(i % 3 == 0 ? engine::Image::Type::Filled : engine::Image::Type::Simple);
-            image->SetFillMethod(i % 2 ? engine::Image::FillMethod::Radial360 : engine::Image::FillMethod::Horizontal);
+            image->SetFillMethod(i % 2 ? engine::Image::FillMethod::Radial360
+                                       : engine::Image::FillMethod::Horizontal);
             image->SetFillAmount(0.6f);
         } else {
             rt->SetSizeDelta({300.f, 60.f});
             auto* label = go->AddComponent<engine::Label>();
-            label->SetText(i % 2 ? "<sprite=0> 12,450" : "Dalga " + std::to_string(i) + " başlıyor");
+            label->SetText(i % 2 ? "<sprite=0> 12,450"
+                                 : "Dalga " + std::to_string(i) + " başlıyor");
             label->SetFontSize(32.f);
         }
     }
@@ -302,7 +336,8 @@ void BM_Frame_Hud200Images60Labels(benchmark::State& state) {
     state.counters["ui_quads"] = s.quads;
     state.counters["ui_draw_calls"] = s.drawCalls;
     state.counters["glyphs"] = s.glyphs;
-    state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["fps"] =
+        benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_Frame_Hud200Images60Labels)->Unit(benchmark::kMillisecond)->UseRealTime();
 

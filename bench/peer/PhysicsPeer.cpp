@@ -9,10 +9,9 @@
 // crowd is always pushing), the manifold and algorithm pools raised above the crowd's need, and
 // a ray callback that writes into a fixed array. Its allocations are counted through
 // btAlignedAllocSetCustom; the engine's through the counting operator new.
-#include <benchmark/benchmark.h>
-
-#include <btBulletDynamicsCommon.h>
 #include <BulletCollision/CollisionDispatch/btGhostObject.h>
+#include <benchmark/benchmark.h>
+#include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
 #include <atomic>
@@ -40,7 +39,9 @@ void* CountedAlloc(size_t size) {
     g_bulletAllocations.fetch_add(1, std::memory_order_relaxed);
     return std::malloc(size);
 }
-void CountedFree(void* p) { std::free(p); }
+void CountedFree(void* p) {
+    std::free(p);
+}
 
 // --- the engine ------------------------------------------------------------------------------
 
@@ -60,9 +61,9 @@ void BM_Engine_CrowdAtWallStep(benchmark::State& state) {
     int frame = 0;
     const uint64_t before = bench::AllocationCount();
     for (auto _ : state) benchmark::DoNotOptimize(crowd.Step(frame++));
-    state.counters["allocs/step"] = benchmark::Counter(
-        static_cast<double>(bench::AllocationCount() - before) /
-        static_cast<double>(state.iterations()));
+    state.counters["allocs/step"] =
+        benchmark::Counter(static_cast<double>(bench::AllocationCount() - before) /
+                           static_cast<double>(state.iterations()));
     state.counters["triggerContacts"] = static_cast<double>(crowd.physics.triggerContactCount());
 }
 BENCHMARK(BM_Engine_CrowdAtWallStep)->Unit(benchmark::kMicrosecond);
@@ -170,8 +171,8 @@ struct BulletCrowd {
             btBroadphasePairArray& pairs = g->getOverlappingPairCache()->getOverlappingPairArray();
             for (int i = 0; i < pairs.size(); ++i) {
                 manifolds.clear();
-                btBroadphasePair* pair = world.getPairCache()->findPair(pairs[i].m_pProxy0,
-                                                                        pairs[i].m_pProxy1);
+                btBroadphasePair* pair =
+                    world.getPairCache()->findPair(pairs[i].m_pProxy0, pairs[i].m_pProxy1);
                 if (pair && pair->m_algorithm) pair->m_algorithm->getAllContactManifolds(manifolds);
                 for (int m = 0; m < manifolds.size(); ++m) {
                     if (manifolds[m]->getNumContacts() > 0) {
@@ -255,10 +256,11 @@ int main(int argc, char** argv) {
     const double ours = Median(reporter.cpu["BM_Engine_CrowdAtWallStep"]);
     const double peer = Median(reporter.cpu["BM_Bullet_CrowdAtWallStep"]);
     if (ours > 0.0 && peer > 0.0) {
-        std::printf("\nmedian CPU time per step: engine %.1f us, Bullet %.1f us; "
-                    "Bullet / engine = %.2f (%zu and %zu runs)\n",
-                    ours, peer, peer / ours, reporter.cpu["BM_Engine_CrowdAtWallStep"].size(),
-                    reporter.cpu["BM_Bullet_CrowdAtWallStep"].size());
+        std::printf(
+            "\nmedian CPU time per step: engine %.1f us, Bullet %.1f us; "
+            "Bullet / engine = %.2f (%zu and %zu runs)\n",
+            ours, peer, peer / ours, reporter.cpu["BM_Engine_CrowdAtWallStep"].size(),
+            reporter.cpu["BM_Bullet_CrowdAtWallStep"].size());
     }
     benchmark::Shutdown();
     return 0;

@@ -79,8 +79,9 @@ struct EngineCrowd {
         for (int r = 0; r < kRaysPerStep; ++r) {
             glm::vec3 origin, direction;
             StepRay(r, frame, origin, direction);
-            found += physics.RaycastNonAlloc(Ray(origin, direction), hits, kRayLength,
-                                             Physics::AllLayers, QueryTriggerInteraction::UseGlobal);
+            found +=
+                physics.RaycastNonAlloc(Ray(origin, direction), hits, kRayLength,
+                                        Physics::AllLayers, QueryTriggerInteraction::UseGlobal);
         }
         return found;
     }

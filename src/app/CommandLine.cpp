@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-
 #include <nlohmann/json.hpp>
 
 namespace app {
@@ -53,12 +52,14 @@ std::optional<std::string> ParseCommandLine(const std::vector<std::string>& args
         } else if (a == "--seconds") {
             if (auto e = value(v)) return e;
             double s;
-            if (!ParseDouble(v, s) || s < 0) return "--seconds expects a number >= 0, got '" + v + "'";
+            if (!ParseDouble(v, s) || s < 0)
+                return "--seconds expects a number >= 0, got '" + v + "'";
             o.seconds = s;
         } else if (a == "--frames") {
             if (auto e = value(v)) return e;
             int64_t n;
-            if (!ParseInt(v, n) || n < 0) return "--frames expects a whole number >= 0, got '" + v + "'";
+            if (!ParseInt(v, n) || n < 0)
+                return "--frames expects a whole number >= 0, got '" + v + "'";
             o.frames = n;
         } else if (a == "--seed") {
             if (auto e = value(v)) return e;
@@ -79,7 +80,8 @@ std::optional<std::string> ParseCommandLine(const std::vector<std::string>& args
         } else if (a == "--dpi") {
             if (auto e = value(v)) return e;
             double d;
-            if (!ParseDouble(v, d) || d < 1 || d > 10000) return "--dpi expects a number 1..10000, got '" + v + "'";
+            if (!ParseDouble(v, d) || d < 1 || d > 10000)
+                return "--dpi expects a number 1..10000, got '" + v + "'";
             o.dpi = static_cast<float>(d);
             o.dpiGiven = true;
         } else if (a == "--data-dir") {
@@ -89,7 +91,8 @@ std::optional<std::string> ParseCommandLine(const std::vector<std::string>& args
         } else if (a == "--pref") {
             if (auto e = value(v)) return e;
             auto eq = v.find('=');
-            if (eq == std::string::npos || eq == 0) return "--pref expects KEY=VALUE, got '" + v + "'";
+            if (eq == std::string::npos || eq == 0)
+                return "--pref expects KEY=VALUE, got '" + v + "'";
             o.prefs.emplace_back(v.substr(0, eq), v.substr(eq + 1));
         } else if (a == "--script") {
             if (auto e = value(v)) return e;
@@ -101,16 +104,19 @@ std::optional<std::string> ParseCommandLine(const std::vector<std::string>& args
         } else if (a == "--levels") {
             if (auto e = value(v)) return e;
             int n;
-            if (!ParseInt(v, n) || n < 1) return "--levels expects a whole number >= 1, got '" + v + "'";
+            if (!ParseInt(v, n) || n < 1)
+                return "--levels expects a whole number >= 1, got '" + v + "'";
             o.levels = n;
         } else if (a == "--bot-aim-error" || a == "--bot-reaction") {
             if (auto e = value(v)) return e;
             double d;
             const double most = a == "--bot-aim-error" ? 90.0 : 10.0;
             if (!ParseDouble(v, d) || d < 0 || d > most) {
-                return a + " expects a number 0.." + std::to_string(static_cast<int>(most)) + ", got '" + v + "'";
+                return a + " expects a number 0.." + std::to_string(static_cast<int>(most)) +
+                       ", got '" + v + "'";
             }
-            (a == "--bot-aim-error" ? o.botAimErrorDegrees : o.botReactionSeconds) = static_cast<float>(d);
+            (a == "--bot-aim-error" ? o.botAimErrorDegrees : o.botReactionSeconds) =
+                static_cast<float>(d);
         } else if (a == "--record" || a == "--report") {
             if (auto e = value(v)) return e;
             if (v.empty()) return a + " expects a file";
@@ -118,7 +124,8 @@ std::optional<std::string> ParseCommandLine(const std::vector<std::string>& args
         } else if (a == "--map") {
             if (auto e = value(v)) return e;
             int n;
-            if (!ParseInt(v, n) || n < 1) return "--map expects a level number >= 1, got '" + v + "'";
+            if (!ParseInt(v, n) || n < 1)
+                return "--map expects a level number >= 1, got '" + v + "'";
             o.mapLevel = n;
         } else if (a == "--screenshot") {
             if (auto e = value(v)) return e;
@@ -136,7 +143,8 @@ std::optional<std::string> ParseCommandLine(const std::vector<std::string>& args
         }
     }
     if (o.seconds && o.frames) return "give --seconds or --frames, not both";
-    if (o.mapLevel && o.screenshotPath.empty()) return "--map needs --screenshot FILE, the picture to write";
+    if (o.mapLevel && o.screenshotPath.empty())
+        return "--map needs --screenshot FILE, the picture to write";
     if (!o.autoplay && (o.levels || !o.reportPath.empty() || o.botAimErrorDegrees > 0.f ||
                         o.botReactionSeconds > 0.f)) {
         return "--levels, --report, --bot-aim-error and --bot-reaction go with --autoplay";
@@ -180,7 +188,8 @@ std::optional<std::string> ParseScript(std::string_view text, std::vector<Script
             step.action = ScriptAction::Key;
             step.target = s["key"].get<std::string>();
         } else {
-            if (!s["touch"].is_string()) return where + "\"touch\" must be \"down\", \"move\" or \"up\"";
+            if (!s["touch"].is_string())
+                return where + "\"touch\" must be \"down\", \"move\" or \"up\"";
             std::string phase = s["touch"].get<std::string>();
             if (phase == "down") {
                 step.action = ScriptAction::TouchDown;
@@ -189,14 +198,17 @@ std::optional<std::string> ParseScript(std::string_view text, std::vector<Script
             } else if (phase == "up") {
                 step.action = ScriptAction::TouchUp;
             } else {
-                return where + "\"touch\" must be \"down\", \"move\" or \"up\", got \"" + phase + "\"";
+                return where + "\"touch\" must be \"down\", \"move\" or \"up\", got \"" + phase +
+                       "\"";
             }
             for (const char* f : {"x", "y"}) {
-                if (!s.contains(f) || !s[f].is_number()) return where + "\"" + f + "\" must be a number";
+                if (!s.contains(f) || !s[f].is_number())
+                    return where + "\"" + f + "\" must be a number";
             }
             step.x = s["x"].get<float>();
             step.y = s["y"].get<float>();
-            if (!std::isfinite(step.x) || !std::isfinite(step.y)) return where + "x and y must be finite";
+            if (!std::isfinite(step.x) || !std::isfinite(step.y))
+                return where + "x and y must be finite";
             if (s.contains("finger")) {
                 if (!s["finger"].is_number_integer() || s["finger"].get<int64_t>() < 0 ||
                     s["finger"].get<int64_t>() > 9) {

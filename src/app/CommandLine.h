@@ -25,7 +25,7 @@ struct RunOptions {
     bool screenGiven = false;  // --screen was given (the window opens at that size)
     bool dpiGiven = false;     // --dpi was given (the window uses it, not the display's)
     bool dev = false;          // --dev: developer mode for this run
-    std::string dataDir;  // empty: the user's data folder
+    std::string dataDir;       // empty: the user's data folder
     std::vector<std::pair<std::string, std::string>> prefs;
     std::string scriptPath;
     bool events = false;
@@ -40,8 +40,9 @@ struct RunOptions {
     std::string recordPath;
     bool stateHash = false;
     std::string reportPath;
-    std::string wavPath;         // --wav FILE: the run's sound, mixed off-line (headless)
-    std::optional<int> mapLevel;  // --map N: draw level N (1 = the first) from above into --screenshot
+    std::string wavPath;  // --wav FILE: the run's sound, mixed off-line (headless)
+    std::optional<int>
+        mapLevel;  // --map N: draw level N (1 = the first) from above into --screenshot
 };
 
 // Parses argv[1..]. On failure returns the message to print (the caller exits with code 2).

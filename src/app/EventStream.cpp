@@ -21,13 +21,14 @@ std::string Stamp(const char* event) {
 }  // namespace
 
 EventStream::EventStream(std::ostream& out) : out_(out) {
-    engine::SetEventTraceSink([this](const char* event, const std::vector<engine::TracedArg>& args) {
-        std::string line = Stamp(event);
-        for (const auto& a : args) line += "," + engine::JsonQuote(a.name) + ":" + a.json;
-        line += "}\n";
-        out_ << line;
-        out_.flush();
-    });
+    engine::SetEventTraceSink(
+        [this](const char* event, const std::vector<engine::TracedArg>& args) {
+            std::string line = Stamp(event);
+            for (const auto& a : args) line += "," + engine::JsonQuote(a.name) + ":" + a.json;
+            line += "}\n";
+            out_ << line;
+            out_.flush();
+        });
     logSink_ = engine::AddLogSink([this](const engine::LogEntry& e) {
         if (e.level == engine::LogLevel::Info) return;
         std::string line = Stamp("log");

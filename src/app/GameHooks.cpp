@@ -19,9 +19,9 @@ ScriptInput EngineScriptInput(engine::World& world) {
         return world.Service<engine::UiEventSystem>().ClickButtonByName(name);
     };
     in.touch = [&world](ScriptAction action, int finger, float x, float y) {
-        engine::TouchPhase phase = action == ScriptAction::TouchDown ? engine::TouchPhase::Began
+        engine::TouchPhase phase = action == ScriptAction::TouchDown   ? engine::TouchPhase::Began
                                    : action == ScriptAction::TouchMove ? engine::TouchPhase::Moved
-                                                                        : engine::TouchPhase::Ended;
+                                                                       : engine::TouchPhase::Ended;
         world.Service<engine::Input>().InjectTouch(finger, phase, x, y);
     };
     in.key = [&world](const std::string& name, bool down) {

@@ -7,4 +7,4 @@ namespace app {
 RunnerHooks GameHooks();
 // Script steps into the world's input service and UI event system.
 ScriptInput EngineScriptInput(engine::World& world);
-}
+}  // namespace app

@@ -58,7 +58,8 @@ std::optional<std::string> WriteRunRecords(const RunOptions& options, const Inpu
                                            const bot::AutoPlayer* autoplayer) {
     std::string error;
     if (recorder && !recorder->Write(options.recordPath, error)) return error;
-    if (autoplayer && !options.reportPath.empty() && !autoplayer->report().Write(options.reportPath, error)) {
+    if (autoplayer && !options.reportPath.empty() &&
+        !autoplayer->report().Write(options.reportPath, error)) {
         return error;
     }
     return std::nullopt;
@@ -112,15 +113,20 @@ int RunHeadless(const RunOptions& options, const RunnerHooks& hooks, std::ostrea
 
     // An autoplay run without a length plays until its levels are won.
     const bool lengthGiven = options.frames || options.seconds;
-    const double defaultSeconds =
-        options.autoplay ? kAutoplaySecondsPerLevel * options.levels.value_or(1) : kDefaultHeadlessSeconds;
-    int64_t frames = options.frames ? *options.frames
-                                    : static_cast<int64_t>(options.seconds.value_or(defaultSeconds) * 60.0 + 0.5);
+    const double defaultSeconds = options.autoplay
+                                      ? kAutoplaySecondsPerLevel * options.levels.value_or(1)
+                                      : kDefaultHeadlessSeconds;
+    int64_t frames =
+        options.frames
+            ? *options.frames
+            : static_cast<int64_t>(options.seconds.value_or(defaultSeconds) * 60.0 + 0.5);
     std::unique_ptr<InputRecorder> recorder;
     if (!options.recordPath.empty()) recorder = std::make_unique<InputRecorder>();
     std::unique_ptr<bot::AutoPlayer> autoplayer;
     const auto wallStart = std::chrono::steady_clock::now();
-    auto wall = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count(); };
+    auto wall = [&] {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    };
     int code = 0;
     {
         engine::World world;
@@ -128,10 +134,12 @@ int RunHeadless(const RunOptions& options, const RunnerHooks& hooks, std::ostrea
         engine::Screen::SetDpi(options.dpi);
         if (hooks.boot) hooks.boot(world);
         if (!options.wavPath.empty()) world.Service<engine::AudioCapture>().Start();
-        const ScriptInput input = RecordedInput(hooks.input ? hooks.input(world) : ScriptInput{}, recorder.get());
+        const ScriptInput input =
+            RecordedInput(hooks.input ? hooks.input(world) : ScriptInput{}, recorder.get());
         ScriptPlayer player(std::move(steps), input);
         if (options.autoplay) {
-            autoplayer = std::make_unique<bot::AutoPlayer>(input, BotSettingsOf(options), options.levels.value_or(1));
+            autoplayer = std::make_unique<bot::AutoPlayer>(input, BotSettingsOf(options),
+                                                           options.levels.value_or(1));
         }
         for (int64_t f = 0; f < frames; ++f) {
             // What is fed before a frame is read by it; what is fed during or after it, by the
@@ -145,7 +153,8 @@ int RunHeadless(const RunOptions& options, const RunnerHooks& hooks, std::ostrea
             if (hooks.afterFrame && !hooks.afterFrame(world)) break;
             if (autoplayer && !autoplayer->Tick(next, wall()) && !lengthGiven) break;
         }
-        if (options.stateHash) out << "{\"stateHash\":\"" << StateHashText(GameStateHash(world)) << "\"}\n";
+        if (options.stateHash)
+            out << "{\"stateHash\":\"" << StateHashText(GameStateHash(world)) << "\"}\n";
         world.Quit();
         if (!options.wavPath.empty()) {
             const engine::AudioCapture& sound = world.Service<engine::AudioCapture>();
@@ -158,8 +167,8 @@ int RunHeadless(const RunOptions& options, const RunnerHooks& hooks, std::ostrea
     }
     engine::Prefs::Save();
     if (autoplayer) {
-        err << "lastwall: autoplay won " << autoplayer->levelsWon() << " of " << options.levels.value_or(1)
-            << " levels\n";
+        err << "lastwall: autoplay won " << autoplayer->levelsWon() << " of "
+            << options.levels.value_or(1) << " levels\n";
     }
     if (auto e = WriteRunRecords(options, recorder.get(), autoplayer.get())) {
         err << "lastwall: " << *e << "\n";

@@ -5,14 +5,13 @@
 
 #include <functional>
 #include <optional>
-#include <string>
 #include <ostream>
+#include <string>
+#include <vector>
 
 #include "app/CommandLine.h"
 #include "app/ScriptPlayer.h"
 #include "app/bot/BotSettings.h"
-
-#include <vector>
 
 namespace engine {
 class World;

@@ -8,12 +8,12 @@
 
 #include "app/AttractMode.h"
 #include "app/CommandLine.h"
-#include "app/InputRecorder.h"
-#include "app/bot/AutoPlayer.h"
 #include "app/EventStream.h"
 #include "app/GameHooks.h"
 #include "app/HeadlessRunner.h"
+#include "app/InputRecorder.h"
 #include "app/ScriptPlayer.h"
+#include "app/bot/AutoPlayer.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/Prefs.h"
 #include "render/GameWindow.h"
@@ -31,7 +31,8 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (options.mapLevel) {
-        const render::LevelMapResult map = render::WriteLevelMap(*options.mapLevel, options.screenshotPath);
+        const render::LevelMapResult map =
+            render::WriteLevelMap(*options.mapLevel, options.screenshotPath);
         (map.code == 0 ? std::cout : std::cerr) << "lastwall: " << map.message << "\n";
         return map.code;
     }
@@ -51,11 +52,12 @@ int main(int argc, char** argv) {
     render::GameSession session;
     session.boot = [&](engine::World& world) {
         if (hooks.boot) hooks.boot(world);
-        const app::ScriptInput input =
-            app::RecordedInput(hooks.input ? hooks.input(world) : app::ScriptInput{}, recorder.get());
+        const app::ScriptInput input = app::RecordedInput(
+            hooks.input ? hooks.input(world) : app::ScriptInput{}, recorder.get());
         player = std::make_unique<app::ScriptPlayer>(steps, input);
         if (options.autoplay) {
-            autoplayer = std::make_unique<bot::AutoPlayer>(input, app::BotSettingsOf(options), options.levels.value_or(1));
+            autoplayer = std::make_unique<bot::AutoPlayer>(input, app::BotSettingsOf(options),
+                                                           options.levels.value_or(1));
         } else if (steps.empty() && !recorder && options.screenshotPath.empty()) {
             // The menu left alone plays a demo; not while a script, a recording or a bot runs.
             attract = std::make_unique<app::AttractMode>(input, app::BotSettingsOf(options));
@@ -79,7 +81,8 @@ int main(int argc, char** argv) {
         plan.width = options.screenWidth;
         plan.height = options.screenHeight;
         plan.dpi = options.dpi;
-        plan.seconds = options.frames ? static_cast<double>(*options.frames) / 60.0 : options.seconds.value_or(1.0);
+        plan.seconds = options.frames ? static_cast<double>(*options.frames) / 60.0
+                                      : options.seconds.value_or(1.0);
         plan.shotTimes = {plan.seconds};
         plan.paths = {options.screenshotPath};
         std::string error;
@@ -101,13 +104,15 @@ int main(int argc, char** argv) {
         }
         std::string error;
         if (!render::RunWindow(session, run, &error)) {
-            const std::string why = render::HasDisplayVariable() ? "cannot open the window (" + error + ")"
-                                                                 : "no display (DISPLAY and WAYLAND_DISPLAY are unset)";
-            const double seconds = options.frames ? static_cast<double>(*options.frames) / 60.0
-                                                  : options.seconds.value_or(app::kDefaultHeadlessSeconds);
+            const std::string why = render::HasDisplayVariable()
+                                        ? "cannot open the window (" + error + ")"
+                                        : "no display (DISPLAY and WAYLAND_DISPLAY are unset)";
+            const double seconds = options.frames
+                                       ? static_cast<double>(*options.frames) / 60.0
+                                       : options.seconds.value_or(app::kDefaultHeadlessSeconds);
             player.reset();
-            code = render::RunWithoutWindow(session, why, seconds, run.window.width, run.window.height,
-                                            options.dpi, std::cout, std::cerr);
+            code = render::RunWithoutWindow(session, why, seconds, run.window.width,
+                                            run.window.height, options.dpi, std::cout, std::cerr);
         }
     }
     player.reset();

@@ -42,8 +42,8 @@ AmmoFactory* BuildAmmoFactory(engine::World& world, StackType type, const glm::v
     factory->stackType = type;
 
     const engine::Color tint = AmmoBoxColor(type);
-    auto part = [&](const char* name, engine::PrimitiveType shape, glm::vec3 local,
-                    glm::vec3 scale, engine::Color color) {
+    auto part = [&](const char* name, engine::PrimitiveType shape, glm::vec3 local, glm::vec3 scale,
+                    engine::Color color) {
         engine::GameObject* go = world.CreateGameObject(name, root->transform());
         go->transform()->SetLocalPosition(local);
         go->transform()->SetLocalScale(scale);

@@ -6,9 +6,8 @@
 // manager, which has no behaviour.
 #pragma once
 
-#include <string_view>
-
 #include <glm/vec3.hpp>
+#include <string_view>
 
 #include "engine/scene/Component.h"
 #include "engine/scene/Object.h"

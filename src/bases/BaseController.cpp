@@ -12,13 +12,15 @@
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/Physics.h"
 #include "game/session/GameManager.h"
-#include "turrets/BaseTurret.h"
 #include "toolkit/save/KorvelPrefs.h"
 #include "toolkit/save/SaveKeys.h"
+#include "turrets/BaseTurret.h"
 
 namespace {
 
-std::string LossKey(BaseType type) { return SaveKeys::IsBaseDestroyed(ToString(type)); }
+std::string LossKey(BaseType type) {
+    return SaveKeys::IsBaseDestroyed(ToString(type));
+}
 
 void SetColliderEnabled(const engine::Ref<engine::BoxCollider>& c, bool on) {
     if (engine::BoxCollider* box = c.get()) box->SetEnabled(on);
@@ -143,7 +145,9 @@ void BaseController::OnWallDestroyed() {
     }
 }
 
-void BaseController::OnLevelComplete() { KorvelPrefs::SetBool(LossKey(baseType), false); }
+void BaseController::OnLevelComplete() {
+    KorvelPrefs::SetBool(LossKey(baseType), false);
+}
 
 void BaseController::Repair() {
     isDestroyed_ = false;
@@ -153,11 +157,17 @@ void BaseController::Repair() {
     if (WallController* w = wall.get()) w->Repair();
 }
 
-bool BaseController::CanAffordAICarrier() const { return BaseLinks::CanAffordAICarrier(*this); }
+bool BaseController::CanAffordAICarrier() const {
+    return BaseLinks::CanAffordAICarrier(*this);
+}
 
-bool BaseController::CanAffordAITurret() const { return BaseLinks::CanAffordAITurret(*this); }
+bool BaseController::CanAffordAITurret() const {
+    return BaseLinks::CanAffordAITurret(*this);
+}
 
-bool BaseController::IsCoinDroneAwake() const { return BaseLinks::IsCoinDroneAwake(*this); }
+bool BaseController::IsCoinDroneAwake() const {
+    return BaseLinks::IsCoinDroneAwake(*this);
+}
 
 void BaseController::AddTurret(BaseTurret* turret) {
     if (!turret) return;

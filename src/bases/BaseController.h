@@ -9,11 +9,11 @@
 #include <array>
 #include <vector>
 
+#include "bases/WallController.h"
 #include "engine/core/Event.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Transform.h"
-#include "bases/WallController.h"
 #include "game/SharedTypes.h"
 
 class AICarrierArea;

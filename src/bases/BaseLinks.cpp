@@ -66,7 +66,8 @@ bool IsTutorialWallGuarded() {
 }
 
 void UpdatePlayerDronePositioning() {
-    if (CharacterHandler* player = CharacterHandler::Player()) player->UpdateDronePositioning(false);
+    if (CharacterHandler* player = CharacterHandler::Player())
+        player->UpdateDronePositioning(false);
 }
 
 // A base without that area cannot afford it.
@@ -86,7 +87,8 @@ bool IsCoinDroneAwake(const BaseController& base) {
 }
 
 void ReportAmmoHelperActivated() {
-    TutorialManager::ReportIfAt(TutorialStates::HelperAmmo, &TutorialManager::IsAmmoHelperActivated);
+    TutorialManager::ReportIfAt(TutorialStates::HelperAmmo,
+                                &TutorialManager::IsAmmoHelperActivated);
 }
 
 void ReportTurretHelperActivated() {

@@ -11,7 +11,9 @@ void BaseManager::AddBase(BaseController* base) {
     bases.emplace_back(base);
 }
 
-BaseController* BaseManager::GetStartBase() const { return GetBase(startBase); }
+BaseController* BaseManager::GetStartBase() const {
+    return GetBase(startBase);
+}
 
 BaseController* BaseManager::GetBase(BaseType type) const {
     for (const auto& b : bases) {
@@ -29,6 +31,10 @@ BaseController* BaseManager::GetPreviousBase(BaseType baseType) {
     return manager ? manager->GetBase(previous) : nullptr;
 }
 
-EnemyForest* BaseManager::GetEnemyForest() const { return enemyForest.get(); }
+EnemyForest* BaseManager::GetEnemyForest() const {
+    return enemyForest.get();
+}
 
-void BaseManager::SetEnemyForest(EnemyForest* forest) { enemyForest = forest; }
+void BaseManager::SetEnemyForest(EnemyForest* forest) {
+    enemyForest = forest;
+}

@@ -116,8 +116,7 @@ BaseController* BuildBaseTemplate(engine::Transform* parent, const BaseSettings&
     // behind the door line.
     engine::GameObject* front = Child("BaseSensorForward", t, {0.f, 1.f, 2.f});
     front->SetTag("Base");
-    base->baseEnterenceSensorForward =
-        Box(front, {s.yardSize.x, 2.f, s.yardSize.z - 4.f}, true);
+    base->baseEnterenceSensorForward = Box(front, {s.yardSize.x, 2.f, s.yardSize.z - 4.f}, true);
     engine::GameObject* back = Child("BaseSensorBack", t, {0.f, 1.f, -halfDepth + 2.f});
     back->SetTag("Base");
     base->baseEnterenceSensorBack = Box(back, {s.yardSize.x, 2.f, 4.f}, true);
@@ -125,21 +124,21 @@ BaseController* BuildBaseTemplate(engine::Transform* parent, const BaseSettings&
     // A floor tile that tells the yards apart.
     const float shade = 0.32f + 0.06f * static_cast<float>(s.baseType);
     engine::GameObject* floor = Child("Floor", t, {0.f, 0.01f, 0.f});
-    Block(floor, {shade, shade + 0.04f, shade, 1.f}, {s.yardSize.x * 0.1f, 1.f,
-                                                      s.yardSize.z * 0.1f},
-          engine::PrimitiveType::Plane)
+    Block(floor, {shade, shade + 0.04f, shade, 1.f},
+          {s.yardSize.x * 0.1f, 1.f, s.yardSize.z * 0.1f}, engine::PrimitiveType::Plane)
         ->castShadows = false;
 
     const YardSpots& at = s.spots;
     base->playerStartPoint = Point("PlayerStartPoint", t, at.playerStart);
     // Retreating into this base: in through the front door line, then to the start, on a
     // way that crosses none of the yard's spots.
-    base->playerFirstRunPoint = Point("PlayerFirstRunPoint", t, {at.retreatX, 0.f, halfDepth - 4.f});
+    base->playerFirstRunPoint =
+        Point("PlayerFirstRunPoint", t, {at.retreatX, 0.f, halfDepth - 4.f});
     base->playerSecondRunPoint = Point("PlayerSecondRunPoint", t, at.playerStart);
     for (int i = 0; i < 4; ++i) {
-        base->droneParkPoints.emplace_back(Point("DroneParkPoint" + std::to_string(i), t,
-                                                 {-4.5f + 3.f * static_cast<float>(i), 4.f,
-                                                  -halfDepth + 3.f}));
+        base->droneParkPoints.emplace_back(
+            Point("DroneParkPoint" + std::to_string(i), t,
+                  {-4.5f + 3.f * static_cast<float>(i), 4.f, -halfDepth + 3.f}));
     }
     base->tpMainTurret = Point("TpMainTurret", t, {0.f, 0.f, halfDepth - 6.f});
     // The shops are built where these points stand.
@@ -174,9 +173,8 @@ WallController* BuildWallTemplate(engine::Transform* parent, const WallSettings&
     Block(visual, s.color, {s.width, s.height, s.thickness});
     // Battlements, so the wall reads as one from above.
     for (int i = 0; i < 6; ++i) {
-        engine::GameObject* crenel =
-            Child("Crenel" + std::to_string(i), visual->transform(),
-                  {-0.42f + 0.168f * static_cast<float>(i), 0.6f, 0.f});
+        engine::GameObject* crenel = Child("Crenel" + std::to_string(i), visual->transform(),
+                                           {-0.42f + 0.168f * static_cast<float>(i), 0.6f, 0.f});
         Block(crenel, s.color, {0.08f, 0.2f, 1.f});
     }
     wall->wallVisual = visual->transform();
@@ -251,17 +249,17 @@ BuildingStatus* AddBuildingStatus(engine::GameObject* building, const engine::Co
     broken->SetActive(false);
     status->brokenVisual = broken;
 
-    status->destroyParticle = Burst(Child("DestroyParticle", t, {0.f, 1.f, 0.f}), kDust, 40,
-                                    3.f, 0.5f);
-    status->repairParticle = Burst(Child("RepairParticle", t, {0.f, 1.f, 0.f}), kRepairGlow, 30,
-                                   2.f, 0.3f);
+    status->destroyParticle =
+        Burst(Child("DestroyParticle", t, {0.f, 1.f, 0.f}), kDust, 40, 3.f, 0.5f);
+    status->repairParticle =
+        Burst(Child("RepairParticle", t, {0.f, 1.f, 0.f}), kRepairGlow, 30, 2.f, 0.3f);
     status->CollectStandingLook();
     if (base) base->allBuildings.emplace_back(status);
     return status;
 }
 
-engine::GameObject* BuildRubbleHeap(engine::Transform* parent, const glm::vec2& size,
-                                    float height, const engine::Color& color) {
+engine::GameObject* BuildRubbleHeap(engine::Transform* parent, const glm::vec2& size, float height,
+                                    const engine::Color& color) {
     engine::ActivationBatch batch;
     engine::GameObject* heap = Child("Rubble", parent, glm::vec3(0.f));
     // Where each block lies (fractions of the footprint), how big it is (fractions of the
@@ -289,9 +287,8 @@ engine::GameObject* BuildRubbleHeap(engine::Transform* parent, const glm::vec2& 
     int i = 0;
     for (const Piece& p : kPieces) {
         const float h = height * p.up * 0.6f;
-        engine::GameObject* go =
-            Child("Rubble" + std::to_string(i++), heap->transform(),
-                  {p.at.x * size.x, h * 0.45f, p.at.y * size.y});
+        engine::GameObject* go = Child("Rubble" + std::to_string(i++), heap->transform(),
+                                       {p.at.x * size.x, h * 0.45f, p.at.y * size.y});
         go->transform()->SetLocalEulerAngles(p.tilt);
         Block(go, p.tone == 0 ? kRubble : (p.tone == 1 ? building : dust),
               {p.across.x * size.x, h, p.across.y * size.y});

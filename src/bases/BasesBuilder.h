@@ -5,10 +5,9 @@
 // set before the components wake. Positions are in the parent's space.
 #pragma once
 
-#include <string>
-
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
+#include <string>
 
 #include "engine/core/Color.h"
 #include "game/SharedTypes.h"
@@ -46,7 +45,7 @@ struct YardSpots {
 struct BaseSettings {
     BaseType baseType = BaseType::Base1;
     bool isLastBase = false;
-    glm::vec3 position{0.f};   // the yard's centre on the ground
+    glm::vec3 position{0.f};  // the yard's centre on the ground
     glm::vec3 yardSize{24.f, 4.f, 28.f};
     YardSpots spots;
 };
@@ -84,8 +83,8 @@ BuildingStatus* AddBuildingStatus(engine::GameObject* building, const engine::Co
 
 // A heap of broken blocks over a footprint of `size` (x by z), up to `height` high: dark
 // rubble with pieces of the building's `color`. Returns the heap's object (active).
-engine::GameObject* BuildRubbleHeap(engine::Transform* parent, const glm::vec2& size,
-                                    float height, const engine::Color& color);
+engine::GameObject* BuildRubbleHeap(engine::Transform* parent, const glm::vec2& size, float height,
+                                    const engine::Color& color);
 
 // A door (leaf, blocking collider) with its "DoorUp" trigger on the side of the lost base
 // (+z) and its "DoorExit" trigger on the far side.

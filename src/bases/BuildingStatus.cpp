@@ -20,9 +20,13 @@ void CollectLook(engine::Transform* t, const engine::GameObject* broken,
 
 }  // namespace
 
-void BuildingStatus::Destroy(float delay, bool isInstant) { Switch(delay, isInstant, true); }
+void BuildingStatus::Destroy(float delay, bool isInstant) {
+    Switch(delay, isInstant, true);
+}
 
-void BuildingStatus::Repair(float delay, bool isInstant) { Switch(delay, isInstant, false); }
+void BuildingStatus::Repair(float delay, bool isInstant) {
+    Switch(delay, isInstant, false);
+}
 
 void BuildingStatus::Switch(float delay, bool isInstant, bool isBroken) {
     // A switch still waiting would otherwise flip the look back after this one.

@@ -43,9 +43,9 @@ class BuildingStatus : public engine::Component {
     // Shows the broken or the intact look and raises OnDestroyed / OnRepaired.
     void SetVisual(bool isBroken);
 
-    // Fills standingLook (and standingLines) with the meshes of the building as built: every mesh under its object
-    // except the broken look, switched-off parts (templates, goods not yet bought) and
-    // buildings of their own inside it. Builders call it once the building stands.
+    // Fills standingLook (and standingLines) with the meshes of the building as built: every mesh
+    // under its object except the broken look, switched-off parts (templates, goods not yet bought)
+    // and buildings of their own inside it. Builders call it once the building stands.
     void CollectStandingLook();
 
 private:

@@ -10,7 +10,7 @@
 class DoorController : public engine::Component {
     LW_COMPONENT(DoorController)
 
-    engine::Ref<engine::Transform> visual;         // the moving leaf
+    engine::Ref<engine::Transform> visual;          // the moving leaf
     engine::Ref<engine::Collider> physicsCollider;  // blocks passage while closed
 
     bool isOpening = false;

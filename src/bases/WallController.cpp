@@ -13,13 +13,17 @@
 #include "toolkit/wait/Wait.h"
 
 engine::AnimationCurve WallController::DefaultKnockbackCurve() {
-    return engine::AnimationCurve{{0.f, 0.f, 0.f, 0.f}, {0.35f, 1.f, 0.f, 0.f},
-                                  {1.f, 0.f, 0.f, 0.f}};
+    return engine::AnimationCurve{
+        {0.f, 0.f, 0.f, 0.f}, {0.35f, 1.f, 0.f, 0.f}, {1.f, 0.f, 0.f, 0.f}};
 }
 
-float WallController::Health() const { return BaseLinks::WallHealthPower(); }
+float WallController::Health() const {
+    return BaseLinks::WallHealthPower();
+}
 
-bool WallController::IsTutorialWallGuarded() { return BaseLinks::IsTutorialWallGuarded(); }
+bool WallController::IsTutorialWallGuarded() {
+    return BaseLinks::IsTutorialWallGuarded();
+}
 
 bool WallController::IsLastBase() const {
     const BaseController* base = baseController.get();
@@ -61,10 +65,10 @@ void WallController::TakeDamage(float damageAmount) {
         // Each hit shakes from the rest position, so a crowd of hits cannot walk the wall away.
         shakeTween_.Kill(false);
         v->SetLocalPosition(restLocalPosition_);
-        shakeTween_ = engine::Tween::Move(v, glm::vec3(0.f, 0.f, -knockbackStrength),
-                                          KnockbackDuration)
-                          .SetRelative()
-                          .SetEase(knockbackCurve);
+        shakeTween_ =
+            engine::Tween::Move(v, glm::vec3(0.f, 0.f, -knockbackStrength), KnockbackDuration)
+                .SetRelative()
+                .SetEase(knockbackCurve);
     }
 
     currHealth -= damageAmount;

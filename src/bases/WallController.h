@@ -70,7 +70,7 @@ class WallController : public engine::Component {
     void Awake() override;
     void Update() override;
 
-    static constexpr float FallDelay = 1.f;        // visual hidden after the fall particle
+    static constexpr float FallDelay = 1.f;         // visual hidden after the fall particle
     static constexpr float KillEnemiesDelay = 1.f;  // zombies die after an ordinary wall falls
     static constexpr float KnockbackDuration = 0.1f;
     static constexpr float BusySignAlpha = 0.2f;  // the repair sign while a wave is alive

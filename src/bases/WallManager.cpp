@@ -10,9 +10,8 @@ void WallManager::AddWall(WallController* wall) {
 }
 
 void WallManager::RemoveWall(WallController* wall) {
-    std::erase_if(walls, [wall](const engine::Ref<WallController>& w) {
-        return !w || w.get() == wall;
-    });
+    std::erase_if(walls,
+                  [wall](const engine::Ref<WallController>& w) { return !w || w.get() == wall; });
 }
 
 bool WallManager::Contains(const WallController* wall) const {

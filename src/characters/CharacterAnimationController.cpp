@@ -56,7 +56,9 @@ void CharacterAnimationController::PlayIKFirePos() {
     if (ik) ik->GripHandles(character->parent());
 }
 
-void CharacterAnimationController::StopIKFirePos() { SetAimWeight(0.f); }
+void CharacterAnimationController::StopIKFirePos() {
+    SetAimWeight(0.f);
+}
 
 void CharacterAnimationController::SetAimWeight(float weight) {
     CharacterIKController* ik = ikController.get();

@@ -89,18 +89,24 @@ engine::ParticleSystem* FootDust(engine::World& world, const char* name, engine:
 
 engine::Color BodyColor(CharacterType type) {
     switch (type) {
-        case CharacterType::Player: return {0.15f, 0.45f, 0.95f};     // blue
-        case CharacterType::CarrierAI: return {0.2f, 0.75f, 0.35f};   // green
-        case CharacterType::ShooterAI: return {0.6f, 0.3f, 0.8f};     // purple
+        case CharacterType::Player:
+            return {0.15f, 0.45f, 0.95f};  // blue
+        case CharacterType::CarrierAI:
+            return {0.2f, 0.75f, 0.35f};  // green
+        case CharacterType::ShooterAI:
+            return {0.6f, 0.3f, 0.8f};  // purple
     }
     return engine::Color::white();
 }
 
 const char* CharacterName(CharacterType type) {
     switch (type) {
-        case CharacterType::Player: return "Player";
-        case CharacterType::CarrierAI: return "CarrierAI";
-        case CharacterType::ShooterAI: return "ShooterAI";
+        case CharacterType::Player:
+            return "Player";
+        case CharacterType::CarrierAI:
+            return "CarrierAI";
+        case CharacterType::ShooterAI:
+            return "ShooterAI";
     }
     return "Character";
 }
@@ -118,8 +124,8 @@ void AddHelperGear(engine::World& world, CharacterType type, engine::Transform* 
         Part(world, "HardHatBrim", visual, PrimitiveType::Cylinder, {0.f, 1.64f, 0.04f},
              {0.56f, 0.03f, 0.56f}, hat);
         const engine::Color vest(1.f, 0.45f, 0.05f);
-        Part(world, "Vest", visual, PrimitiveType::Cube, {0.f, 0.95f, 0.04f},
-             {0.64f, 0.42f, 0.52f}, vest);
+        Part(world, "Vest", visual, PrimitiveType::Cube, {0.f, 0.95f, 0.04f}, {0.64f, 0.42f, 0.52f},
+             vest);
         Part(world, "VestStripe", visual, PrimitiveType::Cube, {0.f, 0.9f, 0.31f},
              {0.62f, 0.07f, 0.02f}, {0.9f, 0.95f, 0.9f});
         const engine::Color wood(0.6f, 0.42f, 0.22f);
@@ -133,8 +139,8 @@ void AddHelperGear(engine::World& world, CharacterType type, engine::Transform* 
         const engine::Color helmet(0.22f, 0.28f, 0.18f);
         Part(world, "Helmet", visual, PrimitiveType::Sphere, {0.f, 1.62f, -0.02f},
              {0.48f, 0.32f, 0.48f}, helmet);
-        Part(world, "Visor", visual, PrimitiveType::Cube, {0.f, 1.55f, 0.2f},
-             {0.34f, 0.08f, 0.06f}, {0.9f, 0.12f, 0.1f});
+        Part(world, "Visor", visual, PrimitiveType::Cube, {0.f, 1.55f, 0.2f}, {0.34f, 0.08f, 0.06f},
+             {0.9f, 0.12f, 0.1f});
         Part(world, "AmmoBelt", visual, PrimitiveType::Cube, {0.f, 1.f, 0.28f},
              {0.12f, 0.6f, 0.04f}, {0.55f, 0.4f, 0.12f});
         Part(world, "ShoulderPadLeft", visual, PrimitiveType::Cube, {-0.34f, 1.28f, 0.f},
@@ -199,13 +205,16 @@ engine::GameObject* MakeCharacter(engine::World& world, CharacterType type,
     animator->SetController(CharacterController());
     auto* rig = visual->AddComponent<engine::ProceduralRig>();
     rig->SetAnimator(animator);
-    for (auto [role, part] : {std::pair{engine::RigRole::LeftArm, armL}, {engine::RigRole::RightArm, armR},
-                              {engine::RigRole::LeftLeg, legL}, {engine::RigRole::RightLeg, legR}}) {
+    for (auto [role, part] : {std::pair{engine::RigRole::LeftArm, armL},
+                              {engine::RigRole::RightArm, armR},
+                              {engine::RigRole::LeftLeg, legL},
+                              {engine::RigRole::RightLeg, legR}}) {
         rig->AddPart(role, part->transform());
     }
     auto* ik = visual->AddComponent<CharacterIKController>();
     ik->animator = animator;
-    ik->Parts = CharacterIKController::IKParts::HandLeft | CharacterIKController::IKParts::HandRight;
+    ik->Parts =
+        CharacterIKController::IKParts::HandLeft | CharacterIKController::IKParts::HandRight;
     // The hands' targets: the marker rig, kept out of sight; on a turret they take its handles.
     ik->CreateTargets();
     if (engine::Transform* markers = ik->targetParent.get()) {
@@ -217,8 +226,10 @@ engine::GameObject* MakeCharacter(engine::World& world, CharacterType type,
     auto* anim = visual->AddComponent<CharacterAnimationController>();
     anim->animator = animator;
     anim->ikController = ik;
-    anim->leftFootParticle = FootDust(world, "FootDustLeft", visual->transform(), {-0.14f, 0.05f, 0.f});
-    anim->rightFootParticle = FootDust(world, "FootDustRight", visual->transform(), {0.14f, 0.05f, 0.f});
+    anim->leftFootParticle =
+        FootDust(world, "FootDustLeft", visual->transform(), {-0.14f, 0.05f, 0.f});
+    anim->rightFootParticle =
+        FootDust(world, "FootDustRight", visual->transform(), {0.14f, 0.05f, 0.f});
 
     auto* handler = root->AddComponent<CharacterHandler>();
     handler->characterType = type;
@@ -306,8 +317,8 @@ ObjectPooler* BuildStackItemPool(engine::World& world, ObjectPooler* pool) {
     world.BeginActivationBatch();
     if (!pool) pool = world.CreateGameObject("ObjectPooler")->AddComponent<ObjectPooler>();
     engine::GameObject* holder = world.CreateGameObject("StackItemTemplates");
-    for (StackType t : {StackType::Arrow, StackType::Bullet, StackType::Laser,
-                        StackType::Resource}) {
+    for (StackType t :
+         {StackType::Arrow, StackType::Bullet, StackType::Laser, StackType::Resource}) {
         engine::GameObject* tpl = BuildAmmoBoxTemplate(world, t, holder->transform());
         pool->ItemsToPool.emplace_back(tpl->GetComponent<AmmoBoxStackItem>());
     }

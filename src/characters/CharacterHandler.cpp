@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -72,7 +71,9 @@ bool CharacterHandler::isPlayerSafe() const {
     return links::BaseAlive(currentBase) && !links::IsDestroyed(currentBase);
 }
 
-BaseController* CharacterHandler::CurrentBase() const { return links::GetBase(currentBase); }
+BaseController* CharacterHandler::CurrentBase() const {
+    return links::GetBase(currentBase);
+}
 
 void CharacterHandler::SetCurrentState(States state) {
     currentState = state;
@@ -100,25 +101,29 @@ void CharacterHandler::Awake() {
     if (!rotationRoot) rotationRoot = transform();
 }
 
-void CharacterHandler::Start() { Initialize(); }
+void CharacterHandler::Start() {
+    Initialize();
+}
 
 void CharacterHandler::BuildMachine() {
     machine_.m = KorvelStateMachine<States>::CreateStateMachine(kStateCount);
     auto& m = machine_.m;
-    m.CreateKorvelState(States::Intro, [this] { IntroStart(); }, [this] { IntroLoop(); },
-                        [this] { IntroEnd(); });
-    m.CreateKorvelState(States::Idle, [this] { IdleStart(); }, [this] { IdleLoop(); },
-                        [this] { IdleEnd(); });
-    m.CreateKorvelState(States::Run, [this] { RunStart(); }, [this] { RunLoop(); },
-                        [this] { RunEnd(); });
-    m.CreateKorvelState(States::UseGun, [this] { UseGunStart(); }, [this] { UseGunLoop(); },
-                        [this] { UseGunEnd(); });
-    m.CreateKorvelState(States::RunAway, [this] { RunAwayStart(); }, [this] { RunAwayLoop(); },
-                        [this] { RunAwayEnd(); });
-    m.CreateKorvelState(States::Die, [this] { DieStart(); }, [this] { DieLoop(); },
-                        [this] { DieEnd(); });
-    m.CreateKorvelState(States::Win, [this] { WinStart(); }, [this] { WinLoop(); },
-                        [this] { WinEnd(); });
+    m.CreateKorvelState(
+        States::Intro, [this] { IntroStart(); }, [this] { IntroLoop(); }, [this] { IntroEnd(); });
+    m.CreateKorvelState(
+        States::Idle, [this] { IdleStart(); }, [this] { IdleLoop(); }, [this] { IdleEnd(); });
+    m.CreateKorvelState(
+        States::Run, [this] { RunStart(); }, [this] { RunLoop(); }, [this] { RunEnd(); });
+    m.CreateKorvelState(
+        States::UseGun, [this] { UseGunStart(); }, [this] { UseGunLoop(); },
+        [this] { UseGunEnd(); });
+    m.CreateKorvelState(
+        States::RunAway, [this] { RunAwayStart(); }, [this] { RunAwayLoop(); },
+        [this] { RunAwayEnd(); });
+    m.CreateKorvelState(
+        States::Die, [this] { DieStart(); }, [this] { DieLoop(); }, [this] { DieEnd(); });
+    m.CreateKorvelState(
+        States::Win, [this] { WinStart(); }, [this] { WinLoop(); }, [this] { WinEnd(); });
 }
 
 void CharacterHandler::Initialize() {
@@ -386,7 +391,8 @@ engine::Routine CharacterHandler::RunAwayRoutine() {
     isPlayerRunningAway = true;
     for (const engine::Ref<engine::Transform>& point : {first, second}) {
         while (point && RunningState() == States::RunAway &&
-               HorizontalDistance(transform()->position(), point->position()) > kRunPointTolerance) {
+               HorizontalDistance(transform()->position(), point->position()) >
+                   kRunPointTolerance) {
             RunToPoint(point->position());
             co_await engine::NextFrame();
         }
@@ -449,11 +455,12 @@ void CharacterHandler::InstantiatePaymentCoin(const glm::vec3& deliveryPos) {
     engine::Transform* from = paymentStartPoint ? paymentStartPoint.get() : transform();
     coin->transform()->SetPosition(from->position());
     engine::Ref<PaymentCoin> ref(coin);
-    coin->DeliverAnimation(deliveryPos, glm::quat(1.f, 0.f, 0.f, 0.f),
-                           [ref] {
-                               if (ref) ref->Deactivate();
-                           },
-                           false);
+    coin->DeliverAnimation(
+        deliveryPos, glm::quat(1.f, 0.f, 0.f, 0.f),
+        [ref] {
+            if (ref) ref->Deactivate();
+        },
+        false);
 }
 
 void CharacterHandler::AddDrone(WarDrone* drone) {
@@ -481,8 +488,10 @@ void CharacterHandler::AddStack(BaseStackItem* stack, StackType stackType) {
     StackController* pile = stackController.get();
     if (!stack) return;
     // A box the pile refuses goes back to the pool instead of lying at the factory.
-    if (!pile || !pile->AddToStack(stack, stackType, IsPlayer())) stack->Deactivate();
-    else if (IsPlayer()) SoundManager::PlaySound(Sounds::BoxPickUp);
+    if (!pile || !pile->AddToStack(stack, stackType, IsPlayer()))
+        stack->Deactivate();
+    else if (IsPlayer())
+        SoundManager::PlaySound(Sounds::BoxPickUp);
 }
 
 void CharacterHandler::TakeFromStack(BaseTurret* turret) {
@@ -522,7 +531,8 @@ void CharacterHandler::SetAITargets(engine::Transform* midPoint, AmmoFactory* am
     baseController = links::MakeBaseRef(base);
 }
 
-// --- carriers --------------------------------------------------------------------------------------
+// --- carriers
+// --------------------------------------------------------------------------------------
 
 void CharacterHandler::CarrierDecision() {
     if (isAIRunning) return;
@@ -555,7 +565,8 @@ engine::Routine CharacterHandler::AIMoveToFactory() {
         }
     }
     AmmoFactory* factory = carrierFactoryTarget.get();
-    const engine::Ref<engine::Transform> stop(factory ? factory->CarrierAIStopPoint.get() : nullptr);
+    const engine::Ref<engine::Transform> stop(factory ? factory->CarrierAIStopPoint.get()
+                                                      : nullptr);
     if (!stop && !aiMissingFactoryLogged_) {
         aiMissingFactoryLogged_ = true;
         engine::LogError("CharacterHandler: carrier " + gameObject()->name() +
@@ -608,7 +619,8 @@ engine::Routine CharacterHandler::AIMoveToTurret() {
     aiTargetTurret_.Reset();
 }
 
-// --- walls ------------------------------------------------------------------------------------------
+// --- walls
+// ------------------------------------------------------------------------------------------
 
 void CharacterHandler::MoveWallSubscriptions(const links::BaseRef& to) {
     wallHitSub_.Reset();
@@ -681,7 +693,8 @@ engine::Routine CharacterHandler::StartStatusRoutine() {
     links::FillWallHealthBar(ratio, links::TypeOf(base));
 }
 
-// --- triggers ---------------------------------------------------------------------------------------
+// --- triggers
+// ---------------------------------------------------------------------------------------
 
 void CharacterHandler::OnTriggerEnter(engine::Collider& other) {
     if (!IsPlayer() || !initialized_) return;

@@ -7,9 +7,8 @@
 // holds a reference to it.
 #pragma once
 
-#include <vector>
-
 #include <glm/vec3.hpp>
+#include <vector>
 
 #include "engine/core/Event.h"
 #include "engine/routine/Routine.h"
@@ -115,8 +114,7 @@ class CharacterHandler : public engine::Component {
     void OnBaseRepaired() { UpdateDronePositioning(false); }
 
     // Helpers (carrier routines): targets, death, one frame of running towards a point.
-    void SetAITargets(engine::Transform* midPoint, AmmoFactory* ammoFactory,
-                      BaseController* base);
+    void SetAITargets(engine::Transform* midPoint, AmmoFactory* ammoFactory, BaseController* base);
     void DieAI() { SetCurrentState(States::Die); }
     void RunToPoint(const glm::vec3& currentTarget);
     // Carriers' two walks, started from the running state. To the factory: through the mid

@@ -10,7 +10,9 @@
 #include "engine/tween/Tween.h"
 #include "engine/visual/MeshRenderer.h"
 
-void CharacterIKController::Awake() { weight = startWeight; }
+void CharacterIKController::Awake() {
+    weight = startWeight;
+}
 
 void CharacterIKController::Start() {
     weight = startWeight;
@@ -23,12 +25,18 @@ void CharacterIKController::Start() {
 
 float* CharacterIKController::WeightSlot(WeightType weightType) {
     switch (weightType) {
-        case WeightType::General: return &weight;
-        case WeightType::Head: return &headWeight;
-        case WeightType::HandLeft: return &handLeftWeight;
-        case WeightType::HandRight: return &handRightWeight;
-        case WeightType::FootLeft: return &footLeftWeight;
-        case WeightType::FootRight: return &footRightWeight;
+        case WeightType::General:
+            return &weight;
+        case WeightType::Head:
+            return &headWeight;
+        case WeightType::HandLeft:
+            return &handLeftWeight;
+        case WeightType::HandRight:
+            return &handRightWeight;
+        case WeightType::FootLeft:
+            return &footLeftWeight;
+        case WeightType::FootRight:
+            return &footRightWeight;
     }
     return nullptr;
 }
@@ -46,15 +54,18 @@ void CharacterIKController::SetWeight(float weightIK, float duration, WeightType
     }
     KillWeight();
     engine::Ref<CharacterIKController> self(this);
-    weightTween = engine::Tween::Value(*slot, weightIK,
-                                       [self, weightType](float v) {
-                                           if (self) self->SetWeight(v, weightType);
-                                       },
-                                       duration)
+    weightTween = engine::Tween::Value(
+                      *slot, weightIK,
+                      [self, weightType](float v) {
+                          if (self) self->SetWeight(v, weightType);
+                      },
+                      duration)
                       .SetTarget(this);
 }
 
-void CharacterIKController::KillWeight() { weightTween.Kill(false); }
+void CharacterIKController::KillWeight() {
+    weightTween.Kill(false);
+}
 
 float CharacterIKController::GetWeight(WeightType weightType) const {
     return *const_cast<CharacterIKController*>(this)->WeightSlot(weightType);
@@ -62,15 +73,24 @@ float CharacterIKController::GetWeight(WeightType weightType) const {
 
 engine::Transform* CharacterIKController::PoseTarget(IKTransformType type) const {
     switch (type) {
-        case IKTransformType::Head: return Head.get();
-        case IKTransformType::HandLeft: return HandLeft.get();
-        case IKTransformType::HandRight: return HandRight.get();
-        case IKTransformType::FootLeft: return FootLeft.get();
-        case IKTransformType::FootRight: return FootRight.get();
-        case IKTransformType::ElbowLeft: return HandLeftHint.get();
-        case IKTransformType::ElbowRight: return HandRightHint.get();
-        case IKTransformType::KneeLeft: return FootLeftHint.get();
-        case IKTransformType::KneeRight: return FootRightHint.get();
+        case IKTransformType::Head:
+            return Head.get();
+        case IKTransformType::HandLeft:
+            return HandLeft.get();
+        case IKTransformType::HandRight:
+            return HandRight.get();
+        case IKTransformType::FootLeft:
+            return FootLeft.get();
+        case IKTransformType::FootRight:
+            return FootRight.get();
+        case IKTransformType::ElbowLeft:
+            return HandLeftHint.get();
+        case IKTransformType::ElbowRight:
+            return HandRightHint.get();
+        case IKTransformType::KneeLeft:
+            return FootLeftHint.get();
+        case IKTransformType::KneeRight:
+            return FootRightHint.get();
     }
     return nullptr;
 }
@@ -101,8 +121,7 @@ void CharacterIKController::CreateTargets() {
         return;
     }
     engine::World* world = gameObject()->world();
-    engine::GameObject* parentGo =
-        world->CreateGameObject("IKTargetParent", transform()->parent());
+    engine::GameObject* parentGo = world->CreateGameObject("IKTargetParent", transform()->parent());
     parentGo->transform()->SetLocalPosition(transform()->localPosition());
     parentGo->transform()->SetLocalRotation(transform()->localRotation());
     targetParent = parentGo->transform();
@@ -176,22 +195,23 @@ CharacterIKController::LimbView CharacterIKController::Limb(WeightType which) co
     auto get = [](const engine::Ref<engine::Transform>& r) { return r.get(); };
     switch (which) {
         case WeightType::HandLeft:
-            return {useHandLeft(), useHandLeftRotation, get(HandLeft), useHandLeftWeight,
-                    handLeftWeight, useHandLeftHint, get(HandLeftHint), useHandLeftHintWeight,
-                    handLeftHintWeight};
+            return {useHandLeft(),     useHandLeftRotation,   get(HandLeft),
+                    useHandLeftWeight, handLeftWeight,        useHandLeftHint,
+                    get(HandLeftHint), useHandLeftHintWeight, handLeftHintWeight};
         case WeightType::HandRight:
-            return {useHandRight(), useHandRightRotation, get(HandRight), useHandRightWeight,
-                    handRightWeight, useHandRightHint, get(HandRightHint),
-                    useHandRightHintWeight, handRightHintWeight};
+            return {useHandRight(),     useHandRightRotation,   get(HandRight),
+                    useHandRightWeight, handRightWeight,        useHandRightHint,
+                    get(HandRightHint), useHandRightHintWeight, handRightHintWeight};
         case WeightType::FootLeft:
-            return {useFootLeft(), useFootLeftRotation, get(FootLeft), useFootLeftWeight,
-                    footLeftWeight, useFootLeftHint, get(FootLeftHint), useFootLeftHintWeight,
-                    footLeftHintWeight};
+            return {useFootLeft(),     useFootLeftRotation,   get(FootLeft),
+                    useFootLeftWeight, footLeftWeight,        useFootLeftHint,
+                    get(FootLeftHint), useFootLeftHintWeight, footLeftHintWeight};
         case WeightType::FootRight:
-            return {useFootRight(), useFootRightRotation, get(FootRight), useFootRightWeight,
-                    footRightWeight, useFootRightHint, get(FootRightHint),
-                    useFootRightHintWeight, footRightHintWeight};
-        default: break;
+            return {useFootRight(),     useFootRightRotation,   get(FootRight),
+                    useFootRightWeight, footRightWeight,        useFootRightHint,
+                    get(FootRightHint), useFootRightHintWeight, footRightHintWeight};
+        default:
+            break;
     }
     return {};
 }
@@ -213,11 +233,9 @@ void CharacterIKController::OnAnimatorIK(engine::Animator& anim) {
     };
     static constexpr Entry entries[] = {
         {WeightType::HandLeft, engine::AvatarIkGoal::LeftHand, engine::AvatarIkHint::LeftElbow},
-        {WeightType::HandRight, engine::AvatarIkGoal::RightHand,
-         engine::AvatarIkHint::RightElbow},
+        {WeightType::HandRight, engine::AvatarIkGoal::RightHand, engine::AvatarIkHint::RightElbow},
         {WeightType::FootLeft, engine::AvatarIkGoal::LeftFoot, engine::AvatarIkHint::LeftKnee},
-        {WeightType::FootRight, engine::AvatarIkGoal::RightFoot,
-         engine::AvatarIkHint::RightKnee},
+        {WeightType::FootRight, engine::AvatarIkGoal::RightFoot, engine::AvatarIkHint::RightKnee},
     };
     for (const Entry& e : entries) {
         const LimbView l = Limb(e.limb);

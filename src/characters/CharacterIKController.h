@@ -144,6 +144,6 @@ private:
 };
 
 constexpr CharacterIKController::IKParts operator|(CharacterIKController::IKParts a,
-                                                  CharacterIKController::IKParts b) {
+                                                   CharacterIKController::IKParts b) {
     return static_cast<CharacterIKController::IKParts>(static_cast<int>(a) | static_cast<int>(b));
 }

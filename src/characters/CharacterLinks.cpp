@@ -12,31 +12,47 @@
 #include "drones/WarDroneBase.h"
 #include "economy/CurrencyManager.h"
 #include "economy/PermaUpgradeManager.h"
-#include "game/audio/SoundManager.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
+#include "game/audio/SoundManager.h"
 #include "hud/UIBaseWallHealth.h"
 #include "hud/UIEnemyWaveHandler.h"
-#include "tutorial/TutorialManager.h"
 #include "hud/UIReloadText.h"
 #include "hud/UIZombieNestHealtBar.h"
 #include "turrets/BaseTurret.h"
+#include "tutorial/TutorialManager.h"
 
 // The other sides of these calls are being written alongside; until a side is in, its calls
 // here answer with the defaults stated in the header.
 
 namespace links {
 
-BaseRef MakeBaseRef(BaseController* base) { return BaseRef(base); }
-TurretRef MakeTurretRef(BaseTurret* turret) { return TurretRef(turret); }
-DroneRef MakeDroneRef(WarDrone* drone) { return DroneRef(drone); }
-bool BaseAlive(const BaseRef& base) { return static_cast<bool>(base); }
-bool TurretAlive(const TurretRef& turret) { return static_cast<bool>(turret); }
-bool Same(const BaseRef& a, const BaseRef& b) { return a == b; }
-BaseController* GetBase(const BaseRef& base) { return base.get(); }
-BaseTurret* GetTurret(const TurretRef& turret) { return turret.get(); }
+BaseRef MakeBaseRef(BaseController* base) {
+    return BaseRef(base);
+}
+TurretRef MakeTurretRef(BaseTurret* turret) {
+    return TurretRef(turret);
+}
+DroneRef MakeDroneRef(WarDrone* drone) {
+    return DroneRef(drone);
+}
+bool BaseAlive(const BaseRef& base) {
+    return static_cast<bool>(base);
+}
+bool TurretAlive(const TurretRef& turret) {
+    return static_cast<bool>(turret);
+}
+bool Same(const BaseRef& a, const BaseRef& b) {
+    return a == b;
+}
+BaseController* GetBase(const BaseRef& base) {
+    return base.get();
+}
+BaseTurret* GetTurret(const TurretRef& turret) {
+    return turret.get();
+}
 
 namespace {
 template <class T>
@@ -48,7 +64,9 @@ T* OnBody(engine::Collider& other) {
     }
     return go->GetComponentInParent<T>(true);
 }
-WallController* WallOf(const BaseRef& base) { return base ? base->wall.get() : nullptr; }
+WallController* WallOf(const BaseRef& base) {
+    return base ? base->wall.get() : nullptr;
+}
 }  // namespace
 
 BaseRef StartBase() {
@@ -56,17 +74,24 @@ BaseRef StartBase() {
                                       : BaseRef();
 }
 BaseRef GetBase(BaseType type) {
-    return BaseManager::HasInstance() ? BaseRef(BaseManager::Instance()->GetBase(type))
-                                      : BaseRef();
+    return BaseManager::HasInstance() ? BaseRef(BaseManager::Instance()->GetBase(type)) : BaseRef();
 }
 BaseRef PreviousBase(const BaseRef& base) {
     if (!base || !BaseManager::HasInstance()) return {};
     return BaseRef(BaseManager::GetPreviousBase(base->baseType));
 }
-BaseRef BaseOf(engine::Collider& other) { return BaseRef(OnBody<BaseController>(other)); }
-bool IsDestroyed(const BaseRef& base) { return base && base->IsDestroyed(); }
-bool IsLastBase(const BaseRef& base) { return base && base->isLastBase; }
-BaseType TypeOf(const BaseRef& base) { return base ? base->baseType : BaseType::None; }
+BaseRef BaseOf(engine::Collider& other) {
+    return BaseRef(OnBody<BaseController>(other));
+}
+bool IsDestroyed(const BaseRef& base) {
+    return base && base->IsDestroyed();
+}
+bool IsLastBase(const BaseRef& base) {
+    return base && base->isLastBase;
+}
+BaseType TypeOf(const BaseRef& base) {
+    return base ? base->baseType : BaseType::None;
+}
 engine::Transform* PlayerStartPoint(const BaseRef& base) {
     return base ? base->playerStartPoint.get() : nullptr;
 }
@@ -79,7 +104,9 @@ engine::Transform* PlayerSecondRunPoint(const BaseRef& base) {
 std::vector<engine::Ref<engine::Transform>> DroneParkPoints(const BaseRef& base) {
     return base ? base->droneParkPoints : std::vector<engine::Ref<engine::Transform>>{};
 }
-TurretRef GetTurret(const BaseRef& base) { return base ? TurretRef(base->GetTurret()) : TurretRef(); }
+TurretRef GetTurret(const BaseRef& base) {
+    return base ? TurretRef(base->GetTurret()) : TurretRef();
+}
 void SubscribeWall(const BaseRef& base, engine::Subscription& hit, engine::Subscription& destroyed,
                    std::function<void(float)> onHit, std::function<void()> onDestroyed) {
     hit.Reset();
@@ -105,7 +132,8 @@ void CloseDoor(engine::Collider& other) {
 }
 
 void FillWallHealthBar(float ratio, BaseType type) {
-    if (UIBaseWallHealth::HasInstance()) UIBaseWallHealth::Instance()->FillWallHealthBar(ratio, type);
+    if (UIBaseWallHealth::HasInstance())
+        UIBaseWallHealth::Instance()->FillWallHealthBar(ratio, type);
 }
 void ShowWallBar(bool show) {
     if (!UIBaseWallHealth::HasInstance()) return;
@@ -148,7 +176,9 @@ engine::Transform* Shaft(const TurretRef& turret) {
 engine::Transform* TurretStopPoint(const TurretRef& turret) {
     return turret ? turret->CarrierAIStopPoint.get() : nullptr;
 }
-bool IsFull(const TurretRef& turret) { return turret && turret->IsFull(); }
+bool IsFull(const TurretRef& turret) {
+    return turret && turret->IsFull();
+}
 glm::vec3 AmmoPos(const TurretRef& turret) {
     return turret ? turret->GetAmmoPos() : glm::vec3(0.f);
 }
@@ -179,10 +209,18 @@ double Power(UpgradeType type, double fallback) {
 }
 }  // namespace
 
-double PlayerSpeedPower() { return Power(UpgradeType::PlayerSpeed, 1.0); }
-double PlayerCapacityPower() { return Power(UpgradeType::PlayerCapacity, 4.0); }
-double PlayerIncomePower() { return Power(UpgradeType::PlayerIncome, 1.0); }
-double WallHealthPower() { return Power(UpgradeType::WallHealth, 100.0); }
+double PlayerSpeedPower() {
+    return Power(UpgradeType::PlayerSpeed, 1.0);
+}
+double PlayerCapacityPower() {
+    return Power(UpgradeType::PlayerCapacity, 4.0);
+}
+double PlayerIncomePower() {
+    return Power(UpgradeType::PlayerIncome, 1.0);
+}
+double WallHealthPower() {
+    return Power(UpgradeType::WallHealth, 100.0);
+}
 void ResetBattleUpgrades() {
     if (PermaUpgradeManager::HasInstance()) PermaUpgradeManager::ClearBaseUpgradeLevels();
 }

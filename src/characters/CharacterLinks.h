@@ -4,9 +4,8 @@
 #pragma once
 
 #include <functional>
-#include <vector>
-
 #include <glm/vec3.hpp>
+#include <vector>
 
 #include "engine/core/Event.h"
 #include "engine/scene/Object.h"
@@ -55,9 +54,8 @@ engine::Transform* PlayerSecondRunPoint(const BaseRef& base);
 std::vector<engine::Ref<engine::Transform>> DroneParkPoints(const BaseRef& base);
 TurretRef GetTurret(const BaseRef& base);
 // Both subscriptions to the base's wall; empty ones without a wall.
-void SubscribeWall(const BaseRef& base, engine::Subscription& hit,
-                   engine::Subscription& destroyed, std::function<void(float)> onHit,
-                   std::function<void()> onDestroyed);
+void SubscribeWall(const BaseRef& base, engine::Subscription& hit, engine::Subscription& destroyed,
+                   std::function<void(float)> onHit, std::function<void()> onDestroyed);
 float WallHealthRatio(const BaseRef& base);
 float WallCurrentHealth(const BaseRef& base);
 void OpenDoor(engine::Collider& other);

@@ -37,9 +37,8 @@ void CharacterPilot::Stop() {
     walking_ = false;
     swipeFramesLeft_ = 0;
     if (fingerDown_) {
-        Feed(static_cast<int>(engine::TouchPhase::Ended), swipePos_ == glm::vec2(0.f)
-                                                               ? touchCentre
-                                                               : swipePos_);
+        Feed(static_cast<int>(engine::TouchPhase::Ended),
+             swipePos_ == glm::vec2(0.f) ? touchCentre : swipePos_);
         fingerDown_ = false;
     }
     swipePos_ = glm::vec2(0.f);

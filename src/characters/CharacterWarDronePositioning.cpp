@@ -23,8 +23,8 @@ engine::Transform* CharacterWarDronePositioning::ParkTargetOf(int index) const {
 
 void CharacterWarDronePositioning::Tell(int index) {
     if (index < 0 || index >= static_cast<int>(allDrones.size())) return;
-    links::SetDroneTargets(allDrones[static_cast<std::size_t>(index)],
-                           GetDronePosition(index), ParkPoint(index));
+    links::SetDroneTargets(allDrones[static_cast<std::size_t>(index)], GetDronePosition(index),
+                           ParkPoint(index));
 }
 
 void CharacterWarDronePositioning::AddDrone(WarDrone* drone) {

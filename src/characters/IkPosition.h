@@ -2,11 +2,10 @@
 // head, hand, foot, elbow and knee targets.
 #pragma once
 
-#include <string>
-#include <vector>
-
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
+#include <string>
+#include <vector>
 
 enum class IKTransformType {
     Head = 0,

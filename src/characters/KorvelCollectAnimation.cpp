@@ -9,7 +9,6 @@
 #include "game/audio/HapticManager.h"
 #include "toolkit/math/EaseHelper.h"
 
-
 void KorvelCollectAnimation::CollectAnimation(engine::Transform* target, const glm::vec3& offset,
                                               std::function<void()> onComplete,
                                               std::function<void()> onStart,
@@ -19,8 +18,8 @@ void KorvelCollectAnimation::CollectAnimation(engine::Transform* target, const g
     if (onStart) onStart();
     transform()->SetLocalScale(glm::vec3(1.f));
     currentOnComplete = std::move(onComplete);
-    currentRoutine = StartCoroutine(Flight(engine::Ref<engine::Transform>(target), offset,
-                                           canTriggerHaptic));
+    currentRoutine =
+        StartCoroutine(Flight(engine::Ref<engine::Transform>(target), offset, canTriggerHaptic));
 }
 
 engine::Routine KorvelCollectAnimation::Flight(engine::Ref<engine::Transform> target,
@@ -33,8 +32,8 @@ engine::Routine KorvelCollectAnimation::Flight(engine::Ref<engine::Transform> ta
         if (!target) break;
         t += engine::Time::deltaTime();
         const float e = EaseHelper::Ease(t / kFlightTime, engine::Ease::InQuad);
-        const float h = EaseHelper::Ease(engine::PingPong(2.f * t / kFlightTime, 1.f),
-                                         engine::Ease::OutSine);
+        const float h =
+            EaseHelper::Ease(engine::PingPong(2.f * t / kFlightTime, 1.f), engine::Ease::OutSine);
         const glm::vec3 goal = target->TransformPoint(offset);
         const glm::vec3 pos = glm::mix(p0, goal, engine::Clamp01(e)) +
                               glm::vec3(0.f, 1.f, 0.f) * scatterRangeVertical * h;

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <functional>
-
 #include <glm/vec3.hpp>
 
 #include "engine/routine/Routine.h"

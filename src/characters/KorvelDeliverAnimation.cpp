@@ -39,10 +39,9 @@ void KorvelDeliverAnimation::Begin(const glm::vec3& targetPosition, const glm::q
         side * engine::Random::Range(-1.f, 1.f) * horizontalScatterRange * sideways;
     const float duration = std::max(engine::Random::Range(animTimeRange.x, animTimeRange.y), 0.f);
     currentOnComplete = std::move(onComplete);
-    currentRoutine =
-        StartCoroutine(Flight(d, up, right, duration, targetRot != nullptr,
-                              targetRot ? *targetRot : glm::quat(1.f, 0.f, 0.f, 0.f),
-                              canTriggerHaptic));
+    currentRoutine = StartCoroutine(Flight(d, up, right, duration, targetRot != nullptr,
+                                           targetRot ? *targetRot : glm::quat(1.f, 0.f, 0.f, 0.f),
+                                           canTriggerHaptic));
 }
 
 engine::Routine KorvelDeliverAnimation::Flight(glm::vec3 delta, glm::vec3 up, glm::vec3 right,

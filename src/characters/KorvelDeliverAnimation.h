@@ -3,7 +3,6 @@
 #pragma once
 
 #include <functional>
-
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>

@@ -35,9 +35,8 @@ glm::vec3 StackController::CalculateLocalPositionOfIndex(int index) const {
 
 void StackController::Prune() {
     // An item handed to someone else and given back to the pool meanwhile is no longer ours.
-    std::erase_if(stackItems, [](const engine::Ref<BaseStackItem>& r) {
-        return !r || !r->IsActive();
-    });
+    std::erase_if(stackItems,
+                  [](const engine::Ref<BaseStackItem>& r) { return !r || !r->IsActive(); });
 }
 
 bool StackController::AddToStack(BaseStackItem* item, ::StackType stackType,
@@ -51,13 +50,14 @@ bool StackController::AddToStack(BaseStackItem* item, ::StackType stackType,
     engine::Ref<engine::Transform> base(BasePoint());
     stackItems.push_back(ref);
     stackType_ = stackType;
-    item->CollectAnimation(base.get(), slot,
-                           [ref, base] {
-                               if (ref && base && ref->IsActive()) {
-                                   ref->transform()->SetParent(base.get(), true);
-                               }
-                           },
-                           canTriggerHaptic);
+    item->CollectAnimation(
+        base.get(), slot,
+        [ref, base] {
+            if (ref && base && ref->IsActive()) {
+                ref->transform()->SetParent(base.get(), true);
+            }
+        },
+        canTriggerHaptic);
     return true;
 }
 

@@ -3,10 +3,9 @@
 // is cleared or changes type gives its items back to the pool.
 #pragma once
 
-#include <vector>
-
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
+#include <vector>
 
 #include "engine/scene/Component.h"
 #include "engine/scene/Object.h"

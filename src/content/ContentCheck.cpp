@@ -1,24 +1,24 @@
 #include "content/ContentCheck.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <string>
-#include <vector>
-
-#include <fmt/format.h>
 #include <glm/geometric.hpp>
 #include <glm/vec2.hpp>
+#include <string>
+#include <vector>
 
 #include "bases/AICarrierArea.h"
 #include "bases/AITurretArea.h"
 #include "bases/AmmoFactory.h"
 #include "bases/BaseController.h"
+#include "bases/DoorController.h"
+#include "bases/WallController.h"
 #include "bases/WallRepairSensor.h"
 #include "content/GameScenes.h"
 #include "content/Layers.h"
-#include "bases/DoorController.h"
-#include "bases/WallController.h"
 #include "drones/CoinDroneBase.h"
 #include "drones/WarDroneBase.h"
 #include "economy/BaseUpgradeDesk.h"
@@ -34,8 +34,8 @@
 #include "engine/scene/World.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
-#include "game/text/GameTexts.h"
 #include "game/session/Level.h"
+#include "game/text/GameTexts.h"
 #include "turrets/BaseTurret.h"
 
 namespace content {
@@ -97,7 +97,8 @@ std::vector<Spot> BaseSpots(BaseController& base, const BaseLayout& layout, cons
     for (engine::Collider* c : go.GetComponentsInChildren<engine::Collider>(true)) {
         engine::GameObject* owner = c->gameObject();
         if (!c->isTrigger() || owner->tag() != "Turret" || UnderHelperTurretArea(owner)) continue;
-        if (std::any_of(spots.begin(), spots.end(), [owner](const Spot& s) { return s.owner == owner; })) {
+        if (std::any_of(spots.begin(), spots.end(),
+                        [owner](const Spot& s) { return s.owner == owner; })) {
             continue;
         }
         // The layout's turret at this x across the yard.
@@ -115,9 +116,11 @@ std::vector<Spot> BaseSpots(BaseController& base, const BaseLayout& layout, cons
         for (std::size_t i = 0; i < layout.factories.size(); ++i) {
             if (layout.factories[i] == f->StackType()) index = i;
         }
-        for (engine::Collider* c : f->gameObject()->GetComponentsInChildren<engine::Collider>(true)) {
+        for (engine::Collider* c :
+             f->gameObject()->GetComponentsInChildren<engine::Collider>(true)) {
             if (c->isTrigger() && c->gameObject()->tag() == "AmmoFactory") {
-                AddSpot(spots, *c->gameObject(), std::string(ToString(f->StackType())) + " factory pad",
+                AddSpot(spots, *c->gameObject(),
+                        std::string(ToString(f->StackType())) + " factory pad",
                         at + "/factories/" + std::to_string(index));
             }
         }
@@ -180,24 +183,27 @@ struct Walk {
 std::vector<ContentIssue> CheckLevelYards(const Level& level, const LevelLayout& layout,
                                           const std::string& file) {
     std::vector<ContentIssue> issues;
-    std::vector<BaseController*> bases = level.gameObject()->GetComponentsInChildren<BaseController>(true);
+    std::vector<BaseController*> bases =
+        level.gameObject()->GetComponentsInChildren<BaseController>(true);
     for (BaseController* base : bases) {
         const int index = static_cast<int>(base->baseType) - 1;
         if (index < 0 || index >= static_cast<int>(layout.bases.size())) continue;
         const std::string at = "/bases/" + std::to_string(index);
-        const std::vector<Spot> spots = BaseSpots(*base, layout.bases[static_cast<std::size_t>(index)], at);
+        const std::vector<Spot> spots =
+            BaseSpots(*base, layout.bases[static_cast<std::size_t>(index)], at);
 
         for (std::size_t i = 0; i < spots.size(); ++i) {
             for (std::size_t j = i + 1; j < spots.size(); ++j) {
                 const float gap = Gap(spots[i], spots[j]);
                 if (gap >= 2.f * kPlayerRadius) continue;
-                issues.push_back({file, spots[j].path,
-                                  fmt::format("the {} at ({:.1f}, {:.1f}) stands {:.2f} m from the {} "
-                                              "at ({:.1f}, {:.1f}) ({}); spots need {:.1f} m between "
-                                              "them, the player's width",
-                                              spots[j].name, spots[j].Centre().x, spots[j].Centre().y, gap,
-                                              spots[i].name, spots[i].Centre().x, spots[i].Centre().y,
-                                              spots[i].path, 2.f * kPlayerRadius)});
+                issues.push_back(
+                    {file, spots[j].path,
+                     fmt::format("the {} at ({:.1f}, {:.1f}) stands {:.2f} m from the {} "
+                                 "at ({:.1f}, {:.1f}) ({}); spots need {:.1f} m between "
+                                 "them, the player's width",
+                                 spots[j].name, spots[j].Centre().x, spots[j].Centre().y, gap,
+                                 spots[i].name, spots[i].Centre().x, spots[i].Centre().y,
+                                 spots[i].path, 2.f * kPlayerRadius)});
             }
         }
 
@@ -211,8 +217,8 @@ std::vector<ContentIssue> CheckLevelYards(const Level& level, const LevelLayout&
                 if (factory.name == kind + " factory pad") walks.push_back({&factory, &turret});
             }
         }
-        const std::vector<std::string> round = {"coin-drone pad", "carrier area", "base desk",
-                                                "player desk", "helper-turret area", "nuke pad"};
+        const std::vector<std::string> round = {"coin-drone pad", "carrier area",       "base desk",
+                                                "player desk",    "helper-turret area", "nuke pad"};
         const Spot* previous = nullptr;
         if (BaseTurret* main = base->baseTurret.get()) {
             for (const Spot& s : spots) {
@@ -235,10 +241,11 @@ std::vector<ContentIssue> CheckLevelYards(const Level& level, const LevelLayout&
                 if (&s == w.from || &s == w.to || s.owner == w.to->owner) continue;
                 if (w.from && s.owner == w.from->owner) continue;
                 if (!WalkCrosses(p, q, s, kPlayerRadius)) continue;
-                const std::string from = w.from ? "the " + w.from->name : std::string("the start point");
+                const std::string from =
+                    w.from ? "the " + w.from->name : std::string("the start point");
                 issues.push_back({file, s.path,
-                                  fmt::format("the {} lies on the walk from {} to the {} ({})", s.name,
-                                              from, w.to->name, w.to->path)});
+                                  fmt::format("the {} lies on the walk from {} to the {} ({})",
+                                              s.name, from, w.to->name, w.to->path)});
             }
         }
     }
@@ -252,13 +259,15 @@ std::vector<ContentIssue> CheckWaveGroups(const EnemyWave& waves, const LevelLay
         const Wave& wave = waves.Waves[w];
         for (std::size_t g = 0; g < wave.WaveSpawnDataList.size(); ++g) {
             int size = 0;
-            for (const SpawnData& entry : wave.WaveSpawnDataList[g].WaveSpawnData) size += entry.SpawnAmount;
+            for (const SpawnData& entry : wave.WaveSpawnDataList[g].WaveSpawnData)
+                size += entry.SpawnAmount;
             if (size <= layout.nest.spawnPoints) continue;
-            issues.push_back({waveFile, fmt::format("$.Waves[{}].WaveSpawnDataList[{}]", w, g),
-                              fmt::format("a group of {} zombies, but the nest of {} has {} spawn points "
-                                          "(/nest/spawnPoints); the rest would never spawn",
-                                          size, layout.file.empty() ? layout.name : layout.file,
-                                          layout.nest.spawnPoints)});
+            issues.push_back(
+                {waveFile, fmt::format("$.Waves[{}].WaveSpawnDataList[{}]", w, g),
+                 fmt::format("a group of {} zombies, but the nest of {} has {} spawn points "
+                             "(/nest/spawnPoints); the rest would never spawn",
+                             size, layout.file.empty() ? layout.name : layout.file,
+                             layout.nest.spawnPoints)});
         }
     }
     return issues;
@@ -281,7 +290,8 @@ std::vector<std::pair<BaseController*, std::size_t>> LaidOutBases(const Level& l
 // The JSON path of the object a component sits on, from the level's root ("Base1/Wall").
 std::string ObjectPath(const engine::GameObject* go, const engine::GameObject* root) {
     std::string path;
-    for (const engine::Transform* t = go->transform(); t && t->gameObject() != root; t = t->parent()) {
+    for (const engine::Transform* t = go->transform(); t && t->gameObject() != root;
+         t = t->parent()) {
         path = path.empty() ? std::string(t->gameObject()->name())
                             : std::string(t->gameObject()->name()) + "/" + path;
     }
@@ -303,7 +313,8 @@ std::vector<ContentIssue> CheckTurretAmmunition(const Level& level, const LevelL
             if (UnderHelperTurretArea(turret->gameObject())) continue;  // the helper takes no boxes
             if (turret->StackType == StackType::None) continue;
             if (std::find(made.begin(), made.end(), turret->StackType) != made.end()) continue;
-            const float x = base->transform()->InverseTransformPoint(turret->transform()->position()).x;
+            const float x =
+                base->transform()->InverseTransformPoint(turret->transform()->position()).x;
             std::size_t at = 0;
             for (std::size_t i = 0; i < laid.turrets.size(); ++i) {
                 if (std::abs(laid.turrets[i].x - x) < 1e-3f) at = i;
@@ -337,9 +348,10 @@ std::vector<ContentIssue> CheckBaseParts(const Level& level, const LevelLayout& 
         // A base behind another is entered through the door in its gate.
         if (index > 0 && wall) {
             const float wallZ = wall->transform()->position().z;
-            const bool hasDoor = std::any_of(doors.begin(), doors.end(), [wallZ](DoorController* d) {
-                return std::abs(d->transform()->position().z - wallZ) < 2.f;
-            });
+            const bool hasDoor =
+                std::any_of(doors.begin(), doors.end(), [wallZ](DoorController* d) {
+                    return std::abs(d->transform()->position().z - wallZ) < 2.f;
+                });
             if (!hasDoor) refuse(fmt::format("door in its wall at z = {:.1f}", wallZ));
         }
         if (index + 1 == layout.bases.size()) {
@@ -382,7 +394,8 @@ std::vector<ContentIssue> CheckNamedEntries(const Level& level, const std::strin
     return issues;
 }
 
-std::vector<ContentIssue> CheckShippedContent(const std::string& folder, const LevelCatalogue& levels,
+std::vector<ContentIssue> CheckShippedContent(const std::string& folder,
+                                              const LevelCatalogue& levels,
                                               const SpriteLookup& hasSprite) {
     std::vector<ContentIssue> issues;
     {
@@ -396,9 +409,9 @@ std::vector<ContentIssue> CheckShippedContent(const std::string& folder, const L
             const std::string file = layout.file.empty() ? layout.name : layout.file;
             std::vector<ContentIssue> found = CheckLevelYards(*level, layout, file);
             issues.insert(issues.end(), found.begin(), found.end());
-            for (auto& more : {CheckTurretAmmunition(*level, layout, file),
-                               CheckBaseParts(*level, layout, file),
-                               CheckNamedEntries(*level, file, hasSprite)}) {
+            for (auto& more :
+                 {CheckTurretAmmunition(*level, layout, file), CheckBaseParts(*level, layout, file),
+                  CheckNamedEntries(*level, file, hasSprite)}) {
                 issues.insert(issues.end(), more.begin(), more.end());
             }
         }
@@ -418,7 +431,8 @@ std::vector<ContentIssue> CheckShippedContent(const std::string& folder, const L
             issues.push_back({"waves/" + name, "$", table.error});
             continue;
         }
-        std::vector<ContentIssue> found = CheckWaveGroups(*table.table, levels.levels[i], "waves/" + name);
+        std::vector<ContentIssue> found =
+            CheckWaveGroups(*table.table, levels.levels[i], "waves/" + name);
         issues.insert(issues.end(), found.begin(), found.end());
     }
     return issues;
@@ -427,7 +441,8 @@ std::vector<ContentIssue> CheckShippedContent(const std::string& folder, const L
 std::vector<YardSpotRect> LevelYardSpots(const Level& level, const LevelLayout& layout) {
     std::vector<YardSpotRect> out;
     for (const auto& [base, index] : LaidOutBases(level, layout)) {
-        for (const Spot& s : BaseSpots(*base, layout.bases[index], "/bases/" + std::to_string(index))) {
+        for (const Spot& s :
+             BaseSpots(*base, layout.bases[index], "/bases/" + std::to_string(index))) {
             out.push_back({s.name, s.lo, s.hi});
         }
     }

@@ -21,7 +21,6 @@
 #pragma once
 
 #include <functional>
-
 #include <glm/vec2.hpp>
 #include <string>
 #include <string_view>

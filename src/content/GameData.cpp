@@ -5,10 +5,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <type_traits>
-
-#include <nlohmann/json.hpp>
 
 namespace content {
 
@@ -22,15 +21,23 @@ bool g_loaded = false;
 // "a string", "an object", ... for messages about what was found.
 const char* JsonKindName(const nlohmann::json& j) {
     switch (j.type()) {
-        case nlohmann::json::value_t::null: return "null";
-        case nlohmann::json::value_t::object: return "an object";
-        case nlohmann::json::value_t::array: return "an array";
-        case nlohmann::json::value_t::string: return "a string";
-        case nlohmann::json::value_t::boolean: return "true or false";
+        case nlohmann::json::value_t::null:
+            return "null";
+        case nlohmann::json::value_t::object:
+            return "an object";
+        case nlohmann::json::value_t::array:
+            return "an array";
+        case nlohmann::json::value_t::string:
+            return "a string";
+        case nlohmann::json::value_t::boolean:
+            return "true or false";
         case nlohmann::json::value_t::number_integer:
-        case nlohmann::json::value_t::number_unsigned: return "a whole number";
-        case nlohmann::json::value_t::number_float: return "a number";
-        default: return "something else";
+        case nlohmann::json::value_t::number_unsigned:
+            return "a whole number";
+        case nlohmann::json::value_t::number_float:
+            return "a number";
+        default:
+            return "something else";
     }
 }
 
@@ -43,8 +50,8 @@ std::optional<std::string> SettingsNumber(const nlohmann::json& obj, const char*
     if (it == obj.end()) return std::nullopt;
     const std::string path = std::string("/") + key;
     const nlohmann::json& v = *it;
-    const std::string range = " from " + JsonFound(nlohmann::json(min)) + " to " +
-                              JsonFound(nlohmann::json(max));
+    const std::string range =
+        " from " + JsonFound(nlohmann::json(min)) + " to " + JsonFound(nlohmann::json(max));
     if constexpr (std::is_integral_v<T>) {
         if (!v.is_number_integer()) {
             return DataError(file, path, "a whole number" + range, JsonFound(v));
@@ -90,11 +97,11 @@ std::optional<std::string> ParseGameSettings(const std::string& text, const std:
         return e;
     if (auto e = SettingsNumber(j, "DroneBulletDamage", g.DroneBulletDamage, 0.0, 1e6, source))
         return e;
-    if (auto e = SettingsNumber(j, "BonusCoinAmount", g.BonusCoinAmount, 0.0, 1e6, source)) return e;
+    if (auto e = SettingsNumber(j, "BonusCoinAmount", g.BonusCoinAmount, 0.0, 1e6, source))
+        return e;
     out = g;
     return std::nullopt;
 }
-
 
 std::optional<std::string> LoadGameData(const std::string& folder, GameData& out) {
     GameData data;
@@ -122,14 +129,17 @@ std::optional<std::string> LoadGameData(const std::string& folder, GameData& out
     return std::nullopt;
 }
 
-const GameData& CurrentGameData() { return g_current; }
+const GameData& CurrentGameData() {
+    return g_current;
+}
 void SetCurrentGameData(const GameData& data) {
     g_current = data;
     g_loaded = true;
     GameTexts::SetTable(data.texts);
 }
-bool GameDataLoaded() { return g_loaded; }
-
+bool GameDataLoaded() {
+    return g_loaded;
+}
 
 // --- level layouts ------------------------------------------------------------------------
 namespace {
@@ -144,12 +154,12 @@ std::optional<StackType> AmmoByName(const std::string& name) {
 }
 
 std::optional<std::string> LevelFail(const std::string& source, const std::string& path,
-                                const std::string& what, const json& got) {
+                                     const std::string& what, const json& got) {
     return DataError(source, path, what, got.is_null() ? std::string("none") : JsonFound(got));
 }
 
 std::optional<std::string> ReadLevelFloat(const json& obj, const char* key, float& out,
-                                     const std::string& source, const std::string& path) {
+                                          const std::string& source, const std::string& path) {
     if (!obj.contains(key)) return std::nullopt;
     const json& v = obj[key];
     if (!v.is_number() || !(std::fabs(v.get<double>()) <= 1e4)) {
@@ -164,16 +174,17 @@ std::optional<std::string> ParseBase(const json& j, const std::string& source,
     if (!j.is_object()) return LevelFail(source, path, "an object", j);
     if (!j.contains("turrets") || !j["turrets"].is_array() || j["turrets"].empty()) {
         return LevelFail(source, path + "/turrets", "a non-empty array",
-                    j.contains("turrets") ? j["turrets"] : json());
+                         j.contains("turrets") ? j["turrets"] : json());
     }
     const json& turrets = j["turrets"];
     for (size_t i = 0; i < turrets.size(); ++i) {
         const std::string p = path + "/turrets/" + std::to_string(i);
         const json& t = turrets[i];
         if (!t.is_object()) return LevelFail(source, p, "an object", t);
-        if (!t.contains("kind") || !t["kind"].is_string() || !AmmoByName(t["kind"].get<std::string>())) {
+        if (!t.contains("kind") || !t["kind"].is_string() ||
+            !AmmoByName(t["kind"].get<std::string>())) {
             return LevelFail(source, p + "/kind", "\"Arrow\", \"Bullet\" or \"Laser\"",
-                        t.contains("kind") ? t["kind"] : json());
+                             t.contains("kind") ? t["kind"] : json());
         }
         TurretLayout turret;
         turret.kind = TurretKindForAmmo(*AmmoByName(t["kind"].get<std::string>()));
@@ -182,7 +193,7 @@ std::optional<std::string> ParseBase(const json& j, const std::string& source,
     }
     if (!j.contains("factories") || !j["factories"].is_array()) {
         return LevelFail(source, path + "/factories", "an array",
-                    j.contains("factories") ? j["factories"] : json());
+                         j.contains("factories") ? j["factories"] : json());
     }
     const json& factories = j["factories"];
     for (size_t i = 0; i < factories.size(); ++i) {
@@ -190,12 +201,12 @@ std::optional<std::string> ParseBase(const json& j, const std::string& source,
         auto type = f.is_string() ? AmmoByName(f.get<std::string>()) : std::nullopt;
         if (!type) {
             return LevelFail(source, path + "/factories/" + std::to_string(i),
-                        "\"Arrow\", \"Bullet\" or \"Laser\"", f);
+                             "\"Arrow\", \"Bullet\" or \"Laser\"", f);
         }
         for (StackType seen : base.factories) {
             if (seen == *type) {
                 return LevelFail(source, path + "/factories/" + std::to_string(i),
-                            "one factory per ammunition kind", f);
+                                 "one factory per ammunition kind", f);
             }
         }
         base.factories.push_back(*type);
@@ -240,7 +251,7 @@ std::optional<std::string> ParseBase(const json& j, const std::string& source,
         for (StackType have : base.factories) found = found || have == need;
         if (!found) {
             return LevelFail(source, path + "/turrets/" + std::to_string(i) + "/kind",
-                        "a kind that has a factory in this base", j["turrets"][i]["kind"]);
+                             "a kind that has a factory in this base", j["turrets"][i]["kind"]);
         }
     }
     return std::nullopt;
@@ -248,21 +259,29 @@ std::optional<std::string> ParseBase(const json& j, const std::string& source,
 
 }  // namespace
 
-float BaseCentreZ(int index) { return kBase1CentreZ - kBaseSpacing * static_cast<float>(index); }
+float BaseCentreZ(int index) {
+    return kBase1CentreZ - kBaseSpacing * static_cast<float>(index);
+}
 
 TurretKind TurretKindForAmmo(StackType type) {
     switch (type) {
-        case StackType::Bullet: return TurretKind::Bullet;
-        case StackType::Laser: return TurretKind::Laser;
-        default: return TurretKind::Arrow;
+        case StackType::Bullet:
+            return TurretKind::Bullet;
+        case StackType::Laser:
+            return TurretKind::Laser;
+        default:
+            return TurretKind::Arrow;
     }
 }
 
 StackType AmmoForTurretKind(TurretKind kind) {
     switch (kind) {
-        case TurretKind::Bullet: return StackType::Bullet;
-        case TurretKind::Laser: return StackType::Laser;
-        default: return StackType::Arrow;
+        case TurretKind::Bullet:
+            return StackType::Bullet;
+        case TurretKind::Laser:
+            return StackType::Laser;
+        default:
+            return StackType::Arrow;
     }
 }
 
@@ -273,24 +292,27 @@ std::optional<std::string> ParseLevelLayout(const std::string& text, const std::
     if (!j.is_object()) return LevelFail(source, "/", "an object", j);
     LevelLayout level;
     if (!j.contains("name") || !j["name"].is_string() || j["name"].get<std::string>().empty()) {
-        return LevelFail(source, "/name", "a non-empty string", j.contains("name") ? j["name"] : json());
+        return LevelFail(source, "/name", "a non-empty string",
+                         j.contains("name") ? j["name"] : json());
     }
     level.name = j["name"].get<std::string>();
     if (!j.contains("bases") || !j["bases"].is_array() || j["bases"].empty() ||
         j["bases"].size() > 3) {
         return LevelFail(source, "/bases", "an array of one to three bases",
-                    j.contains("bases") ? j["bases"] : json());
+                         j.contains("bases") ? j["bases"] : json());
     }
     for (size_t i = 0; i < j["bases"].size(); ++i) {
         BaseLayout base;
-        if (auto e = ParseBase(j["bases"][i], source, "/bases/" + std::to_string(i), base)) return e;
+        if (auto e = ParseBase(j["bases"][i], source, "/bases/" + std::to_string(i), base))
+            return e;
         level.bases.push_back(std::move(base));
     }
     if (j.contains("nest")) {
         const json& n = j["nest"];
         if (!n.is_object()) return LevelFail(source, "/nest", "an object", n);
         if (auto e = ReadLevelFloat(n, "z", level.nest.z, source, "/nest")) return e;
-        if (auto e = ReadLevelFloat(n, "halfWidth", level.nest.halfWidth, source, "/nest")) return e;
+        if (auto e = ReadLevelFloat(n, "halfWidth", level.nest.halfWidth, source, "/nest"))
+            return e;
         if (n.contains("spawnPoints")) {
             const json& points = n["spawnPoints"];
             // A whole number past int64's range reads as a negative one and is refused too.
@@ -370,6 +392,5 @@ std::optional<std::string> LoadLevelCatalogue(const std::string& folder, LevelCa
     out = std::move(catalogue);
     return std::nullopt;
 }
-
 
 }  // namespace content

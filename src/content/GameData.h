@@ -6,15 +6,15 @@
 #include <string>
 #include <vector>
 
-#include "toolkit/save/DataFile.h"
+#include "bases/BasesBuilder.h"
+#include "economy/EconomyData.h"
 #include "enemies/EnemyWave.h"
 #include "enemies/ZombieSettings.h"
 #include "game/SharedTypes.h"
-#include "bases/BasesBuilder.h"
-#include "turrets/TurretBuilders.h"
-#include "economy/EconomyData.h"
 #include "game/session/GameSettings.h"
 #include "game/text/GameTexts.h"
+#include "toolkit/save/DataFile.h"
+#include "turrets/TurretBuilders.h"
 
 namespace content {
 
@@ -80,7 +80,6 @@ std::optional<std::string> ParseLevelCatalogueIndex(const std::string& text,
 // Reads `folder`/levels.json and every file it lists.
 std::optional<std::string> LoadLevelCatalogue(const std::string& folder, LevelCatalogue& out);
 
-
 // --- all data files --------------------------------------------------------------------------
 // data/game_settings.json.
 std::optional<std::string> ParseGameSettings(const std::string& text, const std::string& source,
@@ -88,11 +87,10 @@ std::optional<std::string> ParseGameSettings(const std::string& text, const std:
 
 struct GameData {
     GameSettings gameSettings;
-    EconomyData economy;  // currencies and permanent upgrades
+    EconomyData economy;    // currencies and permanent upgrades
     LevelCatalogue levels;  // the level templates' layouts (data/levels); empty until loaded
     TextTable texts;        // every text the player sees (data/texts.json)
 };
-
 
 // Reads every shipped data file (all are required); on failure returns the message and
 // leaves `out` unchanged.

@@ -1,42 +1,35 @@
 #include "content/GameScenes.h"
 
-#include "characters/input/ControlsBuilder.h"
 #include <string>
+
 #include "bases/AmmoFactory.h"
 #include "bases/BaseController.h"
-#include "bases/BuildingStatus.h"
-#include "bases/WallController.h"
-#include "engine/physics/BoxCollider.h"
-#include "engine/math/MathUtil.h"
-#include "engine/physics/Rigidbody.h"
-#include "turrets/BaseTurret.h"
 #include "bases/BasesBuilder.h"
+#include "bases/BuildingStatus.h"
 #include "bases/PayAreaBuilder.h"
-#include "drones/CoinDroneBuilder.h"
-#include "drones/WarDroneBuilder.h"
-#include "economy/UpgradeDeskBuilder.h"
-#include "economy/UpgradePanelsBuilder.h"
-#include "enemies/NukeBuilder.h"
+#include "bases/WallController.h"
 #include "characters/CharacterBuilders.h"
 #include "characters/CharacterHandler.h"
+#include "characters/input/ControlsBuilder.h"
 #include "content/GameData.h"
-#include "enemies/EnemyBuilder.h"
-#include "enemies/EnemyManager.h"
-#include "engine/ui/Button.h"
-#include "game/session/Level.h"
-#include "hud/BattleHudBuilder.h"
-#include "hud/KorvelFloatingText.h"
-#include "hud/UIEnemyWaveHandler.h"
-#include "hud/UiEditorHelper.h"
-#include "turrets/TurretBuilders.h"
-#include "tutorial/TutorialBuilder.h"
 #include "content/Layers.h"
 #include "content/LogoTitle.h"
 #include "content/PlayFeedback.h"
 #include "content/SceneWiring.h"
+#include "drones/CoinDroneBuilder.h"
+#include "drones/WarDroneBuilder.h"
 #include "economy/EconomyBuilder.h"
+#include "economy/UpgradeDeskBuilder.h"
+#include "economy/UpgradePanelsBuilder.h"
+#include "enemies/EnemyBuilder.h"
+#include "enemies/EnemyManager.h"
+#include "enemies/NukeBuilder.h"
+#include "engine/math/MathUtil.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/World.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
@@ -47,13 +40,21 @@
 #include "game/session/DevActions.h"
 #include "game/session/GameManager.h"
 #include "game/session/KorvelLogoScene.h"
+#include "game/session/Level.h"
 #include "game/session/LevelManager.h"
 #include "game/session/LoadingManager.h"
 #include "game/session/TimeManager.h"
 #include "game/settings/SettingsBuilder.h"
 #include "game/text/GameTexts.h"
 #include "game/ui/ScreensBuilder.h"
+#include "hud/BattleHudBuilder.h"
+#include "hud/KorvelFloatingText.h"
+#include "hud/UIEnemyWaveHandler.h"
+#include "hud/UiEditorHelper.h"
 #include "toolkit/pool/ObjectPooler.h"
+#include "turrets/BaseTurret.h"
+#include "turrets/TurretBuilders.h"
+#include "tutorial/TutorialBuilder.h"
 
 namespace content {
 
@@ -62,17 +63,20 @@ namespace {
 
 constexpr float kYardWidth = 24.f;
 constexpr float kYardDepth = 28.f;
-constexpr float kTurretLocalZ = 10.f;   // behind the wall, which stands at +14
+constexpr float kTurretLocalZ = 10.f;  // behind the wall, which stands at +14
 // The factories' row at the yard's back, their pads facing forward: the walk from a pad to
 // the turret that fires its boxes is a straight line up the yard.
 constexpr float kFactoryLocalZ = -8.f;
-constexpr float kDoorInFront = 0.7f;    // the leaf stands just before the wall's face
+constexpr float kDoorInFront = 0.7f;  // the leaf stands just before the wall's face
 
 engine::Color TurretPlinthColor(TurretKind kind) {
     switch (kind) {
-        case TurretKind::Bullet: return {0.55f, 0.5f, 0.2f, 1.f};
-        case TurretKind::Laser: return {0.2f, 0.5f, 0.6f, 1.f};
-        default: return {0.6f, 0.38f, 0.2f, 1.f};
+        case TurretKind::Bullet:
+            return {0.55f, 0.5f, 0.2f, 1.f};
+        case TurretKind::Laser:
+            return {0.2f, 0.5f, 0.6f, 1.f};
+        default:
+            return {0.6f, 0.38f, 0.2f, 1.f};
     }
 }
 
@@ -185,7 +189,6 @@ Level* BuildLevelTemplate(engine::World& world, engine::Transform* parent,
                      layout.nest.halfWidth, root->transform());
     return level;
 }
-
 
 namespace {
 
@@ -384,7 +387,8 @@ void BuildGameScene(engine::Scene& scene) {
         if (canvas->gameObject()->scene() != &scene || !canvas->isRootCanvas()) continue;
         if (canvas->renderMode() != engine::RenderMode::ScreenSpaceOverlay) continue;
         if (canvas->scaleMode() != engine::CanvasScaleMode::ScaleWithScreenSize) continue;
-        if (!canvas->GetComponent<UiEditorHelper>()) canvas->gameObject()->AddComponent<UiEditorHelper>();
+        if (!canvas->GetComponent<UiEditorHelper>())
+            canvas->gameObject()->AddComponent<UiEditorHelper>();
     }
     CharacterHandler* player = BuildPlayerTemplate(world, nullptr);
     BuildPlayFeedback(world, screens, player);

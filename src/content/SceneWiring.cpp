@@ -10,6 +10,8 @@ void SceneWiring::OnEnable() {
         ScreenHooks::OnSettingsButtonClick.Subscribe([] { SettingsUI::ToggleSettingsMenu(); });
 }
 
-void SceneWiring::OnDisable() { settingsButton_.Reset(); }
+void SceneWiring::OnDisable() {
+    settingsButton_.Reset();
+}
 
 }  // namespace content

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -16,7 +15,9 @@
 
 namespace {
 
-glm::vec3 CoinDroneFlat(const glm::vec3& v) { return {v.x, 0.f, v.z}; }
+glm::vec3 CoinDroneFlat(const glm::vec3& v) {
+    return {v.x, 0.f, v.z};
+}
 
 // Waits until the tween has ended (completed, killed, or its target gone).
 engine::Routine CoinDroneWaitForTween(engine::TweenHandle tween) {
@@ -37,7 +38,8 @@ float CoinDrone::Average(const std::array<float, 5>& history) {
 }
 
 void CoinDrone::PushHistory(std::array<float, 5>& history, float value) {
-    for (int i = 0; i < 3; ++i) history[static_cast<std::size_t>(i)] = history[static_cast<std::size_t>(i + 1)];
+    for (int i = 0; i < 3; ++i)
+        history[static_cast<std::size_t>(i)] = history[static_cast<std::size_t>(i + 1)];
     history[4] = value;
 }
 
@@ -98,9 +100,13 @@ void CoinDrone::OnDestroy() {
 
 // --- states ------------------------------------------------------------------------------------
 
-void CoinDrone::IntroStart() { SetCurrentState(States::Standby); }
+void CoinDrone::IntroStart() {
+    SetCurrentState(States::Standby);
+}
 
-void CoinDrone::IntroEnd() { SwitchEyes(true, true); }
+void CoinDrone::IntroEnd() {
+    SwitchEyes(true, true);
+}
 
 void CoinDrone::StandbyStart() {
     bladeSpinSpeedTarget = 0.f;
@@ -120,13 +126,21 @@ void CoinDrone::StandbyEnd() {
     if (engine::ParticleSystem* p = sleepParticles.get()) p->Stop();
 }
 
-void CoinDrone::TakeoffStart() { StartCoroutine(TakeoffRoutine()); }
+void CoinDrone::TakeoffStart() {
+    StartCoroutine(TakeoffRoutine());
+}
 
-void CoinDrone::GotoCoinStart() { StartCoroutine(CoinHuntRoutine()); }
+void CoinDrone::GotoCoinStart() {
+    StartCoroutine(CoinHuntRoutine());
+}
 
-void CoinDrone::GotoBaseStart() { StartCoroutine(ReturnRoutine()); }
+void CoinDrone::GotoBaseStart() {
+    StartCoroutine(ReturnRoutine());
+}
 
-void CoinDrone::LandStart() { StartCoroutine(LandingRoutine()); }
+void CoinDrone::LandStart() {
+    StartCoroutine(LandingRoutine());
+}
 
 // --- operations --------------------------------------------------------------------------------
 
@@ -140,7 +154,9 @@ void CoinDrone::WakeUp() {
     CoinDroneLinks::WakeUpHaptic();
 }
 
-void CoinDrone::ForceLowBattery() { isLowBattery = true; }
+void CoinDrone::ForceLowBattery() {
+    isLowBattery = true;
+}
 
 void CoinDrone::GatherCoin() {
     // The income upgrade's power at this coin: one bought mid-level counts at once.
@@ -240,12 +256,12 @@ engine::Routine CoinDrone::GatheringRoutine() {
 
     // Still lying where the leg was aimed (it may have rolled a little since), and still ours.
     coin = leg.get();
-    const bool stillLying =
-        coin && coin->gameObject()->activeInHierarchy() && coin->IsTargeted() &&
-        !coin->IsFlyingToDrone() &&
-        glm::length(CoinDroneFlat(coin->transform()->position() - spot)) <= CoinHandler::gatherRadius;
-    const float longest = stillLying ? coin->GatherCoinsAround(*this)
-                                     : CoinHandler::GatherCoinsAt(spot, *this);
+    const bool stillLying = coin && coin->gameObject()->activeInHierarchy() && coin->IsTargeted() &&
+                            !coin->IsFlyingToDrone() &&
+                            glm::length(CoinDroneFlat(coin->transform()->position() - spot)) <=
+                                CoinHandler::gatherRadius;
+    const float longest =
+        stillLying ? coin->GatherCoinsAround(*this) : CoinHandler::GatherCoinsAt(spot, *this);
     if (longest > 0.f) co_await engine::WaitForSeconds(longest);
 }
 

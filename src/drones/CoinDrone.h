@@ -9,10 +9,9 @@
 #pragma once
 
 #include <array>
-#include <vector>
-
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
+#include <vector>
 
 #include "engine/core/Color.h"
 #include "engine/routine/Routine.h"
@@ -55,12 +54,12 @@ public:
     engine::Color eyesOpenColor{0.35f, 0.95f, 1.f, 1.f};
     engine::Color eyesShutColor{0.08f, 0.18f, 0.25f, 1.f};
     engine::Ref<engine::ParticleSystem> sleepParticles;
-    float maxAccelRotationAngle = 30.f;  // tilt in degrees at full acceleration
-    float maxSpeedRotation = 2.f;        // speed reading at which the speed tilt is full
-    float maxSpeedRotationAngle = 15.f;  // tilt in degrees at full speed
-    float batteryMaxTime = 90.f;         // seconds of flight per wake-up
-    float minTiling = 1.f, maxTiling = 3.44f;   // vertical scale of the eyes open and shut
-    float minOffset = 0.f, maxOffset = -1.2f;   // vertical offset of the eyes open and shut
+    float maxAccelRotationAngle = 30.f;        // tilt in degrees at full acceleration
+    float maxSpeedRotation = 2.f;              // speed reading at which the speed tilt is full
+    float maxSpeedRotationAngle = 15.f;        // tilt in degrees at full speed
+    float batteryMaxTime = 90.f;               // seconds of flight per wake-up
+    float minTiling = 1.f, maxTiling = 3.44f;  // vertical scale of the eyes open and shut
+    float minOffset = 0.f, maxOffset = -1.2f;  // vertical offset of the eyes open and shut
 
     // --- run-time ---------------------------------------------------------------------------
     float rotateXTargetAngle = 0.f;
@@ -85,8 +84,8 @@ public:
     static constexpr float droneMoveSpeed = 10.f;  // units per second
     static constexpr float bladeSpinSpeedMax = 10.f;
     static constexpr float maxAccelRotation = 2.f;
-    static constexpr float kTurnTime = 0.25f;      // turning to face a leg
-    static constexpr float kLiftTime = 0.5f;       // take-off and landing
+    static constexpr float kTurnTime = 0.25f;  // turning to face a leg
+    static constexpr float kLiftTime = 0.5f;   // take-off and landing
     static constexpr float kEyesTime = 0.5f;
     static constexpr float kLegSettleTime = 0.2f;  // the tilt settles after a leg's move
     static constexpr float kIdleSearchInterval = 1.f;

@@ -75,7 +75,8 @@ engine::Image* BuildPadLook(engine::World& world, engine::Transform* look) {
                       corners[i] + glm::vec3(0.f, kPadHeight + 0.04f, 0.f), glm::vec3(0.14f));
     }
 
-    engine::GameObject* sign = CoinDroneNode(world, "PadRing", look, {0.f, kPadHeight + 0.03f, 0.f});
+    engine::GameObject* sign =
+        CoinDroneNode(world, "PadRing", look, {0.f, kPadHeight + 0.03f, 0.f});
     sign->transform()->SetLocalEulerAngles({90.f, 0.f, 0.f});  // flat on the deck
     sign->transform()->SetLocalScale(glm::vec3(0.01f));
     auto* canvas = sign->AddComponent<engine::Canvas>();
@@ -99,18 +100,21 @@ CoinDrone* BuildDrone(engine::World& world, engine::Transform* parent, const glm
                       float landHeight) {
     engine::GameObject* root = CoinDroneNode(world, "CoinDrone", parent, {at.x, 0.f, at.z});
     engine::Transform* vertical =
-        CoinDroneNode(world, "VerticalRoot", root->transform(), {0.f, landHeight, 0.f})->transform();
-    engine::Transform* yaw = CoinDroneNode(world, "RotateYRoot", vertical, glm::vec3(0.f))->transform();
+        CoinDroneNode(world, "VerticalRoot", root->transform(), {0.f, landHeight, 0.f})
+            ->transform();
+    engine::Transform* yaw =
+        CoinDroneNode(world, "RotateYRoot", vertical, glm::vec3(0.f))->transform();
     // Tilted about the shell's centre; the skids reach down to the vertical root.
-    engine::Transform* tilt = CoinDroneNode(world, "RotateXRoot", yaw, {0.f, 0.45f, 0.f})->transform();
+    engine::Transform* tilt =
+        CoinDroneNode(world, "RotateXRoot", yaw, {0.f, 0.45f, 0.f})->transform();
 
     auto* drone = root->AddComponent<CoinDrone>();
     drone->verticalRoot = vertical;
     drone->rotateYRoot = yaw;
     drone->rotateXRoot = tilt;
 
-    engine::GameObject* shell = CoinDronePart(world, "Shell", tilt, PrimitiveType::Sphere, kDroneShell,
-                                              glm::vec3(0.f), {0.8f, 0.46f, 0.8f});
+    engine::GameObject* shell = CoinDronePart(world, "Shell", tilt, PrimitiveType::Sphere,
+                                              kDroneShell, glm::vec3(0.f), {0.8f, 0.46f, 0.8f});
     drone->baseRenderer = shell->GetComponent<engine::MeshRenderer>();
     CoinDronePart(world, "Band", tilt, PrimitiveType::Cylinder, kDroneBand, glm::vec3(0.f),
                   {0.83f, 0.05f, 0.83f});
@@ -127,8 +131,8 @@ CoinDrone* BuildDrone(engine::World& world, engine::Transform* parent, const glm
 
     // Arms on the diagonals, a rotor at the end of each.
     const float reach = 0.62f;
-    const glm::vec3 hubs[4] = {{reach, 0.f, reach}, {-reach, 0.f, reach}, {reach, 0.f, -reach},
-                               {-reach, 0.f, -reach}};
+    const glm::vec3 hubs[4] = {
+        {reach, 0.f, reach}, {-reach, 0.f, reach}, {reach, 0.f, -reach}, {-reach, 0.f, -reach}};
     for (int i = 0; i < 4; ++i) {
         const std::string arm = "Arm" + std::to_string(i);
         engine::GameObject* a = CoinDronePart(world, arm.c_str(), tilt, PrimitiveType::Cube,
@@ -139,7 +143,8 @@ CoinDrone* BuildDrone(engine::World& world, engine::Transform* parent, const glm
                       hubs[i] + glm::vec3(0.f, 0.05f, 0.f), {0.14f, 0.06f, 0.14f});
         const std::string name = "Blades" + std::to_string(i);
         engine::Transform* blades =
-            CoinDroneNode(world, name.c_str(), tilt, hubs[i] + glm::vec3(0.f, 0.13f, 0.f))->transform();
+            CoinDroneNode(world, name.c_str(), tilt, hubs[i] + glm::vec3(0.f, 0.13f, 0.f))
+                ->transform();
         blades->SetLocalEulerAngles({0.f, 30.f * static_cast<float>(i), 0.f});
         CoinDronePart(world, "BladeA", blades, PrimitiveType::Cube, kBlade, glm::vec3(0.f),
                       {0.72f, 0.02f, 0.08f})
@@ -161,7 +166,8 @@ CoinDrone* BuildDrone(engine::World& world, engine::Transform* parent, const glm
     }
     CoinDronePart(world, "Basket", tilt, PrimitiveType::Cylinder, kDroneBand, {0.f, -0.22f, 0.f},
                   {0.3f, 0.05f, 0.3f});
-    drone->coinMovePoint = CoinDroneNode(world, "CoinMovePoint", tilt, {0.f, -0.25f, 0.f})->transform();
+    drone->coinMovePoint =
+        CoinDroneNode(world, "CoinMovePoint", tilt, {0.f, -0.25f, 0.f})->transform();
 
     engine::GameObject* sleep = CoinDroneNode(world, "SleepParticles", tilt, {0.f, 0.3f, 0.f});
     sleep->transform()->SetLocalEulerAngles({-90.f, 0.f, 0.f});  // the cone points up
@@ -205,15 +211,16 @@ CoinDroneBase* BuildCoinDronePadAt(engine::World& world, engine::Transform* pare
     trigger->SetCenter({0.f, 1.f, 0.f});
     trigger->SetIsTrigger(true);
 
-    engine::Transform* land = CoinDroneNode(world, "LandPoint", pad, {0.f, kPadHeight, 0.f})->transform();
+    engine::Transform* land =
+        CoinDroneNode(world, "LandPoint", pad, {0.f, kPadHeight, 0.f})->transform();
 
     auto* padBase = padGo->AddComponent<CoinDroneBase>();
     padBase->landPoint = land;
     padBase->status = status;
     padBase->batteryRing = ring;
 
-    CoinDrone* drone = BuildDrone(world, parent, padGo->transform()->localPosition(),
-                                  land->localPosition().y);
+    CoinDrone* drone =
+        BuildDrone(world, parent, padGo->transform()->localPosition(), land->localPosition().y);
     drone->droneBase = padBase;
     padBase->coinDrone = drone;
     if (base) base->coinDroneBase = padBase;

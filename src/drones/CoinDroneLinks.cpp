@@ -1,6 +1,5 @@
 #include "drones/CoinDroneLinks.h"
 
-#include "tutorial/TutorialManager.h"
 #include "economy/CurrencyManager.h"
 #include "economy/PermaUpgradeManager.h"
 #include "game/audio/HapticManager.h"
@@ -9,6 +8,7 @@
 #include "game/session/SaveData.h"
 #include "game/settings/SettingsManager.h"
 #include "hud/UICoinDroneText.h"
+#include "tutorial/TutorialManager.h"
 
 namespace CoinDroneLinks {
 
@@ -26,7 +26,9 @@ void CreditCoins(double amount) {
     if (CurrencyManager::HasInstance()) CurrencyManager::CurrencyAdd(amount, CurrencyType::Coin);
 }
 
-GameStates CurrentGameState() { return GameManager::CurrentState(); }
+GameStates CurrentGameState() {
+    return GameManager::CurrentState();
+}
 
 void StartCountdown(float seconds) {
     if (UICoinDroneText::HasInstance()) UICoinDroneText::Instance()->SetCountDown(seconds);
@@ -36,7 +38,9 @@ void StopCountdown() {
     if (UICoinDroneText::HasInstance()) UICoinDroneText::Instance()->Init();
 }
 
-void WakeUpHaptic() { HapticManager::CoinDroneHaptic(); }
+void WakeUpHaptic() {
+    HapticManager::CoinDroneHaptic();
+}
 
 void ReportTutorialActivation() {
     TutorialManager::ReportIfAt(TutorialStates::CoinDroneActivate,

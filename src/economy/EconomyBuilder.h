@@ -7,9 +7,8 @@
 //   BuildCurrencyCounter(world, hudRoot, {});
 #pragma once
 
-#include <string>
-
 #include <glm/vec2.hpp>
+#include <string>
 
 #include "economy/CurrencyTypes.h"
 #include "economy/EconomyData.h"

@@ -150,7 +150,8 @@ DataLoad<T> Guarded(const std::string& text, const std::string& fileLabel, Fn re
         doc = json::parse(text);
     } catch (const json::exception& e) {
         // parse_error for bad text; out_of_range for a number past double's range ("1e999").
-        out.error = fileLabel + ": /: expected valid JSON, got text that does not parse (" + e.what() + ")";
+        out.error =
+            fileLabel + ": /: expected valid JSON, got text that does not parse (" + e.what() + ")";
         return out;
     }
     try {

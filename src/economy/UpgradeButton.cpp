@@ -9,8 +9,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
-#include "game/text/GameTexts.h"
 #include "game/audio/SoundManager.h"
+#include "game/text/GameTexts.h"
 
 void UpgradeButton::Awake() {
     if (engine::Button* b = button.get()) {

@@ -165,9 +165,11 @@ UpgradeDesks BuildUpgradeDesksFor(engine::World& world, BaseController* base) {
     // The counter stands on the side towards the nearer fence, out of the yard's way.
     auto outward = [](const glm::vec3& at) { return at.x < 0.f ? -1.f : 1.f; };
     out.playerDesk = BuildUpgradeDeskObject<PlayerUpgradeDesk>(
-        world, base, playerAt, {"PlayerUpgradeDesk", "desk.sign_player", kPlayerDeskColor, outward(playerAt)});
+        world, base, playerAt,
+        {"PlayerUpgradeDesk", "desk.sign_player", kPlayerDeskColor, outward(playerAt)});
     out.baseDesk = BuildUpgradeDeskObject<BaseUpgradeDesk>(
-        world, base, baseAt, {"BaseUpgradeDesk", "desk.sign_base", kBaseDeskColor, outward(baseAt)});
+        world, base, baseAt,
+        {"BaseUpgradeDesk", "desk.sign_base", kBaseDeskColor, outward(baseAt)});
     out.baseDesk->baseType = base->baseType;
     return out;
 }

@@ -1,10 +1,10 @@
 #include "enemies/EnemyAnimationController.h"
 
+#include "enemies/EnemyController.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
-#include "enemies/EnemyController.h"
 
 namespace {
 using engine::Animator;
@@ -73,7 +73,9 @@ void EnemyAnimationController::SetFlags(bool walk, bool attack) {
     }
 }
 
-void EnemyAnimationController::PlayWalk() { SetFlags(true, false); }
+void EnemyAnimationController::PlayWalk() {
+    SetFlags(true, false);
+}
 
 void EnemyAnimationController::PlayAttack() {
     SetFlags(false, true);
@@ -90,11 +92,17 @@ void EnemyAnimationController::PlayDance() {
     if (Animator* a = animator.get()) a->SetTrigger(DanceHash);
 }
 
-void EnemyAnimationController::StopWalk() { SetFlags(false, attack_); }
+void EnemyAnimationController::StopWalk() {
+    SetFlags(false, attack_);
+}
 
-void EnemyAnimationController::StopAttack() { SetFlags(walk_, false); }
+void EnemyAnimationController::StopAttack() {
+    SetFlags(walk_, false);
+}
 
-void EnemyAnimationController::StopAllAnimations() { SetFlags(false, false); }
+void EnemyAnimationController::StopAllAnimations() {
+    SetFlags(false, false);
+}
 
 void EnemyAnimationController::Hit() {
     if (EnemyController* enemy = enemyController.get()) enemy->Hit();

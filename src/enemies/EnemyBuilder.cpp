@@ -1,13 +1,17 @@
 #include "enemies/EnemyBuilder.h"
 
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
-#include <nlohmann/json.hpp>
-
-#include "engine/core/Log.h"
-
+#include "enemies/BloodParticle.h"
+#include "enemies/EnemyAnimationController.h"
+#include "enemies/EnemyController.h"
+#include "enemies/EnemyForest.h"
+#include "enemies/EnemyHitDustParticle.h"
+#include "enemies/EnemyHitWallParticle.h"
 #include "engine/anim/Animator.h"
+#include "engine/core/Log.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/LayerMask.h"
@@ -18,27 +22,21 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/visual/MeshRenderer.h"
+#include "engine/visual/ParticleSystem.h"
 #include "engine/visual/PrimitivePart.h"
 #include "engine/visual/ProceduralRig.h"
-#include "engine/visual/ParticleSystem.h"
-#include "enemies/BloodParticle.h"
-#include "enemies/EnemyAnimationController.h"
-#include "enemies/EnemyController.h"
-#include "enemies/EnemyForest.h"
-#include "enemies/EnemyHitDustParticle.h"
-#include "enemies/EnemyHitWallParticle.h"
 
 using engine::Color;
 using engine::GameObject;
 using engine::PrimitiveType;
 using nlohmann::json;
 
-
 int EnemyLayers::EnsureEnemyLayer() {
     int layer = engine::LayerMask::NameToLayer(Enemy);
     if (layer >= 0) return layer;
     for (int i = 8; i < engine::LayerMask::kLayerCount; ++i) {
-        if (engine::LayerMask::LayerToName(i).empty() && engine::LayerMask::SetLayerName(i, Enemy)) {
+        if (engine::LayerMask::LayerToName(i).empty() &&
+            engine::LayerMask::SetLayerName(i, Enemy)) {
             return i;
         }
     }
@@ -47,11 +45,7 @@ int EnemyLayers::EnsureEnemyLayer() {
 
 // --- zombie template -----------------------------------------------------------------------
 
-namespace {
-
-
-
-}  // namespace
+namespace {}  // namespace
 
 EnemyController* BuildZombieTemplate(engine::World& world, const ZombieSettings& s,
                                      engine::Transform* parent) {
@@ -76,19 +70,25 @@ EnemyController* BuildZombieTemplate(engine::World& world, const ZombieSettings&
     GameObject* visual = world.CreateGameObject("Visual", rotation->transform());
     visual->transform()->SetLocalScale(glm::vec3(s.scale));
     engine::Transform* v = visual->transform();
-    GameObject* bodyPart = engine::CreatePrimitivePart(
-        world, "Body", v, PrimitiveType::Capsule, s.bodyColor, {0.f, 0.95f, 0.f}, {0.6f, 0.4f, 0.45f});
-    GameObject* headPart = engine::CreatePrimitivePart(
-        world, "Head", v, PrimitiveType::Sphere, s.headColor, {0.f, 1.55f, 0.05f}, glm::vec3(0.42f));
+    GameObject* bodyPart =
+        engine::CreatePrimitivePart(world, "Body", v, PrimitiveType::Capsule, s.bodyColor,
+                                    {0.f, 0.95f, 0.f}, {0.6f, 0.4f, 0.45f});
+    GameObject* headPart =
+        engine::CreatePrimitivePart(world, "Head", v, PrimitiveType::Sphere, s.headColor,
+                                    {0.f, 1.55f, 0.05f}, glm::vec3(0.42f));
     // Arms held out in front, the way these things walk.
-    GameObject* armL = engine::CreatePrimitivePart(
-        world, "ArmL", v, PrimitiveType::Cube, s.headColor, {-0.3f, 1.15f, 0.3f}, {0.14f, 0.14f, 0.6f});
-    GameObject* armR = engine::CreatePrimitivePart(
-        world, "ArmR", v, PrimitiveType::Cube, s.headColor, {0.3f, 1.15f, 0.3f}, {0.14f, 0.14f, 0.6f});
-    GameObject* legL = engine::CreatePrimitivePart(
-        world, "LegL", v, PrimitiveType::Cube, s.bodyColor * 0.7f, {-0.14f, 0.3f, 0.f}, {0.16f, 0.6f, 0.18f});
-    GameObject* legR = engine::CreatePrimitivePart(
-        world, "LegR", v, PrimitiveType::Cube, s.bodyColor * 0.7f, {0.14f, 0.3f, 0.f}, {0.16f, 0.6f, 0.18f});
+    GameObject* armL =
+        engine::CreatePrimitivePart(world, "ArmL", v, PrimitiveType::Cube, s.headColor,
+                                    {-0.3f, 1.15f, 0.3f}, {0.14f, 0.14f, 0.6f});
+    GameObject* armR =
+        engine::CreatePrimitivePart(world, "ArmR", v, PrimitiveType::Cube, s.headColor,
+                                    {0.3f, 1.15f, 0.3f}, {0.14f, 0.14f, 0.6f});
+    GameObject* legL =
+        engine::CreatePrimitivePart(world, "LegL", v, PrimitiveType::Cube, s.bodyColor * 0.7f,
+                                    {-0.14f, 0.3f, 0.f}, {0.16f, 0.6f, 0.18f});
+    GameObject* legR =
+        engine::CreatePrimitivePart(world, "LegR", v, PrimitiveType::Cube, s.bodyColor * 0.7f,
+                                    {0.14f, 0.3f, 0.f}, {0.16f, 0.6f, 0.18f});
     GameObject* hand = world.CreateGameObject("Hand", v);
     hand->transform()->SetLocalPosition({0.3f, 1.15f, 0.65f});
     GameObject* shootTarget = world.CreateGameObject("ShootTarget", v);
@@ -180,20 +180,22 @@ EnemyForest* BuildEnemyForest(engine::World& world, const glm::vec3& position, i
     forest->nestRoot = nest->transform();
     const Color mound(0.3f, 0.22f, 0.15f, 1.f);
     const Color pine(0.1f, 0.3f, 0.15f, 1.f);
-    engine::CreatePrimitivePart(world, "Mound", nest->transform(), PrimitiveType::Cylinder, mound, {0.f, 0.2f, 6.f},
-         {6.f, 0.2f, 4.f});
-    engine::CreatePrimitivePart(world, "Hole", nest->transform(), PrimitiveType::Cylinder, Color(0.05f, 0.04f, 0.03f, 1.f),
-         {0.f, 0.42f, 6.f}, {2.5f, 0.02f, 1.6f});
+    engine::CreatePrimitivePart(world, "Mound", nest->transform(), PrimitiveType::Cylinder, mound,
+                                {0.f, 0.2f, 6.f}, {6.f, 0.2f, 4.f});
+    engine::CreatePrimitivePart(world, "Hole", nest->transform(), PrimitiveType::Cylinder,
+                                Color(0.05f, 0.04f, 0.03f, 1.f), {0.f, 0.42f, 6.f},
+                                {2.5f, 0.02f, 1.6f});
     for (int i = 0; i < 7; ++i) {
         const float x = -halfWidth + (2.f * halfWidth) * static_cast<float>(i) / 6.f;
         const float h = 4.f + static_cast<float>((i * 37) % 3);
         engine::CreatePrimitivePart(world, "Pine", nest->transform(), PrimitiveType::Cone, pine,
-             {x, h * 0.5f, 9.f + static_cast<float>(i % 2) * 2.f}, {2.2f, h, 2.2f});
+                                    {x, h * 0.5f, 9.f + static_cast<float>(i % 2) * 2.f},
+                                    {2.2f, h, 2.2f});
     }
     for (int i = 0; i < pointCount; ++i) {
         GameObject* p = world.CreateGameObject("SpawnPoint", nest->transform());
-        const float t = pointCount > 1 ? static_cast<float>(i) / static_cast<float>(pointCount - 1)
-                                       : 0.5f;
+        const float t =
+            pointCount > 1 ? static_cast<float>(i) / static_cast<float>(pointCount - 1) : 0.5f;
         p->transform()->SetLocalPosition({-halfWidth + 2.f * halfWidth * t, 0.f, 0.f});
         forest->spawnPoints.emplace_back(p->transform());
     }
@@ -239,7 +241,8 @@ engine::ParticleSystem* Burst(GameObject* go, const Color& color, int count, flo
 
 }  // namespace
 
-std::vector<GameObject*> BuildHitParticleTemplates(engine::World& world, engine::Transform* parent) {
+std::vector<GameObject*> BuildHitParticleTemplates(engine::World& world,
+                                                   engine::Transform* parent) {
     engine::ActivationBatch batch;
     std::vector<GameObject*> out;
 

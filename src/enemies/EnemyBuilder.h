@@ -4,11 +4,10 @@
 // data/zombies.json.
 #pragma once
 
+#include <glm/vec3.hpp>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <glm/vec3.hpp>
 
 #include "enemies/ZombieSettings.h"
 #include "game/SharedTypes.h"
@@ -20,7 +19,6 @@ class World;
 }  // namespace engine
 class EnemyController;
 class EnemyForest;
-
 
 // Layer and tag names the zombies use.
 struct EnemyLayers {

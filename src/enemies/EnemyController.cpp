@@ -1,9 +1,14 @@
 #include "enemies/EnemyController.h"
 
 #include <algorithm>
-
 #include <glm/geometric.hpp>
 
+#include "enemies/EnemyAnimationController.h"
+#include "enemies/EnemyForest.h"
+#include "enemies/EnemyHitDustParticle.h"
+#include "enemies/EnemyHitWallParticle.h"
+#include "enemies/EnemyLinks.h"
+#include "enemies/EnemyManager.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
@@ -11,21 +16,18 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
-#include "enemies/EnemyAnimationController.h"
-#include "enemies/EnemyForest.h"
-#include "enemies/EnemyHitDustParticle.h"
-#include "enemies/EnemyHitWallParticle.h"
-#include "enemies/EnemyLinks.h"
-#include "enemies/EnemyManager.h"
 #include "game/session/GameManager.h"
 #include "game/session/SaveData.h"
 #include "toolkit/pool/ObjectPooler.h"
 
 const char* ToString(Target v) {
     switch (v) {
-        case Target::None: return "None";
-        case Target::Player: return "Player";
-        case Target::Wall: return "Wall";
+        case Target::None:
+            return "None";
+        case Target::Player:
+            return "Player";
+        case Target::Wall:
+            return "Wall";
     }
     return "?";
 }
@@ -61,7 +63,9 @@ EnemyController::EnemyController(const EnemyController& o)
       isDeathTimerGoing(o.isDeathTimerGoing),
       canDropCoin(o.canDropCoin) {}
 
-CharacterHandler* EnemyController::player() const { return EnemyLinks::Player(); }
+CharacterHandler* EnemyController::player() const {
+    return EnemyLinks::Player();
+}
 
 void EnemyController::SetCurrentState(States state) {
     currentState = state;
@@ -70,9 +74,12 @@ void EnemyController::SetCurrentState(States state) {
 
 int EnemyController::CoinCount(EnemyType type) {
     switch (type) {
-        case EnemyType::ZombieB: return 2;
-        case EnemyType::ZombieC: return 3;
-        default: return 1;
+        case EnemyType::ZombieB:
+            return 2;
+        case EnemyType::ZombieC:
+            return 3;
+        default:
+            return 1;
     }
 }
 
@@ -135,7 +142,9 @@ void EnemyController::RunStart() {
     if (animationController) animationController->PlayWalk();
 }
 
-void EnemyController::RunLoop() { RunHandleVelocity(); }
+void EnemyController::RunLoop() {
+    RunHandleVelocity();
+}
 
 void EnemyController::RunEnd() {
     if (rb) rb->SetVelocity(glm::vec3(0.f));
@@ -200,7 +209,9 @@ void EnemyController::RunHandleVelocity() {
     }
 }
 
-void EnemyController::CleanSelf() { engine::Destroy(gameObject()); }
+void EnemyController::CleanSelf() {
+    engine::Destroy(gameObject());
+}
 
 // --- operations --------------------------------------------------------------------------
 
@@ -233,18 +244,27 @@ void EnemyController::Hit() {
             if (!EnemyLinks::IsWallAlive(currWall)) return;
             EnemyLinks::WallTakeDamage(currWall, enemyDamage);
             const glm::vec3 at = hand ? hand->position() : transform()->position();
-            if (auto* p = ObjectPooler::GetPooledObject<EnemyHitWallParticle>()) p->PlayParticle(at);
-            if (auto* p = ObjectPooler::GetPooledObject<EnemyHitDustParticle>()) p->PlayParticle(at);
+            if (auto* p = ObjectPooler::GetPooledObject<EnemyHitWallParticle>())
+                p->PlayParticle(at);
+            if (auto* p = ObjectPooler::GetPooledObject<EnemyHitDustParticle>())
+                p->PlayParticle(at);
             break;
         }
-        case Target::Player: EnemyLinks::PlayerTakeDamage(); break;
-        case Target::None: break;
+        case Target::Player:
+            EnemyLinks::PlayerTakeDamage();
+            break;
+        case Target::None:
+            break;
     }
 }
 
-void EnemyController::SetForest(EnemyForest* nest) { forest = nest; }
+void EnemyController::SetForest(EnemyForest* nest) {
+    forest = nest;
+}
 
-void EnemyController::SetSpeedIncreaseable() { isSpeedIncreaseable = true; }
+void EnemyController::SetSpeedIncreaseable() {
+    isSpeedIncreaseable = true;
+}
 
 void EnemyController::SetNukeSettings(float speed) {
     canGiveCoin = false;

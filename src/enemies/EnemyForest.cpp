@@ -1,27 +1,31 @@
 #include "enemies/EnemyForest.h"
-#include "game/text/GameTexts.h"
 
 #include <algorithm>
 #include <cmath>
 
+#include "enemies/EnemyController.h"
+#include "enemies/EnemyLinks.h"
+#include "enemies/EnemyManager.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/scene/GameObject.h"
 #include "engine/tween/Tween.h"
-#include "enemies/EnemyController.h"
-#include "enemies/EnemyLinks.h"
-#include "enemies/EnemyManager.h"
 #include "game/session/GameManager.h"
 #include "game/session/LevelManager.h"
 #include "game/session/SaveData.h"
+#include "game/text/GameTexts.h"
 #include "hud/UIClearBaseText.h"
 #include "hud/UIEnemyWaveHandler.h"
 #include "toolkit/save/SaveKeys.h"
 
 namespace {
-int SavedWaveIndex(int fallback) { return engine::Prefs::GetInt(SaveKeys::EnemyWaveIndex, fallback); }
-void SaveWaveIndex(int index) { engine::Prefs::SetInt(SaveKeys::EnemyWaveIndex, index); }
+int SavedWaveIndex(int fallback) {
+    return engine::Prefs::GetInt(SaveKeys::EnemyWaveIndex, fallback);
+}
+void SaveWaveIndex(int index) {
+    engine::Prefs::SetInt(SaveKeys::EnemyWaveIndex, index);
+}
 }  // namespace
 
 void EnemyForest::SetLevelWave(EnemyWave table) {
@@ -63,7 +67,9 @@ void EnemyForest::OnDestroy() {
     if (nukeWaveSpawnRoutine) StopCoroutine(nukeWaveSpawnRoutine);
 }
 
-void EnemyForest::OnLevelComplete() { SaveWaveIndex(0); }
+void EnemyForest::OnLevelComplete() {
+    SaveWaveIndex(0);
+}
 
 void EnemyForest::ShowWaveNumber() {
     if (UIEnemyWaveHandler* ui = UIEnemyWaveHandler::Instance()) {
@@ -130,7 +136,8 @@ void EnemyForest::SpawnWave(const WaveData& group) {
             ++runningWaveSpawned_;
             int free = 0;
             for (const auto& p : spawnPoints) {
-                if (p && std::find(spawnedPoints.begin(), spawnedPoints.end(), p) == spawnedPoints.end()) {
+                if (p && std::find(spawnedPoints.begin(), spawnedPoints.end(), p) ==
+                             spawnedPoints.end()) {
                     ++free;
                 }
             }
@@ -142,7 +149,8 @@ void EnemyForest::SpawnWave(const WaveData& group) {
             int pick = engine::Random::Range(0, free);
             engine::Transform* point = nullptr;
             for (const auto& p : spawnPoints) {
-                if (!p || std::find(spawnedPoints.begin(), spawnedPoints.end(), p) != spawnedPoints.end()) {
+                if (!p || std::find(spawnedPoints.begin(), spawnedPoints.end(), p) !=
+                              spawnedPoints.end()) {
                     continue;
                 }
                 if (pick-- == 0) {
@@ -188,7 +196,8 @@ EnemyController* EnemyForest::SpawnEnemy(EnemyType type, const glm::vec3& point)
     spawnedEnemies.emplace_back(enemy);
     enemy->SetForest(this);
     if (manager) manager->SetEnemyWaveLifeStatus(true);
-    if (UIEnemyWaveHandler* ui = UIEnemyWaveHandler::Instance()) ui->CloseWaveClearedText(0.f, true);
+    if (UIEnemyWaveHandler* ui = UIEnemyWaveHandler::Instance())
+        ui->CloseWaveClearedText(0.f, true);
     if (manager && manager->IsEnemySpeedIncreaseable()) enemy->SetSpeedIncreaseable();
     return enemy;
 }
@@ -206,7 +215,9 @@ void EnemyForest::CountOff() {
     if (!IsInBattle()) OnWaveCleared();
 }
 
-void EnemyForest::BaseLost() { baseLostInWave_ = true; }
+void EnemyForest::BaseLost() {
+    baseLostInWave_ = true;
+}
 
 void EnemyForest::ShowWaveEnd() {
     UIEnemyWaveHandler* ui = UIEnemyWaveHandler::Instance();
@@ -221,7 +232,8 @@ void EnemyForest::ShowWaveEnd() {
     }
     if (lossShown_) return;
     lossShown_ = true;
-    if (UIClearBaseText::HasInstance()) UIClearBaseText::Instance()->ShowFor(GameTexts::Get(kBaseLostText), kBaseLostSeconds);
+    if (UIClearBaseText::HasInstance())
+        UIClearBaseText::Instance()->ShowFor(GameTexts::Get(kBaseLostText), kBaseLostSeconds);
 }
 
 void EnemyForest::OnWaveCleared() {
@@ -278,7 +290,8 @@ engine::Routine EnemyForest::NukeWaveRoutine(EnemyWave table) {
     ++currNukeWaveEnemyIndex;
     for (int i = 1; i < groups; ++i) {
         co_await engine::WaitForSeconds(wave.SpawnInterval);
-        SpawnNukeWaveGroup(wave.WaveSpawnDataList[static_cast<std::size_t>(currNukeWaveEnemyIndex)]);
+        SpawnNukeWaveGroup(
+            wave.WaveSpawnDataList[static_cast<std::size_t>(currNukeWaveEnemyIndex)]);
         ++currNukeWaveEnemyIndex;
     }
     currNukeWaveEnemyIndex = 0;

@@ -4,14 +4,13 @@
 // again. The index of the next wave is saved as soon as the last group is out.
 #pragma once
 
+#include <glm/vec3.hpp>
 #include <vector>
 
-#include <glm/vec3.hpp>
-
+#include "enemies/EnemyWave.h"
 #include "engine/core/Event.h"
 #include "engine/routine/Routine.h"
 #include "engine/scene/World.h"
-#include "enemies/EnemyWave.h"
 #include "game/SharedTypes.h"
 
 class EnemyController;
@@ -39,7 +38,6 @@ public:
     engine::RoutineHandle spawnRoutine;
     engine::RoutineHandle nukeWaveSpawnRoutine;
     std::vector<engine::Ref<engine::Transform>> spawnedPoints;
-
 
     // Zombies alive, or zombies of the wave still to come.
     bool IsInBattle() const { return !spawnedEnemies.empty() || totalWaveEnemyCount > 0; }
@@ -92,9 +90,9 @@ private:
     bool spawnRunning_ = false;
     bool baseLostInWave_ = false;
     bool lossShown_ = false;
-    int groupsSpawned_ = 0;          // groups of the running wave out so far
-    int runningWaveTotal_ = 0;       // zombies the running wave added to the count
-    int runningWaveSpawned_ = 0;     // of those, spawned or counted off so far
+    int groupsSpawned_ = 0;       // groups of the running wave out so far
+    int runningWaveTotal_ = 0;    // zombies the running wave added to the count
+    int runningWaveSpawned_ = 0;  // of those, spawned or counted off so far
     engine::Subscription waveStartedSub_;
     engine::Subscription levelCompleteSub_;
 };

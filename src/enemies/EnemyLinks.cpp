@@ -1,19 +1,19 @@
 #include "enemies/EnemyLinks.h"
 
-#include "engine/physics/Collider.h"
-#include "engine/physics/LayerMask.h"
-#include "engine/physics/Rigidbody.h"
-#include "engine/scene/GameObject.h"
 #include "bases/BaseController.h"
 #include "bases/BaseManager.h"
-#include "characters/CharacterHandler.h"
 #include "bases/WallController.h"
+#include "characters/CharacterHandler.h"
 #include "drones/CoinHandler.h"
 #include "drones/CoinManager.h"
 #include "economy/CurrencyFlowObject.h"
 #include "economy/CurrencyManager.h"
 #include "economy/PermaUpgradeManager.h"
 #include "enemies/EnemyForest.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/LayerMask.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/scene/GameObject.h"
 #include "game/audio/SoundManager.h"
 #include "game/settings/SettingsManager.h"
 #include "toolkit/pool/ObjectPooler.h"
@@ -24,7 +24,9 @@ namespace EnemyLinks {
 // The player is the session's character (GameManager::Player); with none, zombies stand where
 // they are and a blow on the player does nothing.
 
-CharacterHandler* Player() { return CharacterHandler::Player(); }
+CharacterHandler* Player() {
+    return CharacterHandler::Player();
+}
 
 bool PlayerPosition(glm::vec3& out) {
     CharacterHandler* p = Player();
@@ -61,7 +63,9 @@ engine::Ref<WallController> WallOf(const engine::Collider& other) {
     return owner->GetComponent<WallController>();
 }
 
-bool IsWallAlive(const engine::Ref<WallController>& wall) { return static_cast<bool>(wall); }
+bool IsWallAlive(const engine::Ref<WallController>& wall) {
+    return static_cast<bool>(wall);
+}
 
 void WallTakeDamage(const engine::Ref<WallController>& wall, float damage) {
     if (WallController* w = wall.get()) w->TakeDamage(damage);
@@ -98,6 +102,8 @@ void NotifyBattleStarted() {
     TutorialManager::ReportIfAt(TutorialStates::StartBattle, &TutorialManager::IsBattleStarted);
 }
 
-void PlaySound(Sounds sound) { SoundManager::PlaySound(sound); }
+void PlaySound(Sounds sound) {
+    SoundManager::PlaySound(sound);
+}
 
 }  // namespace EnemyLinks

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <functional>
-
 #include <glm/vec3.hpp>
 
 #include "engine/core/Event.h"

@@ -61,9 +61,13 @@ void EnemyManager::KillAllEnemies(bool canDropCoin) {
     }
 }
 
-void EnemyManager::SetEnemyWaveLifeStatus(bool isAlive) { isAnyWaveAlive_ = isAlive; }
+void EnemyManager::SetEnemyWaveLifeStatus(bool isAlive) {
+    isAnyWaveAlive_ = isAlive;
+}
 
-void EnemyManager::SetEnemyForest(EnemyForest* forest) { enemyForest = forest; }
+void EnemyManager::SetEnemyForest(EnemyForest* forest) {
+    enemyForest = forest;
+}
 
 void EnemyManager::SpawnNukeWave() {
     if (EnemyForest* forest = enemyForest.get()) {

@@ -2,12 +2,11 @@
 // switches every zombie of the battle shares (a wave is alive; the speed increase is on).
 #pragma once
 
+#include <glm/vec3.hpp>
 #include <vector>
 
-#include <glm/vec3.hpp>
-
-#include "engine/core/Event.h"
 #include "enemies/EnemyWave.h"
+#include "engine/core/Event.h"
 #include "toolkit/singleton/MonoSingleton.h"
 
 class EnemyController;

@@ -1,7 +1,6 @@
 #include "enemies/EnemyWave.h"
 
 #include <algorithm>
-
 #include <nlohmann/json.hpp>
 
 #include "toolkit/save/DataFile.h"
@@ -31,15 +30,23 @@ struct ParseError {
 
 const char* KindOf(const json& j) {
     switch (j.type()) {
-        case json::value_t::null: return "null";
-        case json::value_t::object: return "an object";
-        case json::value_t::array: return "an array";
-        case json::value_t::string: return "a string";
-        case json::value_t::boolean: return "a boolean";
+        case json::value_t::null:
+            return "null";
+        case json::value_t::object:
+            return "an object";
+        case json::value_t::array:
+            return "an array";
+        case json::value_t::string:
+            return "a string";
+        case json::value_t::boolean:
+            return "a boolean";
         case json::value_t::number_integer:
-        case json::value_t::number_unsigned: return "an integer";
-        case json::value_t::number_float: return "a number";
-        default: return "something else";
+        case json::value_t::number_unsigned:
+            return "an integer";
+        case json::value_t::number_float:
+            return "a number";
+        default:
+            return "something else";
     }
 }
 
@@ -77,7 +84,8 @@ bool ReadBool(const json& obj, const char* key, bool fallback, std::string_view 
 }
 
 EnemyType ReadType(const json& j, std::string_view source, const std::string& path) {
-    if (!j.is_string()) Fail(source, path, "a zombie type name (ZombieA, ZombieB, ZombieC)", KindOf(j));
+    if (!j.is_string())
+        Fail(source, path, "a zombie type name (ZombieA, ZombieB, ZombieC)", KindOf(j));
     const std::string name = j.get<std::string>();
     for (EnemyType t : {EnemyType::ZombieA, EnemyType::ZombieB, EnemyType::ZombieC}) {
         if (name == ToString(t)) return t;
@@ -95,7 +103,8 @@ const json& NonEmptyArray(const json& j, std::string_view source, const std::str
 EnemyWave Parse(const json& root, std::string_view source) {
     if (!root.is_object()) Fail(source, "$", "an object with \"Waves\"", KindOf(root));
     RejectUnknown(root, {"Waves", "comment"}, source, "$");
-    const json& waves = NonEmptyArray(Member(root, "Waves", source, "$"), source, "$.Waves", "wave");
+    const json& waves =
+        NonEmptyArray(Member(root, "Waves", source, "$"), source, "$.Waves", "wave");
     EnemyWave table;
     for (std::size_t wi = 0; wi < waves.size(); ++wi) {
         const std::string wpath = "$.Waves[" + std::to_string(wi) + "]";
@@ -107,7 +116,8 @@ EnemyWave Parse(const json& root, std::string_view source) {
         w.IsHorde1 = ReadBool(jw, "IsHorde1", false, source, wpath);
         w.IsHorde2 = ReadBool(jw, "IsHorde2", false, source, wpath);
         if (auto it = jw.find("SpawnInterval"); it != jw.end()) {
-            if (!it->is_number()) Fail(source, wpath + ".SpawnInterval", "a number of seconds", KindOf(*it));
+            if (!it->is_number())
+                Fail(source, wpath + ".SpawnInterval", "a number of seconds", KindOf(*it));
             const double v = it->get<double>();
             if (!(v >= 0.0) || v > 3600.0) {
                 Fail(source, wpath + ".SpawnInterval", "seconds from 0 to 3600", std::to_string(v));
@@ -120,7 +130,8 @@ EnemyWave Parse(const json& root, std::string_view source) {
         for (std::size_t gi = 0; gi < groups.size(); ++gi) {
             const std::string gp = gpath + "[" + std::to_string(gi) + "]";
             const json& jg = groups[gi];
-            if (!jg.is_object()) Fail(source, gp, "a group object with \"WaveSpawnData\"", KindOf(jg));
+            if (!jg.is_object())
+                Fail(source, gp, "a group object with \"WaveSpawnData\"", KindOf(jg));
             RejectUnknown(jg, {"WaveSpawnData", "comment"}, source, gp);
             const std::string epath = gp + ".WaveSpawnData";
             const json& entries =
@@ -132,10 +143,12 @@ EnemyWave Parse(const json& root, std::string_view source) {
                 if (!je.is_object()) Fail(source, ep, "an entry object", KindOf(je));
                 RejectUnknown(je, {"SpawnType", "SpawnAmount"}, source, ep);
                 SpawnData entry;
-                entry.SpawnType = ReadType(Member(je, "SpawnType", source, ep), source, ep + ".SpawnType");
+                entry.SpawnType =
+                    ReadType(Member(je, "SpawnType", source, ep), source, ep + ".SpawnType");
                 if (auto it = je.find("SpawnAmount"); it != je.end()) {
                     if (!it->is_number_integer()) {
-                        Fail(source, ep + ".SpawnAmount", "a whole number from 1 to 10000", KindOf(*it));
+                        Fail(source, ep + ".SpawnAmount", "a whole number from 1 to 10000",
+                             KindOf(*it));
                     }
                     const long long n = it->get<long long>();
                     if (n < 1 || n > 10000) {
@@ -152,7 +165,6 @@ EnemyWave Parse(const json& root, std::string_view source) {
     }
     return table;
 }
-
 
 }  // namespace
 
@@ -186,7 +198,6 @@ EnemyWaveLoadResult LoadEnemyWave(const std::string& path) {
     return ParseEnemyWave(std::string_view(text), std::string_view(path));
 }
 
-
 EnemyWaveCatalogueLoadResult LoadEnemyWaveCatalogue(const std::string& path) {
     std::string text;
     if (auto e = datafile::ReadDataFile(path, text)) {
@@ -212,14 +223,16 @@ EnemyWaveCatalogueLoadResult ParseEnemyWaveCatalogue(const std::string& text,
                                            "wave table file name");
         EnemyWaveCatalogue cat;
         for (std::size_t i = 0; i < levels.size(); ++i) {
-            if (!levels[i].is_string() || !datafile::IsPlainFileName(levels[i].get<std::string>())) {
+            if (!levels[i].is_string() ||
+                !datafile::IsPlainFileName(levels[i].get<std::string>())) {
                 Fail(path, "$.levels[" + std::to_string(i) + "]",
                      "the name of a .json file in the same folder", datafile::JsonFound(levels[i]));
             }
             cat.levels.push_back(levels[i].get<std::string>());
         }
         if (auto it = root.find("repeatIndex"); it != root.end()) {
-            const std::string range = "a whole number from 0 to " + std::to_string(cat.levels.size() - 1);
+            const std::string range =
+                "a whole number from 0 to " + std::to_string(cat.levels.size() - 1);
             if (!it->is_number_integer()) Fail(path, "$.repeatIndex", range, KindOf(*it));
             const long long r = it->get<long long>();
             if (r < 0 || r >= static_cast<long long>(cat.levels.size())) {
@@ -233,4 +246,3 @@ EnemyWaveCatalogueLoadResult ParseEnemyWaveCatalogue(const std::string& text,
     }
     return result;
 }
-

@@ -4,12 +4,11 @@
 // path and what was expected when the file is wrong.
 #pragma once
 
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <nlohmann/json_fwd.hpp>
 
 #include "game/SharedTypes.h"
 
@@ -69,7 +68,8 @@ struct EnemyWaveCatalogueLoadResult {
 };
 EnemyWaveCatalogueLoadResult LoadEnemyWaveCatalogue(const std::string& path);
 // The catalogue's text; `path` names it in errors. Never throws.
-EnemyWaveCatalogueLoadResult ParseEnemyWaveCatalogue(const std::string& text, const std::string& path);
+EnemyWaveCatalogueLoadResult ParseEnemyWaveCatalogue(const std::string& text,
+                                                     const std::string& path);
 
 // The folder of the game's wave tables (data/waves).
 std::string WaveDataDir();

@@ -1,8 +1,8 @@
 // Which wave table a level plays: the catalogue's choice by level number, from the game's
 // data folder.
-#include "toolkit/save/DataFile.h"
 #include "enemies/EnemyWave.h"
 #include "game/session/LevelManager.h"
+#include "toolkit/save/DataFile.h"
 
 std::string EnemyWaveCatalogue::FileForLevel(int currentLevel) const {
     const int n = static_cast<int>(levels.size());

@@ -78,7 +78,9 @@ void ShakeCamera(float seconds, float intensity) {
     CameraManager::Shake(seconds, intensity);
 }
 
-void PlaySound(Sounds sound) { SoundManager::PlaySound(sound); }
+void PlaySound(Sounds sound) {
+    SoundManager::PlaySound(sound);
+}
 
 void NukeLaunchHaptic() {
     HapticManager::NukeLaunchHaptic();

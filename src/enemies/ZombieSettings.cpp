@@ -49,8 +49,8 @@ struct ZombieLoadError {
 
 [[noreturn]] void ZombieFail(const std::string& file, const std::string& path,
                              const std::string& what, const json& found = json()) {
-    throw ZombieLoadError{
-        datafile::DataError(file, path, what, found.is_null() ? "none" : datafile::JsonFound(found))};
+    throw ZombieLoadError{datafile::DataError(
+        file, path, what, found.is_null() ? "none" : datafile::JsonFound(found))};
 }
 
 float ZombieNumber(const json& obj, const char* key, float fallback, float min, float max,

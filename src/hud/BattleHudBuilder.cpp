@@ -155,8 +155,8 @@ BattleHudObjects BuildBattleHud(engine::Transform* parent) {
             Node("TurretBulletArea", holder->transform(), {0.5f, 0.f}, {0.f, 100.f}, {300.f, 80.f});
         area->AddComponent<engine::Image>()->SetColor(kBarBack);
         area->GetComponent<engine::Image>()->SetRaycastTarget(false);
-        engine::Label* label = Text("TurretBulletText", area->transform(), {0.5f, 0.5f},
-                                    {0.f, 0.f}, {300.f, 80.f}, 48.f, kHudText);
+        engine::Label* label = Text("TurretBulletText", area->transform(), {0.5f, 0.5f}, {0.f, 0.f},
+                                    {300.f, 80.f}, 48.f, kHudText);
         auto* c = holder->AddComponent<UITurretBulletText>();
         c->bulletAmountText = label;
         c->area = area;
@@ -178,10 +178,10 @@ BattleHudObjects BuildBattleHud(engine::Transform* parent) {
     // Base-cleared banner.
     {
         engine::GameObject* holder = Stretch("UIClearBaseText", root);
-        engine::GameObject* visual =
-            Node("ClearBaseVisual", holder->transform(), {0.5f, 0.5f}, {0.f, 300.f}, {700.f, 140.f});
-        engine::Label* label = Text("ClearBaseText", visual->transform(), {0.5f, 0.5f},
-                                    {0.f, 0.f}, {700.f, 140.f}, 72.f, kHudText);
+        engine::GameObject* visual = Node("ClearBaseVisual", holder->transform(), {0.5f, 0.5f},
+                                          {0.f, 300.f}, {700.f, 140.f});
+        engine::Label* label = Text("ClearBaseText", visual->transform(), {0.5f, 0.5f}, {0.f, 0.f},
+                                    {700.f, 140.f}, 72.f, kHudText);
         auto* c = holder->AddComponent<UIClearBaseText>();
         c->clearBaseText = label;
         c->visual = visual;

@@ -58,9 +58,13 @@ void ProgressBar::HandleFilling(float percent) {
     }
 }
 
-void ProgressBar::SetBarWidth(float percent) { SetBarLength(percent, 0); }
+void ProgressBar::SetBarWidth(float percent) {
+    SetBarLength(percent, 0);
+}
 
-void ProgressBar::SetBarHeight(float percent) { SetBarLength(percent, 1); }
+void ProgressBar::SetBarHeight(float percent) {
+    SetBarLength(percent, 1);
+}
 
 void ProgressBar::SetBarLength(float percent, int axis) {
     visualPercent_ = percent;
@@ -71,7 +75,8 @@ void ProgressBar::SetBarLength(float percent, int axis) {
     if (!rt || !lo || !hi) return;
     const float start = rt->anchoredPosition()[axis];
     glm::vec2 size = rt->sizeDelta();
-    size[axis] = glm::mix(lo->anchoredPosition()[axis] - start, hi->anchoredPosition()[axis] - start, percent);
+    size[axis] = glm::mix(lo->anchoredPosition()[axis] - start,
+                          hi->anchoredPosition()[axis] - start, percent);
     rt->SetSizeDelta(size);
 }
 

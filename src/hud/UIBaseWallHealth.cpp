@@ -4,10 +4,14 @@
 
 const char* UIBaseWallHealth::BaseLabel(BaseType baseType) {
     switch (baseType) {
-        case BaseType::Base1: return "hud.wall_1";
-        case BaseType::Base2: return "hud.wall_2";
-        case BaseType::Base3: return "hud.wall_3";
-        default: return nullptr;
+        case BaseType::Base1:
+            return "hud.wall_1";
+        case BaseType::Base2:
+            return "hud.wall_2";
+        case BaseType::Base3:
+            return "hud.wall_3";
+        default:
+            return nullptr;
     }
 }
 

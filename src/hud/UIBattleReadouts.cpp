@@ -23,7 +23,9 @@ void UIBattleReadouts::OnEnable() {
     subscription_ = ScreenHooks::OnBattleReadoutsInitialize.Subscribe([] { InitAll(); });
 }
 
-void UIBattleReadouts::OnDisable() { subscription_.Reset(); }
+void UIBattleReadouts::OnDisable() {
+    subscription_.Reset();
+}
 
 void UIBattleReadouts::InitAll() {
     if (auto* e = Find<UIBaseWallHealth>()) e->Init();

@@ -13,7 +13,8 @@ void UIClearBaseText::Show() {
     scaleDownTween.Kill(false);
     if (engine::GameObject* v = visual.get()) v->SetActive(true);
     label->transform()->SetLocalScale(glm::vec3(0.f));
-    scaleUpTween = engine::Tween::Scale(label->transform(), 1.f, 1.f).SetEase(engine::Ease::OutBack);
+    scaleUpTween =
+        engine::Tween::Scale(label->transform(), 1.f, 1.f).SetEase(engine::Ease::OutBack);
 }
 
 void UIClearBaseText::ShowFor(const std::string& text, float seconds) {

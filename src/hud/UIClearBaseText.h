@@ -12,7 +12,7 @@ class UIClearBaseText : public MonoSingleton<UIClearBaseText> {
     LW_COMPONENT(UIClearBaseText)
 
     engine::Ref<engine::Label> clearBaseText;  // the animated transform
-    engine::Ref<engine::GameObject> visual;     // the root
+    engine::Ref<engine::GameObject> visual;    // the root
     engine::TweenHandle scaleUpTween;
     engine::TweenHandle scaleDownTween;
 

@@ -1,13 +1,15 @@
 #include "hud/UICoinDroneText.h"
 
-#include <cmath>
-
 #include <fmt/format.h>
+
+#include <cmath>
 
 #include "engine/core/Time.h"
 #include "game/text/GameTexts.h"
 
-void UICoinDroneText::Init() { Sleep(); }
+void UICoinDroneText::Init() {
+    Sleep();
+}
 
 void UICoinDroneText::Sleep() {
     currentCountdown = 0.f;

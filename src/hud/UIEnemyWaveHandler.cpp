@@ -60,11 +60,12 @@ void UIEnemyWaveHandler::ShowWaveButton(bool isButtonLastStatusChangeable) {
     engine::Ref<engine::RectTransform> rect = buttonVisual;
     if (rect) rect->SetAnchoredPosition({HiddenX, rect->anchoredPosition().y});
     button->SetActive(true);
-    buttonTween_ = Tween::Value(HiddenX, 0.f,
-                                [rect](float x) {
-                                    if (rect) rect->SetAnchoredPosition({x, rect->anchoredPosition().y});
-                                },
-                                0.3f)
+    buttonTween_ = Tween::Value(
+                       HiddenX, 0.f,
+                       [rect](float x) {
+                           if (rect) rect->SetAnchoredPosition({x, rect->anchoredPosition().y});
+                       },
+                       0.3f)
                        .SetEase(Ease::OutCubic)
                        .SetTarget(this)
                        .OnComplete([this] {
@@ -85,11 +86,12 @@ void UIEnemyWaveHandler::CloseWaveButton(bool isButtonLastStatusChangeable) {
     engine::Ref<engine::RectTransform> rect = buttonVisual;
     const float from = rect ? rect->anchoredPosition().x : 0.f;
     engine::Ref<engine::GameObject> target = button;
-    buttonTween_ = Tween::Value(from, HiddenX,
-                                [rect](float x) {
-                                    if (rect) rect->SetAnchoredPosition({x, rect->anchoredPosition().y});
-                                },
-                                0.25f)
+    buttonTween_ = Tween::Value(
+                       from, HiddenX,
+                       [rect](float x) {
+                           if (rect) rect->SetAnchoredPosition({x, rect->anchoredPosition().y});
+                       },
+                       0.25f)
                        .SetEase(Ease::InCubic)
                        .SetTarget(this)
                        .OnComplete([this, target] {
@@ -106,7 +108,9 @@ void UIEnemyWaveHandler::OnStartButtonClicked() {
     HapticManager::ButtonHaptic();
 }
 
-void UIEnemyWaveHandler::OnUpgradePanelOpened() { CloseWaveButton(false); }
+void UIEnemyWaveHandler::OnUpgradePanelOpened() {
+    CloseWaveButton(false);
+}
 
 void UIEnemyWaveHandler::OnUpgradePanelClosed() {
     if (wasButtonLastStatusOpen) ShowWaveButton(false);
@@ -126,9 +130,10 @@ void UIEnemyWaveHandler::ShowWaveIndexText() {
     isWaveIndexTextOpening = true;
     go->SetActive(true);
     go->transform()->SetLocalScale(glm::vec3(0.f));
-    indexTween_ = Tween::Scale(go->transform(), 1.f, 0.5f)
-                      .SetEase(Ease::OutBack)
-                      .OnComplete([this] { isWaveIndexTextOpening = false; });
+    indexTween_ =
+        Tween::Scale(go->transform(), 1.f, 0.5f).SetEase(Ease::OutBack).OnComplete([this] {
+            isWaveIndexTextOpening = false;
+        });
 }
 
 void UIEnemyWaveHandler::CloseWaveIndexText(float delay, bool isInstant) {

@@ -40,7 +40,6 @@ public:
     // Raised when the player presses the start button.
     static inline engine::Event<> OnWaveStarted{"OnWaveStarted"};
 
-
     void Init();
     void SetButtonStatus(bool isEnable);
     void ShowWaveButton(bool isButtonLastStatusChangeable);

@@ -8,7 +8,7 @@
 class UIReloadText : public MonoSingleton<UIReloadText> {
     LW_COMPONENT(UIReloadText)
 
-    engine::Ref<engine::Label> reloadText;  // the animated transform
+    engine::Ref<engine::Label> reloadText;   // the animated transform
     engine::Ref<engine::GameObject> visual;  // the root
 
     bool isClosing() const { return pop_.isClosing; }

@@ -19,7 +19,9 @@ constexpr double kMaxLatency = 0.3;   // beyond this (a long stall) the queue re
 }  // namespace
 
 AudioDevice::AudioDevice() = default;
-AudioDevice::~AudioDevice() { Close(); }
+AudioDevice::~AudioDevice() {
+    Close();
+}
 
 bool AudioDevice::Open() {
     Close();
@@ -70,7 +72,8 @@ void AudioDevice::Update(engine::World& world, float seconds) {
     if (now < kMinLatency * rate_) {
         // Running dry (start-up, a stall): pad with silence so the mix below plays smoothly.
         buffer_.assign(static_cast<std::size_t>(kMinLatency * rate_ - now), 0.f);
-        SDL_QueueAudio(device_, buffer_.data(), static_cast<Uint32>(buffer_.size() * sizeof(float)));
+        SDL_QueueAudio(device_, buffer_.data(),
+                       static_cast<Uint32>(buffer_.size() * sizeof(float)));
     }
     if (n == 0) return;
     std::vector<engine::AudioSource*> playing;

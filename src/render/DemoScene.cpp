@@ -1,10 +1,9 @@
 #include "render/DemoScene.h"
 
-#include <string>
-
 #include <glm/ext/matrix_clip_space.hpp>
 #include <glm/ext/matrix_transform.hpp>
 #include <glm/trigonometric.hpp>
+#include <string>
 
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"

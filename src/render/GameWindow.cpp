@@ -9,7 +9,6 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
-
 #include <glm/ext/matrix_clip_space.hpp>
 #include <glm/ext/matrix_transform.hpp>
 #include <glm/trigonometric.hpp>
@@ -70,7 +69,8 @@ std::string TimestampedName() {
 }
 
 float DisplayDpi(const Window& window) {
-    const float pixelsPerPoint = static_cast<float>(window.drawableWidth()) / static_cast<float>(std::max(window.width(), 1));
+    const float pixelsPerPoint = static_cast<float>(window.drawableWidth()) /
+                                 static_cast<float>(std::max(window.width(), 1));
     float ddpi = 0.f;
     const int display = SDL_GetWindowDisplayIndex(window.sdlWindow());
     if (display >= 0 && SDL_GetDisplayDPI(display, &ddpi, nullptr, nullptr) == 0 && ddpi >= 1.f) {
@@ -81,18 +81,29 @@ float DisplayDpi(const Window& window) {
 
 }  // namespace
 
-bool defaultPauseActive() { return g_defaultPaused && !onPausePressed; }
+bool defaultPauseActive() {
+    return g_defaultPaused && !onPausePressed;
+}
 
 bool AppFocus::Handle(const SDL_Event& e) {
     if (e.type != SDL_WINDOWEVENT) return false;
     const bool before = paused();
     switch (e.window.event) {
-        case SDL_WINDOWEVENT_FOCUS_LOST: focused_ = false; break;
-        case SDL_WINDOWEVENT_FOCUS_GAINED: focused_ = true; break;
-        case SDL_WINDOWEVENT_MINIMIZED: minimized_ = true; break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            focused_ = false;
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            focused_ = true;
+            break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+            minimized_ = true;
+            break;
         case SDL_WINDOWEVENT_RESTORED:
-        case SDL_WINDOWEVENT_MAXIMIZED: minimized_ = false; break;
-        default: break;
+        case SDL_WINDOWEVENT_MAXIMIZED:
+            minimized_ = false;
+            break;
+        default:
+            break;
     }
     return paused() != before;
 }
@@ -124,7 +135,8 @@ bool RunWindow(const GameSession& session, const WindowRunOptions& options, std:
         if (session.boot) session.boot(world);
         engine::Input& input = world.Service<engine::Input>();
         InputBridge bridge(input);
-        bridge.SetSurface(window.width(), window.height(), window.drawableWidth(), window.drawableHeight());
+        bridge.SetSurface(window.width(), window.height(), window.drawableWidth(),
+                          window.drawableHeight());
 
         using Clock = std::chrono::steady_clock;
         auto last = Clock::now();
@@ -143,19 +155,28 @@ bool RunWindow(const GameSession& session, const WindowRunOptions& options, std:
                     engine::AudioListener::SetPause(focus.paused());
                     if (focus.paused()) audio.Flush();
                 }
-                bridge.SetSurface(window.width(), window.height(), window.drawableWidth(), window.drawableHeight());
+                bridge.SetSurface(window.width(), window.height(), window.drawableWidth(),
+                                  window.drawableHeight());
                 switch (bridge.Handle(e)) {
-                    case WindowCommand::Pause: PressPause(); break;
-                    case WindowCommand::ToggleOverlay: overlay = !overlay; break;
-                    case WindowCommand::Screenshot: screenshotWanted = true; break;
-                    case WindowCommand::None: break;
+                    case WindowCommand::Pause:
+                        PressPause();
+                        break;
+                    case WindowCommand::ToggleOverlay:
+                        overlay = !overlay;
+                        break;
+                    case WindowCommand::Screenshot:
+                        screenshotWanted = true;
+                        break;
+                    case WindowCommand::None:
+                        break;
                 }
             });
             if (window.drawableWidth() != engine::Screen::width() ||
                 window.drawableHeight() != engine::Screen::height()) {
                 ApplyScreenSize(window.drawableWidth(), window.drawableHeight(), dpi());
             }
-            const float dt = std::clamp(std::chrono::duration<float>(frameStart - last).count(), 0.f, kMaxFrameDelta);
+            const float dt = std::clamp(std::chrono::duration<float>(frameStart - last).count(),
+                                        0.f, kMaxFrameDelta);
             last = frameStart;
             if (session.beforeFrame) session.beforeFrame(world, played);
             // In the background the game stands still, as a phone's suspended app does.
@@ -176,8 +197,9 @@ bool RunWindow(const GameSession& session, const WindowRunOptions& options, std:
             }
             if (overlay) {
                 char text[96];
-                std::snprintf(text, sizeof text, "%.1f fps  %.2f ms  frame %lld", static_cast<double>(fps),
-                              static_cast<double>(frameMs), static_cast<long long>(engine::Time::frameCount()));
+                std::snprintf(text, sizeof text, "%.1f fps  %.2f ms  frame %lld",
+                              static_cast<double>(fps), static_cast<double>(frameMs),
+                              static_cast<long long>(engine::Time::frameCount()));
                 const float px = std::max(static_cast<float>(vp.height) / 48.f, 12.f);
                 // Along the bottom edge, clear of the pause button and the read-outs at the top.
                 ui.DrawOverlayText(text, px * 0.6f, static_cast<float>(vp.height) - px * 1.9f, px,
@@ -185,7 +207,8 @@ bool RunWindow(const GameSession& session, const WindowRunOptions& options, std:
             }
             if (screenshotWanted) {
                 screenshotWanted = false;
-                const auto path = engine::Paths::DataDir() / "screenshots" / (TimestampedName() + ".png");
+                const auto path =
+                    engine::Paths::DataDir() / "screenshots" / (TimestampedName() + ".png");
                 if (SaveScreenshot(renderer, path.string())) {
                     engine::Log("Screenshot written to " + path.string());
                 }
@@ -194,13 +217,15 @@ bool RunWindow(const GameSession& session, const WindowRunOptions& options, std:
             if (running) audio.Update(world, dt);
 
             // Pacing: vsync usually holds the frame already; otherwise sleep off the rest.
-            const int target = engine::Time::targetFrameRate() > 0 ? engine::Time::targetFrameRate() : 60;
+            const int target =
+                engine::Time::targetFrameRate() > 0 ? engine::Time::targetFrameRate() : 60;
             const double budget = 1.0 / target;
             const double spent = std::chrono::duration<double>(Clock::now() - frameStart).count();
             if (spent < budget - 0.001) SDL_Delay(static_cast<Uint32>((budget - spent) * 1000.0));
 
             ++fpsFrames;
-            const double now = std::chrono::duration<double>(Clock::now().time_since_epoch()).count();
+            const double now =
+                std::chrono::duration<double>(Clock::now().time_since_epoch()).count();
             if (now - fpsWindowStart >= 0.5) {
                 fps = static_cast<float>(fpsFrames / (now - fpsWindowStart));
                 frameMs = static_cast<float>(spent * 1000.0);
@@ -248,7 +273,8 @@ Offscreen* OffscreenContext(int width, int height, std::string* error) {
         o.renderer = new Renderer();
         o.ui = new UiRenderer();
     } else if (!o.window->MakeCurrent()) {
-        if (error) *error = std::string("cannot make the off-screen context current: ") + SDL_GetError();
+        if (error)
+            *error = std::string("cannot make the off-screen context current: ") + SDL_GetError();
         return nullptr;
     }
     if (o.renderer->targetWidth() != width || o.renderer->targetHeight() != height) {
@@ -271,7 +297,8 @@ bool RunOffscreen(const GameSession& session, const ScreenshotPlan& plan, std::s
     UiRenderer* ui = gl->ui;
 
     std::vector<int64_t> shotFrames;
-    for (double t : plan.shotTimes) shotFrames.push_back(std::max<int64_t>(1, std::llround(t * 60.0)));
+    for (double t : plan.shotTimes)
+        shotFrames.push_back(std::max<int64_t>(1, std::llround(t * 60.0)));
     int64_t total = std::llround(plan.seconds * 60.0);
     for (int64_t f : shotFrames) total = std::max(total, f);
 
@@ -282,13 +309,15 @@ bool RunOffscreen(const GameSession& session, const ScreenshotPlan& plan, std::s
         if (session.boot) session.boot(world);
         const Viewport vp{0, 0, plan.width, plan.height};
         for (int64_t f = 1; f <= total; ++f) {
-            if (session.beforeFrame) session.beforeFrame(world, static_cast<double>(f - 1) * kOffscreenFrame);
+            if (session.beforeFrame)
+                session.beforeFrame(world, static_cast<double>(f - 1) * kOffscreenFrame);
             world.Frame(kOffscreenFrame);
             for (std::size_t i = 0; i < shotFrames.size(); ++i) {
                 if (shotFrames[i] != f) continue;
                 Image worldOnly;
                 if (plan.onShot) {
-                    const ViewMatrices m = GameView(static_cast<float>(vp.width) / static_cast<float>(vp.height));
+                    const ViewMatrices m =
+                        GameView(static_cast<float>(vp.width) / static_cast<float>(vp.height));
                     renderer->DrawWorld(world, m.view, m.projection, vp);
                     worldOnly = renderer->ReadPixels();
                 }
@@ -306,8 +335,8 @@ bool RunOffscreen(const GameSession& session, const ScreenshotPlan& plan, std::s
     return ok;
 }
 
-int RunWithoutWindow(const GameSession& session, const std::string& why, double seconds, int width, int height,
-                     float dpi, std::ostream& out, std::ostream& err) {
+int RunWithoutWindow(const GameSession& session, const std::string& why, double seconds, int width,
+                     int height, float dpi, std::ostream& out, std::ostream& err) {
     const auto folder = engine::Paths::DataDir() / "screenshots";
     out << "lastwall: " << why << "; running the game headless for " << seconds
         << " s and writing screenshots to " << folder.string() << "\n";
@@ -327,13 +356,15 @@ int RunWithoutWindow(const GameSession& session, const std::string& why, double 
     std::string error;
     if (!OffscreenContext(width, height, &error)) {
         // No pictures at all; the game still runs, as the headless runner would.
-        err << "lastwall: no off-screen rendering either (" << error << "); running without screenshots\n";
+        err << "lastwall: no off-screen rendering either (" << error
+            << "); running without screenshots\n";
         engine::World world;
         ApplyScreenSize(width, height, dpi);
         if (session.boot) session.boot(world);
         const auto frames = std::llround(seconds * 60.0);
         for (int64_t f = 0; f < frames; ++f) {
-            if (session.beforeFrame) session.beforeFrame(world, static_cast<double>(f) * kOffscreenFrame);
+            if (session.beforeFrame)
+                session.beforeFrame(world, static_cast<double>(f) * kOffscreenFrame);
             world.Frame(kOffscreenFrame);
         }
         world.Quit();

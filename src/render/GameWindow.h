@@ -16,12 +16,11 @@
 
 #include <cstdint>
 #include <functional>
+#include <glm/mat4x4.hpp>
 #include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
-
-#include <glm/mat4x4.hpp>
 
 #include "render/Renderer.h"
 #include "render/Window.h"
@@ -81,10 +80,10 @@ bool RunWindow(const GameSession& session, const WindowRunOptions& options, std:
 struct ScreenshotPlan {
     int width = 1080;  // the off-screen screen size in pixels
     int height = 1920;
-    float dpi = 420.f;  // the dots per inch the game reads (drags in cm, the dismount swipe)
-    double seconds = 1.0;              // how long the game runs, in 1/60 s frames
-    std::vector<double> shotTimes;     // seconds at which to take a picture (after that frame)
-    std::vector<std::string> paths;    // one PNG per time
+    float dpi = 420.f;     // the dots per inch the game reads (drags in cm, the dismount swipe)
+    double seconds = 1.0;  // how long the game runs, in 1/60 s frames
+    std::vector<double> shotTimes;   // seconds at which to take a picture (after that frame)
+    std::vector<std::string> paths;  // one PNG per time
     // Called at each picture with what was drawn: the whole frame, and the 3D view alone
     // before the canvases went on (tests compare them).
     std::function<void(engine::World&, const Image& frame, const Image& worldOnly)> onShot;
@@ -101,8 +100,8 @@ bool HasDisplayVariable();
 // game headless for `seconds` and writes three pictures of it into
 // <data folder>/screenshots/, naming them. Returns the process exit code (0; 1 when even the
 // off-screen pictures fail, after the game has run).
-int RunWithoutWindow(const GameSession& session, const std::string& why, double seconds, int width, int height,
-                     float dpi, std::ostream& out, std::ostream& err);
+int RunWithoutWindow(const GameSession& session, const std::string& why, double seconds, int width,
+                     int height, float dpi, std::ostream& out, std::ostream& err);
 
 // The default gameplay view when the game has no main camera: behind and above the yard,
 // looking towards +z (the forest) and down at 50 degrees.
@@ -115,6 +114,7 @@ ViewMatrices DefaultGameplayView(float aspect);
 ViewMatrices GameView(float aspect);
 
 // Draws one frame of the world: 3D, then the canvases.
-void DrawGameFrame(engine::World& world, Renderer& renderer, UiRenderer& ui, const Viewport& viewport);
+void DrawGameFrame(engine::World& world, Renderer& renderer, UiRenderer& ui,
+                   const Viewport& viewport);
 
 }  // namespace render

@@ -107,7 +107,8 @@ bool WritePng(const std::string& path, const Image& image, std::string* error) {
     if (bytes.empty()) return fail("the pixels could not be compressed");
     std::ofstream f(p, std::ios::binary | std::ios::trunc);
     if (!f) return fail("cannot open the file");
-    f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    f.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
     if (!f) return fail("write failed");
     return true;
 }

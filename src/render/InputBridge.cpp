@@ -6,27 +6,44 @@ namespace render {
 
 std::optional<engine::KeyCode> MapSdlKey(SDL_Keycode k) {
     using engine::KeyCode;
-    if (k >= SDLK_a && k <= SDLK_z) return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (k - SDLK_a));
+    if (k >= SDLK_a && k <= SDLK_z)
+        return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (k - SDLK_a));
     if (k >= SDLK_0 && k <= SDLK_9) {
         return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + (k - SDLK_0));
     }
-    if (k >= SDLK_F1 && k <= SDLK_F12) return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + (k - SDLK_F1));
+    if (k >= SDLK_F1 && k <= SDLK_F12)
+        return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + (k - SDLK_F1));
     switch (k) {
-        case SDLK_UP: return KeyCode::UpArrow;
-        case SDLK_DOWN: return KeyCode::DownArrow;
-        case SDLK_LEFT: return KeyCode::LeftArrow;
-        case SDLK_RIGHT: return KeyCode::RightArrow;
-        case SDLK_SPACE: return KeyCode::Space;
-        case SDLK_ESCAPE: return KeyCode::Escape;
-        case SDLK_RETURN: return KeyCode::Return;
-        case SDLK_KP_ENTER: return KeyCode::Return;
-        case SDLK_BACKSPACE: return KeyCode::Backspace;
-        case SDLK_TAB: return KeyCode::Tab;
-        case SDLK_LSHIFT: return KeyCode::LeftShift;
-        case SDLK_RSHIFT: return KeyCode::RightShift;
-        case SDLK_LCTRL: return KeyCode::LeftControl;
-        case SDLK_RCTRL: return KeyCode::RightControl;
-        default: return std::nullopt;
+        case SDLK_UP:
+            return KeyCode::UpArrow;
+        case SDLK_DOWN:
+            return KeyCode::DownArrow;
+        case SDLK_LEFT:
+            return KeyCode::LeftArrow;
+        case SDLK_RIGHT:
+            return KeyCode::RightArrow;
+        case SDLK_SPACE:
+            return KeyCode::Space;
+        case SDLK_ESCAPE:
+            return KeyCode::Escape;
+        case SDLK_RETURN:
+            return KeyCode::Return;
+        case SDLK_KP_ENTER:
+            return KeyCode::Return;
+        case SDLK_BACKSPACE:
+            return KeyCode::Backspace;
+        case SDLK_TAB:
+            return KeyCode::Tab;
+        case SDLK_LSHIFT:
+            return KeyCode::LeftShift;
+        case SDLK_RSHIFT:
+            return KeyCode::RightShift;
+        case SDLK_LCTRL:
+            return KeyCode::LeftControl;
+        case SDLK_RCTRL:
+            return KeyCode::RightControl;
+        default:
+            return std::nullopt;
     }
 }
 
@@ -41,7 +58,9 @@ WindowCommand InputBridge::Handle(const SDL_Event& e) {
     switch (e.type) {
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
-        case SDL_FINGERUP: Finger(e.tfinger, e.type); break;
+        case SDL_FINGERUP:
+            Finger(e.tfinger, e.type);
+            break;
         case SDL_MOUSEMOTION:
             if (e.motion.which == SDL_TOUCH_MOUSEID) break;  // made up from a touch
             input_.InjectMouseMove(MouseX(e.motion.x), MouseY(e.motion.y));
@@ -61,13 +80,18 @@ WindowCommand InputBridge::Handle(const SDL_Event& e) {
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
             if (e.key.repeat) break;
-            if (auto code = MapSdlKey(e.key.keysym.sym)) input_.InjectKey(*code, e.type == SDL_KEYDOWN);
+            if (auto code = MapSdlKey(e.key.keysym.sym))
+                input_.InjectKey(*code, e.type == SDL_KEYDOWN);
             if (e.type != SDL_KEYDOWN) break;
             switch (e.key.keysym.sym) {
-                case SDLK_ESCAPE: return WindowCommand::Pause;
-                case SDLK_F3: return WindowCommand::ToggleOverlay;
-                case SDLK_F12: return WindowCommand::Screenshot;
-                default: break;
+                case SDLK_ESCAPE:
+                    return WindowCommand::Pause;
+                case SDLK_F3:
+                    return WindowCommand::ToggleOverlay;
+                case SDLK_F12:
+                    return WindowCommand::Screenshot;
+                default:
+                    break;
             }
             break;
         }
@@ -77,13 +101,15 @@ WindowCommand InputBridge::Handle(const SDL_Event& e) {
                 fingers_.clear();
             }
             break;
-        default: break;
+        default:
+            break;
     }
     return WindowCommand::None;
 }
 
 float InputBridge::MouseX(int x) const {
-    return static_cast<float>(x) * static_cast<float>(pixelsWidth_) / static_cast<float>(pointsWidth_);
+    return static_cast<float>(x) * static_cast<float>(pixelsWidth_) /
+           static_cast<float>(pointsWidth_);
 }
 
 float InputBridge::MouseY(int y) const {

@@ -17,7 +17,6 @@
 #include "bases/DoorController.h"
 #include "bases/WallController.h"
 #include "content/ContentCheck.h"
-#include "toolkit/save/DataFile.h"
 #include "content/GameData.h"
 #include "content/GameScenes.h"
 #include "content/Layers.h"
@@ -30,6 +29,7 @@
 #include "engine/scene/World.h"
 #include "game/session/Level.h"
 #include "render/Image.h"
+#include "toolkit/save/DataFile.h"
 #include "turrets/BaseTurret.h"
 
 namespace render {

@@ -1,10 +1,9 @@
 #include "render/Meshes.h"
 
 #include <cmath>
-
 #include <glm/geometric.hpp>
-#include <glm/vec2.hpp>
 #include <glm/gtc/constants.hpp>
+#include <glm/vec2.hpp>
 
 namespace render {
 namespace {
@@ -70,7 +69,8 @@ public:
             Vertex({r * std::sin(a), y, r * std::cos(a)}, {0.f, up, 0.f});
         }
         for (int i = 0; i < kSegments; ++i) {
-            Triangle(centre, static_cast<uint16_t>(first + i), static_cast<uint16_t>(first + i + 1));
+            Triangle(centre, static_cast<uint16_t>(first + i),
+                     static_cast<uint16_t>(first + i + 1));
         }
     }
 

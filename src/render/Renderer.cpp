@@ -1,16 +1,14 @@
 #include "render/Renderer.h"
 
-
 #include <algorithm>
 #include <array>
 #include <chrono>
 #include <cmath>
-#include <vector>
-
 #include <glm/geometric.hpp>
 #include <glm/gtc/type_ptr.hpp>
 #include <glm/mat4x4.hpp>
 #include <glm/matrix.hpp>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/physics/LayerMask.h"
@@ -22,8 +20,8 @@
 #include "engine/visual/ParticleSystem.h"
 #include "engine/visual/ProceduralRig.h"
 #include "engine/visual/TrailRenderer.h"
-#include "render/GlShader.h"
 #include "engine/visual/VisualRegistry.h"
+#include "render/GlShader.h"
 #include "render/Meshes.h"
 #include "render/RigPoser.h"
 
@@ -201,11 +199,15 @@ struct ParticleInstance {
     glm::vec4 color;
 };
 
-glm::vec4 ToVec4(const engine::Color& c) { return {c.r, c.g, c.b, c.a}; }
+glm::vec4 ToVec4(const engine::Color& c) {
+    return {c.r, c.g, c.b, c.a};
+}
 
 // The player's silhouette where he is hidden: a light blue, half see-through.
 constexpr glm::vec4 kSeeThroughColor{0.45f, 0.75f, 1.f, 0.7f};
-glm::vec3 ToVec3(const engine::Color& c) { return {c.r, c.g, c.b}; }
+glm::vec3 ToVec3(const engine::Color& c) {
+    return {c.r, c.g, c.b};
+}
 
 void Upload(GLuint buffer, const void* data, std::size_t bytes) {
     glBindBuffer(GL_ARRAY_BUFFER, buffer);
@@ -244,7 +246,8 @@ GLenum FrontFace(const glm::mat4& viewProj) {
     const glm::vec3 nearC = unproject(-1.f);
     const glm::vec3 mid = unproject(0.f);
     const glm::vec3 f = glm::normalize(mid - nearC);
-    const glm::vec3 any = std::abs(f.y) < 0.9f ? glm::vec3(0.f, 1.f, 0.f) : glm::vec3(1.f, 0.f, 0.f);
+    const glm::vec3 any =
+        std::abs(f.y) < 0.9f ? glm::vec3(0.f, 1.f, 0.f) : glm::vec3(1.f, 0.f, 0.f);
     const float d = glm::distance(mid, nearC) * 0.01f;
     const glm::vec3 r = glm::normalize(glm::cross(f, any)) * d;
     const glm::vec3 u = glm::cross(r / d, f) * d;  // cross(r, u) points back at the camera
@@ -264,8 +267,8 @@ GLenum FrontFace(const glm::mat4& viewProj) {
 struct Renderer::Impl {
     GLuint meshProgram = 0, shadowProgram = 0, ribbonProgram = 0, particleProgram = 0;
     GLint meshViewProj = -1, meshTowardsLight = -1, meshLightColor = -1, meshSky = -1,
-          meshGround = -1, meshTiles = -1, shadowViewProj = -1, ribbonViewProj = -1, particleViewProj = -1,
-          particleRight = -1, particleUp = -1;
+          meshGround = -1, meshTiles = -1, shadowViewProj = -1, ribbonViewProj = -1,
+          particleViewProj = -1, particleRight = -1, particleUp = -1;
 
     struct ShapeMesh {
         GLuint vao = 0, vertices = 0, indices = 0, instances = 0;
@@ -443,7 +446,8 @@ void Renderer::Impl::CollectMeshes(engine::VisualRegistry& reg, const Lighting& 
         if (glm::dot(ay, ay) > glm::dot(az, az)) az = ay;  // lying on its side
         const float halfHeight = std::abs(model[1].y) * (tall ? 1.f : 0.5f);
         const float lift = std::max(model[3].y - halfHeight, 0.f);
-        const float alpha = lighting.shadowStrength * m->color.a * std::clamp(1.f - lift / 8.f, 0.f, 1.f);
+        const float alpha =
+            lighting.shadowStrength * m->color.a * std::clamp(1.f - lift / 8.f, 0.f, 1.f);
         if (alpha <= 0.f) continue;
         constexpr float kSpread = 1.f;  // a little wider than the body
         shadows.push_back({{model[3].x, model[3].z, ax * kSpread}, {az * kSpread, alpha, 0.f}});
@@ -497,7 +501,9 @@ int Renderer::Impl::DrawBatches(
 // --- public API ------------------------------------------------------------------------------
 
 Renderer::Renderer() = default;
-Renderer::~Renderer() { Shutdown(); }
+Renderer::~Renderer() {
+    Shutdown();
+}
 
 bool Renderer::Init(const RendererOptions& options, std::string* error) {
     Shutdown();
@@ -522,12 +528,18 @@ void Renderer::Shutdown() {
     impl_.reset();
 }
 
-bool Renderer::initialised() const { return impl_ != nullptr; }
-int Renderer::targetWidth() const { return impl_ ? impl_->targetWidth : 0; }
-int Renderer::targetHeight() const { return impl_ ? impl_->targetHeight : 0; }
+bool Renderer::initialised() const {
+    return impl_ != nullptr;
+}
+int Renderer::targetWidth() const {
+    return impl_ ? impl_->targetWidth : 0;
+}
+int Renderer::targetHeight() const {
+    return impl_ ? impl_->targetHeight : 0;
+}
 
-void Renderer::DrawWorld(engine::World& world, const glm::mat4& view,
-                         const glm::mat4& projection, const Viewport& viewport) {
+void Renderer::DrawWorld(engine::World& world, const glm::mat4& view, const glm::mat4& projection,
+                         const Viewport& viewport) {
     if (!impl_) {
         engine::LogError("Renderer.DrawWorld: the renderer is not initialised");
         return;
@@ -560,7 +572,8 @@ void Renderer::DrawWorld(engine::World& world, const glm::mat4& view,
         g.rigPoser.Build(*rigs);
         stats_.riggedParts = g.rigPoser.size();
         stats_.rigMilliseconds =
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - posing).count();
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - posing)
+                .count();
     }
     if (auto* reg = world.FindService<engine::VisualRegistry>()) {
         g.CollectMeshes(*reg, lighting, stats_);

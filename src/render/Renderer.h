@@ -12,11 +12,10 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
-#include <string>
-
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
+#include <memory>
+#include <string>
 
 #include "engine/core/Color.h"
 #include "render/Image.h"
@@ -48,7 +47,7 @@ struct Lighting {
     engine::Color groundAmbient{0.36f, 0.35f, 0.33f, 1.f};
     engine::Color skyColor{0.53f, 0.74f, 0.9f, 1.f};  // the clear colour
     engine::Color groundColor{0.42f, 0.5f, 0.3f, 1.f};
-    bool drawGround = true;  // a plane to the horizon just below y = 0
+    bool drawGround = true;      // a plane to the horizon just below y = 0
     float groundTileSize = 2.f;  // metres per tile of the ground's faint pattern; 0 for none
     float shadowStrength = 0.45f;
 };

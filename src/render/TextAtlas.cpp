@@ -19,7 +19,9 @@ constexpr int kMinPixelSize = 4;
 constexpr int kMaxPixelSize = 256;
 constexpr int kPadding = 1;
 
-int ClampSize(int px) { return std::clamp(px, kMinPixelSize, kMaxPixelSize); }
+int ClampSize(int px) {
+    return std::clamp(px, kMinPixelSize, kMaxPixelSize);
+}
 
 uint64_t GlyphKey(char32_t ch, int px, GlyphStyle style) {
     return static_cast<uint64_t>(ch) | (static_cast<uint64_t>(px) << 32) |
@@ -85,9 +87,10 @@ bool TextAtlas::Open(const std::string& primaryPath, const std::string& fallback
     auto pick = [&](const std::string& given, const char* fileName, const char* package) {
         std::string path = given.empty() ? FindFontFile(fileName) : given;
         if (path.empty() || !std::filesystem::is_regular_file(path, ec)) {
-            engine::LogError(std::string("Text: font ") + (given.empty() ? fileName : given.c_str()) +
-                             " not found" + (given.empty() ? " under /usr/share/fonts" : "") +
-                             " (install " + package + "); text in it is not drawn");
+            engine::LogError(std::string("Text: font ") +
+                             (given.empty() ? fileName : given.c_str()) + " not found" +
+                             (given.empty() ? " under /usr/share/fonts" : "") + " (install " +
+                             package + "); text in it is not drawn");
             return std::string();
         }
         return path;
@@ -99,10 +102,18 @@ bool TextAtlas::Open(const std::string& primaryPath, const std::string& fallback
     return isOpen();
 }
 
-bool TextAtlas::isOpen() const { return !impl_->paths[0].empty() || !impl_->paths[1].empty(); }
-const std::string& TextAtlas::primaryPath() const { return impl_->paths[0]; }
-const std::string& TextAtlas::fallbackPath() const { return impl_->paths[1]; }
-int TextAtlas::glyphCount() const { return static_cast<int>(impl_->glyphs.size()); }
+bool TextAtlas::isOpen() const {
+    return !impl_->paths[0].empty() || !impl_->paths[1].empty();
+}
+const std::string& TextAtlas::primaryPath() const {
+    return impl_->paths[0];
+}
+const std::string& TextAtlas::fallbackPath() const {
+    return impl_->paths[1];
+}
+int TextAtlas::glyphCount() const {
+    return static_cast<int>(impl_->glyphs.size());
+}
 
 LineMetrics TextAtlas::Metrics(int pixelSize) const {
     const int px = ClampSize(pixelSize);
@@ -135,8 +146,9 @@ const AtlasGlyph& TextAtlas::Glyph(char32_t ch, int pixelSize, GlyphStyle style)
     int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
     TTF_GlyphMetrics32(font, ch, &minx, &maxx, &miny, &maxy, &advance);
     g.advance = advance;
-    SDL_Surface* s = (ch == U' ' || ch == U'\t') ? nullptr
-                                                 : TTF_RenderGlyph32_Blended(font, ch, SDL_Color{255, 255, 255, 255});
+    SDL_Surface* s = (ch == U' ' || ch == U'\t')
+                         ? nullptr
+                         : TTF_RenderGlyph32_Blended(font, ch, SDL_Color{255, 255, 255, 255});
     if (s) {
         SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
         SDL_FreeSurface(s);
@@ -146,7 +158,8 @@ const AtlasGlyph& TextAtlas::Glyph(char32_t ch, int pixelSize, GlyphStyle style)
         SDL_LockSurface(s);
         int x0 = s->w, y0 = s->h, x1 = -1, y1 = -1;
         auto alphaAt = [&](int x, int y) {
-            const auto* row = static_cast<const uint8_t*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch;
+            const auto* row =
+                static_cast<const uint8_t*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch;
             uint32_t p;
             std::memcpy(&p, row + x * 4, 4);
             return static_cast<uint8_t>(p >> 24);
@@ -187,8 +200,8 @@ const AtlasGlyph& TextAtlas::Glyph(char32_t ch, int pixelSize, GlyphStyle style)
                 g.offsetY = y0 - TTF_FontAscent(font);
                 for (int y = 0; y < h; ++y) {
                     for (int x = 0; x < w; ++x) {
-                        pixels_[static_cast<std::size_t>(g.y + y) * size_ + static_cast<std::size_t>(g.x + x)] =
-                            alphaAt(x0 + x, y0 + y);
+                        pixels_[static_cast<std::size_t>(g.y + y) * size_ +
+                                static_cast<std::size_t>(g.x + x)] = alphaAt(x0 + x, y0 + y);
                     }
                 }
                 m.shelfX += w + kPadding;

@@ -24,8 +24,8 @@ struct GlyphStyle {
 // One glyph in the atlas. Offsets are in pixels from the pen position on the baseline, y
 // growing downwards (as the bitmap rows run).
 struct AtlasGlyph {
-    int x = 0, y = 0;            // top-left corner in the atlas
-    int width = 0, height = 0;   // zero for blanks (spaces)
+    int x = 0, y = 0;           // top-left corner in the atlas
+    int width = 0, height = 0;  // zero for blanks (spaces)
     int offsetX = 0, offsetY = 0;
     int advance = 0;
     bool found = false;  // some font has this character

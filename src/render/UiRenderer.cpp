@@ -1,17 +1,13 @@
 #include "render/UiRenderer.h"
 
-
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <vector>
-
 #include <glm/ext/matrix_clip_space.hpp>
 #include <glm/ext/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
+#include <vector>
 
-#include "render/GlShader.h"
-#include "render/SpriteDrawings.h"
 #include "engine/core/Log.h"
 #include "engine/input/Screen.h"
 #include "engine/scene/Transform.h"
@@ -20,6 +16,8 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "render/GlShader.h"
+#include "render/SpriteDrawings.h"
 
 namespace render {
 namespace {
@@ -260,14 +258,22 @@ enum ShapeCode {
 
 float ShapeCodeFor(const SpriteDrawing& d) {
     switch (d.shape) {
-        case SpriteShape::Rect: return kRect;
-        case SpriteShape::RoundedRect: return kRounded;
-        case SpriteShape::Circle: return kCircle;
-        case SpriteShape::Coin: return kCoin;
-        case SpriteShape::Capsule: return kCapsule;
-        case SpriteShape::JoystickBase: return kJoystickBase;
-        case SpriteShape::JoystickHead: return kJoystickHead;
-        case SpriteShape::Icon: return static_cast<float>(kIcon + static_cast<int>(d.icon) + (d.off ? 8 : 0));
+        case SpriteShape::Rect:
+            return kRect;
+        case SpriteShape::RoundedRect:
+            return kRounded;
+        case SpriteShape::Circle:
+            return kCircle;
+        case SpriteShape::Coin:
+            return kCoin;
+        case SpriteShape::Capsule:
+            return kCapsule;
+        case SpriteShape::JoystickBase:
+            return kJoystickBase;
+        case SpriteShape::JoystickHead:
+            return kJoystickHead;
+        case SpriteShape::Icon:
+            return static_cast<float>(kIcon + static_cast<int>(d.icon) + (d.off ? 8 : 0));
     }
     return kRect;
 }
@@ -282,8 +288,8 @@ struct TextItem {
 };
 
 bool IsCjk(char32_t c) {
-    return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xAC00 && c <= 0xD7AF) || (c >= 0xF900 && c <= 0xFAFF) ||
-           (c >= 0xFF00 && c <= 0xFFEF);
+    return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xAC00 && c <= 0xD7AF) ||
+           (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFF00 && c <= 0xFFEF);
 }
 
 // Below this the label is a speck: not drawn.
@@ -294,11 +300,13 @@ constexpr float kMinFitScale = 0.35f;
 // Raster sizes for text drawn at other than its own size (scaled, shrunk to fit): a few
 // steps, so a label growing in over a second does not fill the atlas with every size.
 int SnappedPixels(float pixels) {
-    static constexpr int kSteps[] = {4,  6,  8,  10, 12, 14, 16,  18,  20,  24,  28,  32,  36,  40,
+    static constexpr int kSteps[] = {4,  6,  8,  10, 12, 14, 16,  18,  20,  24,  28,  32,  36, 40,
                                      48, 56, 64, 72, 80, 96, 112, 128, 144, 160, 192, 224, 256};
     int best = kSteps[0];
     for (int step : kSteps) {
-        if (std::abs(static_cast<float>(step) - pixels) < std::abs(static_cast<float>(best) - pixels)) best = step;
+        if (std::abs(static_cast<float>(step) - pixels) <
+            std::abs(static_cast<float>(best) - pixels))
+            best = step;
     }
     return best;
 }
@@ -334,17 +342,18 @@ struct UiRenderer::Impl {
     std::vector<TextItem> items;
     std::vector<engine::Graphic*> graphics;
 
-    void Quad(const engine::Rect& r, const glm::vec4& color, float shape, const glm::vec4& fill = {},
-              const engine::Rect& uv = {}) {
+    void Quad(const engine::Rect& r, const glm::vec4& color, float shape,
+              const glm::vec4& fill = {}, const engine::Rect& uv = {}) {
         const glm::vec2 size = r.size();
         const glm::vec4 params(shape, fill.x, fill.y, fill.z);
         auto v = [&](float lx, float ly) {
-            return UiVertex{{r.min.x + lx * size.x, r.min.y + ly * size.y},
-                            {uv.min.x + lx * (uv.max.x - uv.min.x), uv.max.y + ly * (uv.min.y - uv.max.y)},
-                            {lx, ly},
-                            size,
-                            color,
-                            params};
+            return UiVertex{
+                {r.min.x + lx * size.x, r.min.y + ly * size.y},
+                {uv.min.x + lx * (uv.max.x - uv.min.x), uv.max.y + ly * (uv.min.y - uv.max.y)},
+                {lx, ly},
+                size,
+                color,
+                params};
         };
         const UiVertex a = v(0, 0), b = v(1, 0), c = v(1, 1), d = v(0, 1);
         vertices.insert(vertices.end(), {a, b, c, a, c, d});
@@ -355,8 +364,8 @@ struct UiRenderer::Impl {
         glBindTexture(GL_TEXTURE_2D, texture);
         if (atlas.revision() != uploadedRevision) {
             glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, atlas.size(), atlas.size(), GL_RED, GL_UNSIGNED_BYTE,
-                            atlas.pixels().data());
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, atlas.size(), atlas.size(), GL_RED,
+                            GL_UNSIGNED_BYTE, atlas.pixels().data());
             uploadedRevision = atlas.revision();
         }
         glUseProgram(program);
@@ -386,8 +395,9 @@ struct UiRenderer::Impl {
     bool BreakLines(float maxWidth, bool wrap);
     // Lays text out in `box` (canvas units, y up). `unitsPerPixel` turns the raster size
     // into canvas units. Wraps at spaces (anywhere between CJK characters) when `wrap`.
-    void Text(const std::vector<engine::TextRun>& runs, const engine::Rect& box, int px, float unitsPerPixel,
-              engine::TextAlignment align, const glm::vec4& baseColor, bool wrap, UiStats& stats);
+    void Text(const std::vector<engine::TextRun>& runs, const engine::Rect& box, int px,
+              float unitsPerPixel, engine::TextAlignment align, const glm::vec4& baseColor,
+              bool wrap, UiStats& stats);
 
     void DrawImage(const engine::Image& image, const glm::vec4& color);
 };
@@ -399,7 +409,8 @@ void UiRenderer::Impl::DrawImage(const engine::Image& image, const glm::vec4& co
     if (image.type() == engine::Image::Type::Filled) {
         fill.x = static_cast<float>(static_cast<int>(image.fillMethod()) + 1);
         fill.y = image.fillAmount();
-        fill.z = static_cast<float>(std::clamp(image.fillOrigin(), 0, 3) + (image.fillClockwise() ? 4 : 0));
+        fill.z = static_cast<float>(std::clamp(image.fillOrigin(), 0, 3) +
+                                    (image.fillClockwise() ? 4 : 0));
         if (fill.y <= 0.f) return;
     }
     engine::Rect drawn = r;
@@ -417,12 +428,14 @@ void UiRenderer::Impl::DrawImage(const engine::Image& image, const glm::vec4& co
     Quad(drawn, color, ShapeCodeFor(drawing), fill);
 }
 
-void UiRenderer::Impl::Items(const std::vector<engine::TextRun>& runs, int px, const glm::vec4& baseColor) {
+void UiRenderer::Impl::Items(const std::vector<engine::TextRun>& runs, int px,
+                             const glm::vec4& baseColor) {
     const LineMetrics m = atlas.Metrics(px);
     items.clear();
     for (const engine::TextRun& run : runs) {
         glm::vec4 color = baseColor;
-        if (run.color) color = {run.color->r, run.color->g, run.color->b, run.color->a * baseColor.w};
+        if (run.color)
+            color = {run.color->r, run.color->g, run.color->b, run.color->a * baseColor.w};
         const GlyphStyle style{run.bold, run.italic};
         if (run.kind == engine::TextRun::Kind::Sprite) {
             TextItem it;
@@ -462,7 +475,8 @@ bool UiRenderer::Impl::BreakLines(float maxWidth, bool wrap) {
                 if (lastBreak != std::string::npos) {
                     lines.push_back({begin, lastBreak, widthAtBreak});
                     begin = lastBreak;
-                    while (begin < items.size() && !items[begin].sprite && items[begin].ch == U' ') ++begin;
+                    while (begin < items.size() && !items[begin].sprite && items[begin].ch == U' ')
+                        ++begin;
                 } else {
                     lines.push_back({begin, i, width});
                     begin = i;
@@ -489,9 +503,9 @@ bool UiRenderer::Impl::BreakLines(float maxWidth, bool wrap) {
     return !wordSplit;
 }
 
-void UiRenderer::Impl::Text(const std::vector<engine::TextRun>& runs, const engine::Rect& box, int px,
-                            float unitsPerPixel, engine::TextAlignment align, const glm::vec4& baseColor,
-                            bool wrap, UiStats& stats) {
+void UiRenderer::Impl::Text(const std::vector<engine::TextRun>& runs, const engine::Rect& box,
+                            int px, float unitsPerPixel, engine::TextAlignment align,
+                            const glm::vec4& baseColor, bool wrap, UiStats& stats) {
     if (!fontsOpen || px <= 0 || !(unitsPerPixel > 0.f)) return;
     // Text that does not fit its rectangle (a word wider than the box, more lines than its
     // height holds) is drawn smaller, down to kMinFitScale of its size; what still sticks out
@@ -508,8 +522,9 @@ void UiRenderer::Impl::Text(const std::vector<engine::TextRun>& runs, const engi
         if (!wrap) break;
         const float maxWidth = boxWidth / unitsPerPixel;
         const bool wordsWhole = BreakLines(maxWidth, true);
-        const float blockPixels = static_cast<float>(m.lineSkip) * static_cast<float>(lines.size() - 1) +
-                                  static_cast<float>(m.ascent + m.descent);
+        const float blockPixels =
+            static_cast<float>(m.lineSkip) * static_cast<float>(lines.size() - 1) +
+            static_cast<float>(m.ascent + m.descent);
         const float boxPixels = boxHeight / unitsPerPixel;
         const bool fitsHeight = blockPixels <= boxPixels * 1.1f;
         if (wordsWhole && fitsHeight) break;
@@ -538,11 +553,15 @@ void UiRenderer::Impl::Text(const std::vector<engine::TextRun>& runs, const engi
     const int column = a % 3, row = a / 3;  // 0 left/top, 1 centre, 2 right/bottom
     const float lineHeight = static_cast<float>(m.lineSkip) * unitsPerPixel;
     const float blockHeight = lineHeight * static_cast<float>(lines.size());
-    float top = row == 0 ? box.max.y : row == 1 ? box.center().y + blockHeight * 0.5f : box.min.y + blockHeight;
+    float top = row == 0   ? box.max.y
+                : row == 1 ? box.center().y + blockHeight * 0.5f
+                           : box.min.y + blockHeight;
     const float atlasSize = static_cast<float>(atlas.size());
     for (const Line& line : lines) {
         const float w = static_cast<float>(line.width) * unitsPerPixel;
-        float pen = column == 0 ? box.min.x : column == 1 ? box.center().x - w * 0.5f : box.max.x - w;
+        float pen = column == 0   ? box.min.x
+                    : column == 1 ? box.center().x - w * 0.5f
+                                  : box.max.x - w;
         const float baseline = top - static_cast<float>(m.ascent) * unitsPerPixel;
         for (std::size_t i = line.begin; i < line.end; ++i) {
             const TextItem& it = items[i];
@@ -556,7 +575,8 @@ void UiRenderer::Impl::Text(const std::vector<engine::TextRun>& runs, const engi
                 const float side = static_cast<float>(m.ascent + m.descent) * unitsPerPixel * 0.9f;
                 const float gap = advance - side;
                 const float y0 = baseline - static_cast<float>(m.descent) * unitsPerPixel * 0.8f;
-                Quad({{pen + gap * 0.5f, y0}, {pen + gap * 0.5f + side, y0 + side}}, it.color, kCoin);
+                Quad({{pen + gap * 0.5f, y0}, {pen + gap * 0.5f + side, y0 + side}}, it.color,
+                     kCoin);
             } else {
                 const AtlasGlyph& g = atlas.Glyph(it.ch, px, it.style);
                 if (g.width > 0) {
@@ -564,9 +584,10 @@ void UiRenderer::Impl::Text(const std::vector<engine::TextRun>& runs, const engi
                     const float y1 = baseline - static_cast<float>(g.offsetY) * unitsPerPixel;
                     const engine::Rect quad{{x0, y1 - static_cast<float>(g.height) * unitsPerPixel},
                                             {x0 + static_cast<float>(g.width) * unitsPerPixel, y1}};
-                    const engine::Rect uv{{static_cast<float>(g.x) / atlasSize, static_cast<float>(g.y) / atlasSize},
-                                          {static_cast<float>(g.x + g.width) / atlasSize,
-                                           static_cast<float>(g.y + g.height) / atlasSize}};
+                    const engine::Rect uv{
+                        {static_cast<float>(g.x) / atlasSize, static_cast<float>(g.y) / atlasSize},
+                        {static_cast<float>(g.x + g.width) / atlasSize,
+                         static_cast<float>(g.y + g.height) / atlasSize}};
                     Quad(quad, it.color, kGlyph, {}, uv);
                     ++stats.glyphs;
                 }
@@ -578,7 +599,9 @@ void UiRenderer::Impl::Text(const std::vector<engine::TextRun>& runs, const engi
 }
 
 UiRenderer::UiRenderer() = default;
-UiRenderer::~UiRenderer() { Shutdown(); }
+UiRenderer::~UiRenderer() {
+    Shutdown();
+}
 
 bool UiRenderer::Init(std::string* error) {
     Shutdown();
@@ -618,8 +641,9 @@ bool UiRenderer::Init(std::string* error) {
     glGenBuffers(1, &impl->vbo);
     glBindVertexArray(impl->vao);
     glBindBuffer(GL_ARRAY_BUFFER, impl->vbo);
-    const std::size_t offsets[] = {offsetof(UiVertex, position), offsetof(UiVertex, uv), offsetof(UiVertex, local),
-                                   offsetof(UiVertex, size), offsetof(UiVertex, color), offsetof(UiVertex, params)};
+    const std::size_t offsets[] = {offsetof(UiVertex, position), offsetof(UiVertex, uv),
+                                   offsetof(UiVertex, local),    offsetof(UiVertex, size),
+                                   offsetof(UiVertex, color),    offsetof(UiVertex, params)};
     const int counts[] = {2, 2, 2, 2, 4, 4};
     for (GLuint i = 0; i < 6; ++i) {
         glEnableVertexAttribArray(i);
@@ -630,8 +654,8 @@ bool UiRenderer::Init(std::string* error) {
 
     glGenTextures(1, &impl->texture);
     glBindTexture(GL_TEXTURE_2D, impl->texture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, impl->atlas.size(), impl->atlas.size(), 0, GL_RED, GL_UNSIGNED_BYTE,
-                 nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, impl->atlas.size(), impl->atlas.size(), 0, GL_RED,
+                 GL_UNSIGNED_BYTE, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -654,10 +678,15 @@ void UiRenderer::Shutdown() {
     impl_.reset();
 }
 
-bool UiRenderer::initialised() const { return impl_ != nullptr; }
-TextAtlas& UiRenderer::atlas() { return impl_->atlas; }
+bool UiRenderer::initialised() const {
+    return impl_ != nullptr;
+}
+TextAtlas& UiRenderer::atlas() {
+    return impl_->atlas;
+}
 
-void UiRenderer::DrawCanvases(engine::World& world, const glm::mat4& viewProj, const Viewport& viewport) {
+void UiRenderer::DrawCanvases(engine::World& world, const glm::mat4& viewProj,
+                              const Viewport& viewport) {
     stats_ = {};
     if (!impl_ || viewport.width <= 0 || viewport.height <= 0) return;
     Impl& g = *impl_;
@@ -677,11 +706,13 @@ void UiRenderer::DrawCanvases(engine::World& world, const glm::mat4& viewProj, c
             stack.pop_back();
             if (!go->activeInHierarchy()) continue;
             if (auto* c = go->GetComponent<engine::Canvas>(); c && c->isRootCanvas()) {
-                if (c->enabled()) canvases.push_back({c, c->renderMode() == engine::RenderMode::WorldSpace});
+                if (c->enabled())
+                    canvases.push_back({c, c->renderMode() == engine::RenderMode::WorldSpace});
                 continue;
             }
             const auto& children = go->transform()->children();
-            for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back((*it)->gameObject());
+            for (auto it = children.rbegin(); it != children.rend(); ++it)
+                stack.push_back((*it)->gameObject());
         }
     }
     std::stable_sort(canvases.begin(), canvases.end(), [](const Entry& a, const Entry& b) {
@@ -697,8 +728,9 @@ void UiRenderer::DrawCanvases(engine::World& world, const glm::mat4& viewProj, c
     glDepthMask(GL_FALSE);
     glActiveTexture(GL_TEXTURE0);
 
-    const glm::mat4 screenMatrix = glm::ortho(0.f, static_cast<float>(engine::Screen::width()), 0.f,
-                                              static_cast<float>(engine::Screen::height()), -1.f, 1.f);
+    const glm::mat4 screenMatrix =
+        glm::ortho(0.f, static_cast<float>(engine::Screen::width()), 0.f,
+                   static_cast<float>(engine::Screen::height()), -1.f, 1.f);
     for (const Entry& e : canvases) {
         ++stats_.canvases;
         glm::mat4 matrix = screenMatrix;
@@ -746,12 +778,13 @@ void UiRenderer::DrawCanvases(engine::World& world, const glm::mat4& viewProj, c
                 // World canvases: raster at the canvas-unit size (a text at 36 units is sharp
                 // enough at 36 px on a phone-sized view), within the atlas's limits.
                 const float clamped = std::clamp(fontPixels, 4.f, 256.f);
-                const int px = std::abs(scale - 1.f) < 1e-3f ? static_cast<int>(std::lround(clamped))
-                                                             : SnappedPixels(clamped);
+                const int px = std::abs(scale - 1.f) < 1e-3f
+                                   ? static_cast<int>(std::lround(clamped))
+                                   : SnappedPixels(clamped);
                 const float unitsPerPixel = e.world ? fontUnits / static_cast<float>(px)
                                                     : fontPixels / static_cast<float>(px);
-                g.Text(label->runs(), label->rectTransform()->ScreenRect(), px, unitsPerPixel, label->alignment(),
-                       color, true, stats_);
+                g.Text(label->runs(), label->rectTransform()->ScreenRect(), px, unitsPerPixel,
+                       label->alignment(), color, true, stats_);
                 ++stats_.labels;
             }
         }
@@ -774,7 +807,8 @@ void UiRenderer::DrawOverlayText(std::string_view text, float x, float y, float 
     const engine::Rect box{{x, 0.f}, {w, h - y}};
     // A dark backing box keeps it readable over any scene.
     const std::vector<char32_t> chars = DecodeUtf8(text);
-    const float tw = static_cast<float>(g.atlas.MeasureWidth(std::u32string_view(chars.data(), chars.size()), px));
+    const float tw = static_cast<float>(
+        g.atlas.MeasureWidth(std::u32string_view(chars.data(), chars.size()), px));
     const LineMetrics m = g.atlas.Metrics(px);
     glViewport(viewport.x, viewport.y, viewport.width, viewport.height);
     glDisable(GL_DEPTH_TEST);
@@ -786,8 +820,8 @@ void UiRenderer::DrawOverlayText(std::string_view text, float x, float y, float 
     g.Quad({{x - pad, h - y - static_cast<float>(m.lineSkip) - pad}, {x + tw + pad, h - y + pad}},
            {0.f, 0.f, 0.f, 0.55f}, kRounded);
     UiStats scratch;
-    g.Text({run}, box, px, 1.f, engine::TextAlignment::TopLeft, {color.r, color.g, color.b, color.a}, false,
-           scratch);
+    g.Text({run}, box, px, 1.f, engine::TextAlignment::TopLeft,
+           {color.r, color.g, color.b, color.a}, false, scratch);
     g.Flush(glm::ortho(0.f, w, 0.f, h, -1.f, 1.f), scratch);
     glDisable(GL_BLEND);
 }

@@ -8,11 +8,10 @@
 // Reads the world only. Needs the current GL context that the 3D renderer draws with.
 #pragma once
 
+#include <glm/mat4x4.hpp>
 #include <memory>
 #include <string>
 #include <string_view>
-
-#include <glm/mat4x4.hpp>
 
 #include "engine/core/Color.h"
 #include "engine/ui/Label.h"

@@ -9,18 +9,23 @@
 
 namespace render {
 
-const char* GlslPreamble() { return "#version 330 core\n"; }
+const char* GlslPreamble() {
+    return "#version 330 core\n";
+}
 
 std::string GlContextProblem() {
-    if (!SDL_GL_GetCurrentContext()) return "no current OpenGL context: open a render::Window first";
+    if (!SDL_GL_GetCurrentContext())
+        return "no current OpenGL context: open a render::Window first";
     if (epoxy_gl_version() < 33) {
-        return "OpenGL 3.3 is needed, the context has " + std::to_string(epoxy_gl_version() / 10) + "." +
-               std::to_string(epoxy_gl_version() % 10);
+        return "OpenGL 3.3 is needed, the context has " + std::to_string(epoxy_gl_version() / 10) +
+               "." + std::to_string(epoxy_gl_version() % 10);
     }
     return {};
 }
 
-Window::~Window() { Close(); }
+Window::~Window() {
+    Close();
+}
 
 bool Window::Open(const WindowOptions& options, std::string* error) {
     Close();
@@ -111,7 +116,8 @@ bool Window::PumpEvents(const std::function<void(const SDL_Event&)>& onEvent) {
 }
 
 bool Window::MakeCurrent() {
-    return window_ && context_ && SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_)) == 0;
+    return window_ && context_ &&
+           SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_)) == 0;
 }
 
 void Window::Present() {

@@ -38,7 +38,9 @@ float BaseTurret::Damage() const {
     return static_cast<float>(DamageMultiplier * TurretLinks::GunPowerPower());
 }
 
-bool BaseTurret::IsDestroyed() const { return TurretLinks::IsBuildingDestroyed(status); }
+bool BaseTurret::IsDestroyed() const {
+    return TurretLinks::IsBuildingDestroyed(status);
+}
 
 void BaseTurret::SetTrajectoryLineVisible(bool visible) {
     if (engine::LineRenderer* line = trajectoryLine.get()) line->SetEnabled(visible);
@@ -48,15 +50,21 @@ void BaseTurret::CharacterMount(CharacterHandler*) {
     if (!IsAITurret) SetTrajectoryLineVisible(true);
 }
 
-void BaseTurret::CharacterDismount(CharacterHandler*) { SetTrajectoryLineVisible(false); }
+void BaseTurret::CharacterDismount(CharacterHandler*) {
+    SetTrajectoryLineVisible(false);
+}
 
 void BaseTurret::GiveAmmo(BaseStackItem*) {}
 
-glm::vec3 BaseTurret::GetAmmoPos() { return glm::vec3(0.f); }
+glm::vec3 BaseTurret::GetAmmoPos() {
+    return glm::vec3(0.f);
+}
 
 void BaseTurret::SetAI(CharacterHandler*) {}
 
-bool BaseTurret::IsFull() const { return static_cast<int>(Ammos.size()) >= ammoBoxStackLimit; }
+bool BaseTurret::IsFull() const {
+    return static_cast<int>(Ammos.size()) >= ammoBoxStackLimit;
+}
 
 void BaseTurret::ShowInSufficientAmmoImage() {
     engine::Transform* sign = InsufficientAmmoParent.get();
@@ -65,9 +73,10 @@ void BaseTurret::ShowInSufficientAmmoImage() {
     isInsufficientAmmoImageOpening = true;
     sign->gameObject()->SetActive(true);
     sign->SetLocalScale(glm::vec3(0.f));
-    indicatorOpenTween_ = engine::Tween::Scale(sign, 1.f, 0.5f)
-                              .SetEase(engine::Ease::OutBack)
-                              .OnComplete([this] { isInsufficientAmmoImageOpening = false; });
+    indicatorOpenTween_ =
+        engine::Tween::Scale(sign, 1.f, 0.5f).SetEase(engine::Ease::OutBack).OnComplete([this] {
+            isInsufficientAmmoImageOpening = false;
+        });
 }
 
 void BaseTurret::CloseInSufficientAmmoImage(float delay, bool isInstant) {
@@ -91,6 +100,10 @@ void BaseTurret::CloseInSufficientAmmoImage(float delay, bool isInstant) {
                                });
 }
 
-void BaseTurret::Destroy(float delay) { TurretLinks::DestroyBuilding(status, delay); }
+void BaseTurret::Destroy(float delay) {
+    TurretLinks::DestroyBuilding(status, delay);
+}
 
-void BaseTurret::Repair(float delay) { TurretLinks::RepairBuilding(status, delay); }
+void BaseTurret::Repair(float delay) {
+    TurretLinks::RepairBuilding(status, delay);
+}

@@ -8,9 +8,8 @@
 // (BulletTurretController, ArrowTurretController, LaserTurretController) differ in their shot.
 #pragma once
 
-#include <vector>
-
 #include <glm/vec3.hpp>
+#include <vector>
 
 #include "engine/scene/Component.h"
 #include "engine/scene/Object.h"

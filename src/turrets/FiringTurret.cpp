@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -69,7 +68,9 @@ void FiringTurret::Update() {
     }
 }
 
-void FiringTurret::OnDestroy() { targetDeath_.Reset(); }
+void FiringTurret::OnDestroy() {
+    targetDeath_.Reset();
+}
 
 void FiringTurret::EnemyDie() {
     targetDeath_.Reset();
@@ -181,7 +182,8 @@ void FiringTurret::SpendAmmoIfDue() {
     StepAmmoCursorBack();
 }
 
-// --- the firing cycle -----------------------------------------------------------------------------
+// --- the firing cycle
+// -----------------------------------------------------------------------------
 
 void FiringTurret::ShootCheck() {
     if (!TurretLinks::Get(BoardedCharacter) || AmmoCount <= 0) return;
@@ -197,9 +199,9 @@ void FiringTurret::ShootCheck() {
 void FiringTurret::CheckShootStartDelay() {
     if (IsAITurret || isReadyToShoot) return;
     shootStartingTimeCounter += engine::Time::deltaTime();
-    const float ratio =
-        shootStartingDelay > 0.f ? std::clamp(shootStartingTimeCounter / shootStartingDelay, 0.f, 1.f)
-                                 : 1.f;
+    const float ratio = shootStartingDelay > 0.f
+                            ? std::clamp(shootStartingTimeCounter / shootStartingDelay, 0.f, 1.f)
+                            : 1.f;
     TurretLinks::ShootBarFill(ratio);
     if (shootStartingTimeCounter >= shootStartingDelay) {
         isReadyToShoot = true;
@@ -240,11 +242,16 @@ void FiringTurret::ShootRecoil() {
         .SetEase(shootRecoilCurve);
 }
 
-// --- aiming ------------------------------------------------------------------------------------------
+// --- aiming
+// ------------------------------------------------------------------------------------------
 
-bool FiringTurret::IsAimTouching() const { return InputManager::ScreenTouchingRegardless(); }
+bool FiringTurret::IsAimTouching() const {
+    return InputManager::ScreenTouchingRegardless();
+}
 
-float FiringTurret::AimDragCm() const { return InputManager::DragDeltaCm().x; }
+float FiringTurret::AimDragCm() const {
+    return InputManager::DragDeltaCm().x;
+}
 
 void FiringTurret::RotateTurret() {
     if (IsAITurret) {
@@ -278,8 +285,7 @@ void FiringTurret::AIRotate() {
     glm::quat from = shaft->rotation();
     glm::quat to = look;
     if (glm::dot(from, to) < 0.f) to = -to;
-    shaft->SetRotation(glm::normalize(glm::quat(from.w + (to.w - from.w) * k,
-                                                from.x + (to.x - from.x) * k,
-                                                from.y + (to.y - from.y) * k,
-                                                from.z + (to.z - from.z) * k)));
+    shaft->SetRotation(
+        glm::normalize(glm::quat(from.w + (to.w - from.w) * k, from.x + (to.x - from.x) * k,
+                                 from.y + (to.y - from.y) * k, from.z + (to.z - from.z) * k)));
 }

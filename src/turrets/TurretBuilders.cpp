@@ -7,8 +7,8 @@
 #include "engine/scene/World.h"
 #include "engine/visual/LineRenderer.h"
 #include "engine/visual/MeshRenderer.h"
-#include "engine/visual/PrimitivePart.h"
 #include "engine/visual/ParticleSystem.h"
+#include "engine/visual/PrimitivePart.h"
 #include "engine/visual/TrailRenderer.h"
 #include "toolkit/pool/ObjectPooler.h"
 #include "turrets/AimTrajectoryEffect.h"
@@ -25,8 +25,6 @@ using engine::PrimitiveType;
 
 namespace {
 
-
-
 engine::Transform* Point(engine::World& world, const char* name, engine::Transform* parent,
                          const glm::vec3& pos) {
     GameObject* go = world.CreateGameObject(name, parent);
@@ -36,27 +34,36 @@ engine::Transform* Point(engine::World& world, const char* name, engine::Transfo
 
 FiringTurret* AddKind(GameObject* root, TurretKind kind) {
     switch (kind) {
-        case TurretKind::Arrow: return root->AddComponent<ArrowTurretController>();
-        case TurretKind::Bullet: return root->AddComponent<BulletTurretController>();
-        case TurretKind::Laser: return root->AddComponent<LaserTurretController>();
+        case TurretKind::Arrow:
+            return root->AddComponent<ArrowTurretController>();
+        case TurretKind::Bullet:
+            return root->AddComponent<BulletTurretController>();
+        case TurretKind::Laser:
+            return root->AddComponent<LaserTurretController>();
     }
     return root->AddComponent<BulletTurretController>();
 }
 
 const char* KindName(TurretKind kind) {
     switch (kind) {
-        case TurretKind::Arrow: return "ArrowTurret";
-        case TurretKind::Bullet: return "BulletTurret";
-        case TurretKind::Laser: return "LaserTurret";
+        case TurretKind::Arrow:
+            return "ArrowTurret";
+        case TurretKind::Bullet:
+            return "BulletTurret";
+        case TurretKind::Laser:
+            return "LaserTurret";
     }
     return "Turret";
 }
 
 ::StackType KindStack(TurretKind kind) {
     switch (kind) {
-        case TurretKind::Arrow: return ::StackType::Arrow;
-        case TurretKind::Bullet: return ::StackType::Bullet;
-        case TurretKind::Laser: return ::StackType::Laser;
+        case TurretKind::Arrow:
+            return ::StackType::Arrow;
+        case TurretKind::Bullet:
+            return ::StackType::Bullet;
+        case TurretKind::Laser:
+            return ::StackType::Laser;
     }
     return ::StackType::None;
 }
@@ -69,25 +76,28 @@ engine::Transform* BuildGun(engine::World& world, TurretKind kind, engine::Trans
         case TurretKind::Arrow: {
             // A crossbow: a wooden stock, a bow across it and a loaded bolt.
             const Color wood(0.55f, 0.36f, 0.18f);
-            engine::CreatePrimitivePart(world, "Stock", recoil, PrimitiveType::Cube, wood, {0.f, 0.f, 0.3f},
-                 {0.22f, 0.18f, 1.4f});
-            engine::CreatePrimitivePart(world, "BowLeft", recoil, PrimitiveType::Cube, wood, {-0.45f, 0.f, 0.85f},
-                 {0.8f, 0.1f, 0.1f})
-                ->transform()->SetLocalEulerAngles({0.f, -25.f, 0.f});
-            engine::CreatePrimitivePart(world, "BowRight", recoil, PrimitiveType::Cube, wood, {0.45f, 0.f, 0.85f},
-                 {0.8f, 0.1f, 0.1f})
-                ->transform()->SetLocalEulerAngles({0.f, 25.f, 0.f});
-            engine::CreatePrimitivePart(world, "Bolt", recoil, PrimitiveType::Cube, Color(0.85f, 0.85f, 0.8f),
-                 {0.f, 0.12f, 0.5f}, {0.05f, 0.05f, 1.1f});
+            engine::CreatePrimitivePart(world, "Stock", recoil, PrimitiveType::Cube, wood,
+                                        {0.f, 0.f, 0.3f}, {0.22f, 0.18f, 1.4f});
+            engine::CreatePrimitivePart(world, "BowLeft", recoil, PrimitiveType::Cube, wood,
+                                        {-0.45f, 0.f, 0.85f}, {0.8f, 0.1f, 0.1f})
+                ->transform()
+                ->SetLocalEulerAngles({0.f, -25.f, 0.f});
+            engine::CreatePrimitivePart(world, "BowRight", recoil, PrimitiveType::Cube, wood,
+                                        {0.45f, 0.f, 0.85f}, {0.8f, 0.1f, 0.1f})
+                ->transform()
+                ->SetLocalEulerAngles({0.f, 25.f, 0.f});
+            engine::CreatePrimitivePart(world, "Bolt", recoil, PrimitiveType::Cube,
+                                        Color(0.85f, 0.85f, 0.8f), {0.f, 0.12f, 0.5f},
+                                        {0.05f, 0.05f, 1.1f});
             return Point(world, "ShootPoint", recoil, {0.f, 0.12f, 1.1f});
         }
         case TurretKind::Bullet: {
             // A long barrel on a breech block.
-            engine::CreatePrimitivePart(world, "Breech", recoil, PrimitiveType::Cube, metal, {0.f, 0.f, 0.f},
-                 {0.5f, 0.45f, 0.7f});
-            GameObject* barrel = engine::CreatePrimitivePart(world, "Barrel", recoil, PrimitiveType::Cylinder,
-                                      Color(0.18f, 0.18f, 0.2f), {0.f, 0.05f, 0.9f},
-                                      {0.16f, 0.6f, 0.16f});
+            engine::CreatePrimitivePart(world, "Breech", recoil, PrimitiveType::Cube, metal,
+                                        {0.f, 0.f, 0.f}, {0.5f, 0.45f, 0.7f});
+            GameObject* barrel = engine::CreatePrimitivePart(
+                world, "Barrel", recoil, PrimitiveType::Cylinder, Color(0.18f, 0.18f, 0.2f),
+                {0.f, 0.05f, 0.9f}, {0.16f, 0.6f, 0.16f});
             barrel->transform()->SetLocalEulerAngles({90.f, 0.f, 0.f});
             engine::Transform* muzzle = Point(world, "ShootPoint", recoil, {0.f, 0.05f, 1.55f});
             auto flame = world.CreateGameObject("MuzzleFlame", muzzle)
@@ -118,15 +128,19 @@ engine::Transform* BuildGun(engine::World& world, TurretKind kind, engine::Trans
         }
         case TurretKind::Laser: {
             // A squat housing with a glowing lens and two fins.
-            engine::CreatePrimitivePart(world, "Housing", recoil, PrimitiveType::Cube, Color(0.9f, 0.9f, 0.95f),
-                 {0.f, 0.f, 0.1f}, {0.6f, 0.5f, 0.8f});
-            engine::CreatePrimitivePart(world, "Emitter", recoil, PrimitiveType::Sphere, Color(0.2f, 1.f, 0.9f),
-                 {0.f, 0.f, 0.6f}, glm::vec3(0.35f))
-                ->GetComponent<engine::MeshRenderer>()->castShadows = false;
-            engine::CreatePrimitivePart(world, "FinLeft", recoil, PrimitiveType::Cube, Color(0.2f, 0.8f, 0.75f),
-                 {-0.38f, 0.f, 0.2f}, {0.08f, 0.4f, 0.6f});
-            engine::CreatePrimitivePart(world, "FinRight", recoil, PrimitiveType::Cube, Color(0.2f, 0.8f, 0.75f),
-                 {0.38f, 0.f, 0.2f}, {0.08f, 0.4f, 0.6f});
+            engine::CreatePrimitivePart(world, "Housing", recoil, PrimitiveType::Cube,
+                                        Color(0.9f, 0.9f, 0.95f), {0.f, 0.f, 0.1f},
+                                        {0.6f, 0.5f, 0.8f});
+            engine::CreatePrimitivePart(world, "Emitter", recoil, PrimitiveType::Sphere,
+                                        Color(0.2f, 1.f, 0.9f), {0.f, 0.f, 0.6f}, glm::vec3(0.35f))
+                ->GetComponent<engine::MeshRenderer>()
+                ->castShadows = false;
+            engine::CreatePrimitivePart(world, "FinLeft", recoil, PrimitiveType::Cube,
+                                        Color(0.2f, 0.8f, 0.75f), {-0.38f, 0.f, 0.2f},
+                                        {0.08f, 0.4f, 0.6f});
+            engine::CreatePrimitivePart(world, "FinRight", recoil, PrimitiveType::Cube,
+                                        Color(0.2f, 0.8f, 0.75f), {0.38f, 0.f, 0.2f},
+                                        {0.08f, 0.4f, 0.6f});
             return Point(world, "ShootPoint", recoil, {0.f, 0.f, 0.8f});
         }
     }
@@ -141,8 +155,8 @@ void BuildHandles(engine::World& world, engine::Transform* recoil) {
                                 {0.f, 0.12f, -0.38f}, {0.7f, 0.07f, 0.07f});
     for (float side : {-1.f, 1.f}) {
         engine::CreatePrimitivePart(world, side < 0.f ? "HandlePostLeft" : "HandlePostRight",
-                                    recoil, PrimitiveType::Cube, dark,
-                                    {0.3f * side, 0.37f, -0.38f}, {0.06f, 0.5f, 0.06f});
+                                    recoil, PrimitiveType::Cube, dark, {0.3f * side, 0.37f, -0.38f},
+                                    {0.06f, 0.5f, 0.06f});
         engine::CreatePrimitivePart(world, side < 0.f ? "HandleLeft" : "HandleRight", recoil,
                                     PrimitiveType::Cube, Color(0.75f, 0.3f, 0.12f),
                                     {0.3f * side, 0.62f, -0.38f}, {0.1f, 0.12f, 0.12f});
@@ -152,12 +166,12 @@ void BuildHandles(engine::World& world, engine::Transform* recoil) {
 void BuildIndicator(engine::World& world, BaseTurret* turret, engine::Transform* root) {
     GameObject* sign = world.CreateGameObject("InsufficientAmmo", root);
     sign->transform()->SetLocalPosition({0.f, 3.2f, 0.f});
-    engine::CreatePrimitivePart(world, "Plate", sign->transform(), PrimitiveType::Cube, Color(0.95f, 0.2f, 0.15f),
-         {0.f, 0.f, 0.f}, {0.7f, 0.7f, 0.08f});
-    engine::CreatePrimitivePart(world, "Mark", sign->transform(), PrimitiveType::Cube, Color::white(),
-         {0.f, 0.08f, -0.06f}, {0.12f, 0.38f, 0.04f});
-    engine::CreatePrimitivePart(world, "Dot", sign->transform(), PrimitiveType::Cube, Color::white(),
-         {0.f, -0.22f, -0.06f}, {0.12f, 0.1f, 0.04f});
+    engine::CreatePrimitivePart(world, "Plate", sign->transform(), PrimitiveType::Cube,
+                                Color(0.95f, 0.2f, 0.15f), {0.f, 0.f, 0.f}, {0.7f, 0.7f, 0.08f});
+    engine::CreatePrimitivePart(world, "Mark", sign->transform(), PrimitiveType::Cube,
+                                Color::white(), {0.f, 0.08f, -0.06f}, {0.12f, 0.38f, 0.04f});
+    engine::CreatePrimitivePart(world, "Dot", sign->transform(), PrimitiveType::Cube,
+                                Color::white(), {0.f, -0.22f, -0.06f}, {0.12f, 0.1f, 0.04f});
     turret->InsufficientAmmoParent = sign->transform();
 }
 
@@ -184,16 +198,16 @@ BaseTurret* BuildTurret(engine::World& world, TurretKind kind, engine::Transform
     trigger->SetSize({2.2f, 2.f, 2.2f});
 
     engine::Transform* rt = root->transform();
-    engine::CreatePrimitivePart(world, "Platform", rt, PrimitiveType::Cylinder, Color(0.45f, 0.45f, 0.42f),
-         {0.f, 0.2f, 0.f}, {1.8f, 0.2f, 1.8f});
-    engine::CreatePrimitivePart(world, "Pillar", rt, PrimitiveType::Cylinder, Color(0.3f, 0.3f, 0.3f),
-         {0.f, 0.55f, 0.f}, {0.35f, 0.3f, 0.35f});
+    engine::CreatePrimitivePart(world, "Platform", rt, PrimitiveType::Cylinder,
+                                Color(0.45f, 0.45f, 0.42f), {0.f, 0.2f, 0.f}, {1.8f, 0.2f, 1.8f});
+    engine::CreatePrimitivePart(world, "Pillar", rt, PrimitiveType::Cylinder,
+                                Color(0.3f, 0.3f, 0.3f), {0.f, 0.55f, 0.f}, {0.35f, 0.3f, 0.35f});
 
     GameObject* shaft = world.CreateGameObject("Shaft", rt);
     // Low enough that the muzzle sits at a zombie's chest (about 1.2 above the ground).
     shaft->transform()->SetLocalPosition({0.f, 0.85f, 0.f});
-    engine::CreatePrimitivePart(world, "Seat", shaft->transform(), PrimitiveType::Cube, Color(0.25f, 0.25f, 0.28f),
-         {0.f, 0.f, -0.5f}, {0.7f, 0.15f, 0.6f});
+    engine::CreatePrimitivePart(world, "Seat", shaft->transform(), PrimitiveType::Cube,
+                                Color(0.25f, 0.25f, 0.28f), {0.f, 0.f, -0.5f}, {0.7f, 0.15f, 0.6f});
     GameObject* recoil = world.CreateGameObject("Recoil", shaft->transform());
     recoil->transform()->SetLocalPosition({0.f, 0.3f, 0.2f});
     turret->Shaft = shaft->transform();
@@ -207,7 +221,8 @@ BaseTurret* BuildTurret(engine::World& world, TurretKind kind, engine::Transform
         BuildGun(world, kind, recoil->transform(), dynamic_cast<BulletTurretController*>(turret));
     BuildHandles(world, recoil->transform());
 
-    turret->CharacterMountPoint = Point(world, "MountPoint", shaft->transform(), {0.f, 0.1f, -0.5f});
+    turret->CharacterMountPoint =
+        Point(world, "MountPoint", shaft->transform(), {0.f, 0.1f, -0.5f});
     // On the platform's back edge, still inside the boarding trigger: the player who got
     // off walks on (to the field or back) before the turret takes it on again.
     turret->CharacterDismountPoint = Point(world, "DismountPoint", rt, {0.f, 0.f, -1.3f});
@@ -262,18 +277,20 @@ void BuildProjectileTemplates(engine::World& world, ObjectPooler& pool) {
 
     GameObject* bulletGo = world.CreateGameObject("BulletController", parent);
     auto* bullet = bulletGo->AddComponent<BulletController>();
-    engine::CreatePrimitivePart(world, "Slug", bulletGo->transform(), PrimitiveType::Capsule, Color(1.f, 0.85f, 0.3f),
-         {0.f, 0.f, 0.f}, {0.08f, 0.08f, 0.08f})
-        ->transform()->SetLocalEulerAngles({90.f, 0.f, 0.f});
+    engine::CreatePrimitivePart(world, "Slug", bulletGo->transform(), PrimitiveType::Capsule,
+                                Color(1.f, 0.85f, 0.3f), {0.f, 0.f, 0.f}, {0.08f, 0.08f, 0.08f})
+        ->transform()
+        ->SetLocalEulerAngles({90.f, 0.f, 0.f});
     travelling("BulletController", bullet, bulletGo, 40.f, 30.f, Color(1.f, 0.8f, 0.3f, 0.8f));
 
     GameObject* arrowGo = world.CreateGameObject("ArrowController", parent);
     auto* arrow = arrowGo->AddComponent<ArrowController>();
-    engine::CreatePrimitivePart(world, "Shaft", arrowGo->transform(), PrimitiveType::Cube, Color(0.6f, 0.42f, 0.2f),
-         {0.f, 0.f, -0.3f}, {0.04f, 0.04f, 0.7f});
-    engine::CreatePrimitivePart(world, "Head", arrowGo->transform(), PrimitiveType::Cone, Color(0.75f, 0.75f, 0.8f),
-         {0.f, 0.f, 0.08f}, {0.1f, 0.16f, 0.1f})
-        ->transform()->SetLocalEulerAngles({90.f, 0.f, 0.f});
+    engine::CreatePrimitivePart(world, "Shaft", arrowGo->transform(), PrimitiveType::Cube,
+                                Color(0.6f, 0.42f, 0.2f), {0.f, 0.f, -0.3f}, {0.04f, 0.04f, 0.7f});
+    engine::CreatePrimitivePart(world, "Head", arrowGo->transform(), PrimitiveType::Cone,
+                                Color(0.75f, 0.75f, 0.8f), {0.f, 0.f, 0.08f}, {0.1f, 0.16f, 0.1f})
+        ->transform()
+        ->SetLocalEulerAngles({90.f, 0.f, 0.f});
     travelling("ArrowController", arrow, arrowGo, 30.f, 30.f, Color(0.9f, 0.9f, 0.9f, 0.6f));
 
     GameObject* rayGo = world.CreateGameObject("LaserRayController", parent);

@@ -26,8 +26,12 @@
 // value that keeps a turret quiet.
 namespace TurretLinks {
 
-CharacterHandler* Get(const engine::Ref<CharacterHandler>& ref) { return ref.get(); }
-void Set(engine::Ref<CharacterHandler>& ref, CharacterHandler* character) { ref = character; }
+CharacterHandler* Get(const engine::Ref<CharacterHandler>& ref) {
+    return ref.get();
+}
+void Set(engine::Ref<CharacterHandler>& ref, CharacterHandler* character) {
+    ref = character;
+}
 
 void AppendBox(std::vector<engine::Ref<BaseStackItem>>& boxes, BaseStackItem* box) {
     boxes.emplace_back(box);
@@ -40,7 +44,9 @@ void ReturnNewestBox(std::vector<engine::Ref<BaseStackItem>>& boxes) {
     if (box) box->Deactivate();
 }
 
-bool IsGameplay() { return GameManager::CurrentState() == GameStates::Gameplay; }
+bool IsGameplay() {
+    return GameManager::CurrentState() == GameStates::Gameplay;
+}
 
 // Asked every frame by every turret: a missing registry reads as "no wave" without a log line.
 bool IsAnyWaveAlive() {
@@ -154,19 +160,33 @@ void WithReadout(F&& f) {
     if (T::HasInstance()) f(*T::Instance());
 }
 
-void ShootBarOpen() { WithReadout<UITurretShootBar>([](auto& r) { r.Open(); }); }
-void ShootBarClose() { WithReadout<UITurretShootBar>([](auto& r) { r.Close(); }); }
+void ShootBarOpen() {
+    WithReadout<UITurretShootBar>([](auto& r) { r.Open(); });
+}
+void ShootBarClose() {
+    WithReadout<UITurretShootBar>([](auto& r) { r.Close(); });
+}
 void ShootBarFill(float ratio) {
     WithReadout<UITurretShootBar>([ratio](auto& r) { r.FillBar(ratio); });
 }
-void BulletTextOpen() { WithReadout<UITurretBulletText>([](auto& r) { r.Open(); }); }
-void BulletTextClose() { WithReadout<UITurretBulletText>([](auto& r) { r.Close(); }); }
+void BulletTextOpen() {
+    WithReadout<UITurretBulletText>([](auto& r) { r.Open(); });
+}
+void BulletTextClose() {
+    WithReadout<UITurretBulletText>([](auto& r) { r.Close(); });
+}
 void BulletTextUpdate(int count) {
     WithReadout<UITurretBulletText>([count](auto& r) { r.UpdateBulletAmount(count); });
 }
-void ReloadTextShow() { WithReadout<UIReloadText>([](auto& r) { r.Show(); }); }
-void ReloadTextClose() { WithReadout<UIReloadText>([](auto& r) { r.Close(); }); }
-void ShootHaptic() { HapticManager::ShootHaptic(); }
+void ReloadTextShow() {
+    WithReadout<UIReloadText>([](auto& r) { r.Show(); });
+}
+void ReloadTextClose() {
+    WithReadout<UIReloadText>([](auto& r) { r.Close(); });
+}
+void ShootHaptic() {
+    HapticManager::ShootHaptic();
+}
 void ShotSound(StackType kind) {
     SoundManager::PlaySound(kind == StackType::Arrow   ? Sounds::ArrowShot
                             : kind == StackType::Laser ? Sounds::LaserShot

@@ -8,10 +8,9 @@
 #pragma once
 
 #include <functional>
-#include <vector>
-
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
+#include <vector>
 
 #include "engine/core/Event.h"
 #include "engine/scene/Object.h"
@@ -77,7 +76,8 @@ void PutInGunState(CharacterHandler* character, BaseTurret* turret);
 // The character's own OnTurretBoard (the laser turret's mounting step).
 void BoardCharacter(CharacterHandler* character, BaseTurret* turret);
 
-// --- battle read-outs ------------------------------------------------------------------------------
+// --- battle read-outs
+// ------------------------------------------------------------------------------
 void ShootBarOpen();
 void ShootBarClose();
 void ShootBarFill(float ratio);

@@ -5,9 +5,6 @@
 #include "bases/AmmoFactory.h"
 #include "bases/BaseController.h"
 #include "characters/CharacterHandler.h"
-#include "game/session/Level.h"
-#include "game/session/LevelManager.h"
-#include "turrets/BaseTurret.h"
 #include "engine/math/MathUtil.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
@@ -16,7 +13,10 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/visual/PrimitivePart.h"
+#include "game/session/Level.h"
+#include "game/session/LevelManager.h"
 #include "hud/UIEnemyWaveHandler.h"
+#include "turrets/BaseTurret.h"
 #include "tutorial/TutorialHand.h"
 #include "tutorial/TutorialManager.h"
 #include "tutorial/TutorialPointer.h"
@@ -48,8 +48,9 @@ GameObject* TutorialRect(engine::World& world, const std::string& name, engine::
 }
 
 // A flat picture part that never takes touches.
-engine::Image* TutorialPicture(engine::World& world, const std::string& name, engine::Transform* parent,
-                               glm::vec2 position, glm::vec2 size, Color color, const char* sprite) {
+engine::Image* TutorialPicture(engine::World& world, const std::string& name,
+                               engine::Transform* parent, glm::vec2 position, glm::vec2 size,
+                               Color color, const char* sprite) {
     GameObject* go = TutorialRect(world, name, parent, {0.5f, 0.5f}, position, size);
     auto* image = go->AddComponent<engine::Image>();
     image->SetColor(color);
@@ -63,28 +64,34 @@ engine::Image* TutorialPicture(engine::World& world, const std::string& name, en
 // Returns the palm.
 engine::Image* TutorialHandPicture(engine::World& world, engine::Transform* hand) {
     TutorialPicture(world, "TouchRing", hand, {0.f, 0.f}, {90.f, 90.f}, kTutorialTouchRing, "ring");
-    TutorialPicture(world, "IndexFinger", hand, {0.f, -60.f}, {38.f, 120.f}, kTutorialSkin, "finger");
+    TutorialPicture(world, "IndexFinger", hand, {0.f, -60.f}, {38.f, 120.f}, kTutorialSkin,
+                    "finger");
     engine::Image* palm =
         TutorialPicture(world, "Palm", hand, {22.f, -150.f}, {112.f, 104.f}, kTutorialSkin, "palm");
-    TutorialPicture(world, "Knuckles", hand, {40.f, -112.f}, {76.f, 40.f}, kTutorialSkinShade, "finger");
-    TutorialPicture(world, "Thumb", hand, {-40.f, -150.f}, {56.f, 34.f}, kTutorialSkinShade, "finger");
+    TutorialPicture(world, "Knuckles", hand, {40.f, -112.f}, {76.f, 40.f}, kTutorialSkinShade,
+                    "finger");
+    TutorialPicture(world, "Thumb", hand, {-40.f, -150.f}, {56.f, 34.f}, kTutorialSkinShade,
+                    "finger");
     return palm;
 }
 
 // A hand that swings between two marks around its root, hidden until the script shows it.
 // The fade group on the root fades every part together and lets touches through.
-TutorialHand* TutorialHandWidget(engine::World& world, const std::string& name, engine::Transform* parent,
-                                 glm::vec2 anchor, glm::vec2 position, glm::vec2 startMark,
-                                 glm::vec2 finishMark, bool isPingPong) {
+TutorialHand* TutorialHandWidget(engine::World& world, const std::string& name,
+                                 engine::Transform* parent, glm::vec2 anchor, glm::vec2 position,
+                                 glm::vec2 startMark, glm::vec2 finishMark, bool isPingPong) {
     GameObject* root = TutorialRect(world, name, parent, anchor, position, {20.f, 20.f});
     auto* group = root->AddComponent<engine::CanvasGroup>();
     group->SetAlpha(0.f);
     group->SetBlocksRaycasts(false);
     group->SetInteractable(false);
-    GameObject* from = TutorialRect(world, "StartMark", root->transform(), {0.5f, 0.5f}, startMark, {1.f, 1.f});
-    GameObject* to = TutorialRect(world, "FinishMark", root->transform(), {0.5f, 0.5f}, finishMark, {1.f, 1.f});
+    GameObject* from =
+        TutorialRect(world, "StartMark", root->transform(), {0.5f, 0.5f}, startMark, {1.f, 1.f});
+    GameObject* to =
+        TutorialRect(world, "FinishMark", root->transform(), {0.5f, 0.5f}, finishMark, {1.f, 1.f});
     // The moving point is the fingertip.
-    GameObject* hand = TutorialRect(world, "Hand", root->transform(), {0.5f, 0.5f}, startMark, {1.f, 1.f});
+    GameObject* hand =
+        TutorialRect(world, "Hand", root->transform(), {0.5f, 0.5f}, startMark, {1.f, 1.f});
     engine::Image* palm = TutorialHandPicture(world, hand->transform());
 
     auto* motion = root->AddComponent<UISwipeMotion>();
@@ -105,11 +112,11 @@ void BuildTutorialArrow(engine::World& world, TutorialPointer* pointer) {
     GameObject* arrow = world.CreateGameObject("TutorialArrow", centre);
     engine::Transform* at = arrow->transform();
     // Flat on the ground, pointing along its forward (+z): a shaft and a wide head.
-    engine::CreatePrimitivePart(world, "ArrowShaft", at, engine::PrimitiveType::Cube, kTutorialArrowBody,
-                                {0.f, 0.15f, -0.45f}, {0.5f, 0.1f, 1.2f});
-    GameObject* head = engine::CreatePrimitivePart(world, "ArrowHead", at, engine::PrimitiveType::Cone,
-                                                   kTutorialArrowHead, {0.f, 0.15f, 0.55f},
-                                                   {1.3f, 1.f, 0.16f});
+    engine::CreatePrimitivePart(world, "ArrowShaft", at, engine::PrimitiveType::Cube,
+                                kTutorialArrowBody, {0.f, 0.15f, -0.45f}, {0.5f, 0.1f, 1.2f});
+    GameObject* head =
+        engine::CreatePrimitivePart(world, "ArrowHead", at, engine::PrimitiveType::Cone,
+                                    kTutorialArrowHead, {0.f, 0.15f, 0.55f}, {1.3f, 1.f, 0.16f});
     head->transform()->SetLocalRotation(engine::AngleAxis(90.f, engine::kRight));
     at->SetLocalPosition(engine::kForward * TutorialPointer::ArrowDistance);
     pointer->tutorialPointer = at;
@@ -122,14 +129,16 @@ void BuildTutorialArrow(engine::World& world, TutorialPointer* pointer) {
 void AlignTutorialPointsToTheBase(BaseController& base) {
     BaseTurret* turret = base.baseTurret.get();
     if (!turret) return;
-    if (engine::Transform* point = base.tpMainTurret.get()) point->SetPosition(turret->transform()->position());
+    if (engine::Transform* point = base.tpMainTurret.get())
+        point->SetPosition(turret->transform()->position());
     engine::Transform* point = base.tpAmmoFactory.get();
     if (!point) return;
     AmmoFactory* best = nullptr;
     for (AmmoFactory* f : base.gameObject()->GetComponentsInChildren<AmmoFactory>(true)) {
         if (f->StackType() != turret->StackType) continue;
-        if (!best || glm::distance(f->transform()->position(), turret->transform()->position()) <
-                         glm::distance(best->transform()->position(), turret->transform()->position())) {
+        if (!best ||
+            glm::distance(f->transform()->position(), turret->transform()->position()) <
+                glm::distance(best->transform()->position(), turret->transform()->position())) {
             best = f;
         }
     }
@@ -143,7 +152,8 @@ void AlignTutorialPoints(engine::World& world) {
     if (!levels) return;
     for (const engine::Ref<Level>& level : levels->allLevels) {
         if (!level) continue;
-        for (BaseController* base : level->gameObject()->GetComponentsInChildren<BaseController>(true)) {
+        for (BaseController* base :
+             level->gameObject()->GetComponentsInChildren<BaseController>(true)) {
             AlignTutorialPointsToTheBase(*base);
         }
     }
@@ -182,8 +192,8 @@ TutorialObjects BuildTutorialGuides(engine::World& world, engine::Scene& scene,
         back->SetColor(kTutorialPromptBack);
         back->SetSprite("panel");
         back->SetRaycastTarget(false);
-        GameObject* textGo = TutorialRect(world, "TutorialTextLabel", prompt->transform(), {0.5f, 0.5f},
-                                          {0.f, 0.f}, {860.f, 120.f});
+        GameObject* textGo = TutorialRect(world, "TutorialTextLabel", prompt->transform(),
+                                          {0.5f, 0.5f}, {0.f, 0.f}, {860.f, 120.f});
         auto* label = textGo->AddComponent<engine::Label>();
         label->SetFontSize(64.f);
         label->SetColor(kTutorialPromptText);
@@ -194,13 +204,14 @@ TutorialObjects BuildTutorialGuides(engine::World& world, engine::Scene& scene,
 
         // A tap on the wave button (moved onto it when shown), a drag across the lower middle
         // for aiming, a swipe down the middle for leaving the turret.
-        out.clickHand = TutorialHandWidget(world, "ClickTutorialHand", root->transform(), {0.5f, 0.5f},
-                                           {0.f, 0.f}, {45.f, -45.f}, {0.f, 0.f}, true);
+        out.clickHand =
+            TutorialHandWidget(world, "ClickTutorialHand", root->transform(), {0.5f, 0.5f},
+                               {0.f, 0.f}, {45.f, -45.f}, {0.f, 0.f}, true);
         out.dragHand = TutorialHandWidget(world, "DragTutorialHand", root->transform(), {0.5f, 0.f},
                                           {0.f, 420.f}, {-230.f, 0.f}, {230.f, 0.f}, true);
-        out.swipeDownHand = TutorialHandWidget(world, "SwipeDownTutorialHand", root->transform(),
-                                               {0.5f, 0.5f}, {0.f, -60.f}, {0.f, 220.f},
-                                               {0.f, -220.f}, false);
+        out.swipeDownHand =
+            TutorialHandWidget(world, "SwipeDownTutorialHand", root->transform(), {0.5f, 0.5f},
+                               {0.f, -60.f}, {0.f, 220.f}, {0.f, -220.f}, false);
         out.ui->clickTutorialHand = out.clickHand;
         out.ui->dragTutorialHand = out.dragHand;
         out.ui->swipeDownTutorialHand = out.swipeDownHand;
@@ -213,12 +224,13 @@ TutorialObjects BuildTutorialGuides(engine::World& world, engine::Scene& scene,
     return out;
 }
 
-TutorialObjects BuildTutorial(engine::World& world, engine::Scene& scene, engine::Transform* hudArea,
-                              CharacterHandler* player) {
+TutorialObjects BuildTutorial(engine::World& world, engine::Scene& scene,
+                              engine::Transform* hudArea, CharacterHandler* player) {
     engine::ActivationBatch batch;
     TutorialObjects out = BuildTutorialGuides(world, scene, hudArea, player);
     AlignTutorialPoints(world);
-    out.manager = world.CreateGameObject("TutorialManager", &scene)->AddComponent<TutorialManager>();
+    out.manager =
+        world.CreateGameObject("TutorialManager", &scene)->AddComponent<TutorialManager>();
     out.manager->pointer = out.pointer;
     return out;
 }

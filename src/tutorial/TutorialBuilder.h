@@ -29,8 +29,9 @@ TutorialObjects BuildTutorialGuides(engine::World& world, engine::Scene& scene,
                                     engine::Transform* hudArea, CharacterHandler* player);
 
 // The guides and the script; the tutorial points of every base of the scene's level templates
-// are put on the base's main turret and the factory that feeds it. `hudArea`: where the prompt and the hands go, a transform under a screen canvas (the
-// in-game panel's read-out area, which also holds the wave button); none: no prompt or hands.
-// `player`: the character the arrow travels with (may be none).
-TutorialObjects BuildTutorial(engine::World& world, engine::Scene& scene, engine::Transform* hudArea,
-                              CharacterHandler* player);
+// are put on the base's main turret and the factory that feeds it. `hudArea`: where the prompt and
+// the hands go, a transform under a screen canvas (the in-game panel's read-out area, which also
+// holds the wave button); none: no prompt or hands. `player`: the character the arrow travels with
+// (may be none).
+TutorialObjects BuildTutorial(engine::World& world, engine::Scene& scene,
+                              engine::Transform* hudArea, CharacterHandler* player);

@@ -43,4 +43,6 @@ void TutorialHand::Hide() {
     });
 }
 
-void TutorialHand::OnDestroy() { fade_.Kill(); }
+void TutorialHand::OnDestroy() {
+    fade_.Kill();
+}

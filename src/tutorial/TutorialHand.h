@@ -3,9 +3,9 @@
 // object is inactive, which also stops its motion.
 #pragma once
 
+#include "engine/scene/Component.h"
 #include "engine/tween/TweenHandle.h"
 #include "engine/ui/Image.h"
-#include "engine/scene/Component.h"
 
 namespace engine {
 class CanvasGroup;

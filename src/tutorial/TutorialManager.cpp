@@ -1,8 +1,7 @@
 #include "tutorial/TutorialManager.h"
 
-#include <string>
-
 #include <glm/geometric.hpp>
+#include <string>
 
 #include "bases/BaseController.h"
 #include "bases/BaseManager.h"
@@ -32,7 +31,8 @@ using engine::WaitUntil;
 // --- saved progress ---------------------------------------------------------------------------
 
 bool TutorialManager::IsTutorialFinished() {
-    return KorvelPrefs::GetBool(SaveKeys::IsTutorialFinished, false) || SaveData::CurrentLevel() > 0;
+    return KorvelPrefs::GetBool(SaveKeys::IsTutorialFinished, false) ||
+           SaveData::CurrentLevel() > 0;
 }
 
 void TutorialManager::SetIsTutorialFinished(bool value) {
@@ -52,7 +52,8 @@ TutorialStates TutorialManager::CurrentState() {
     if (!reported || reportedBadValue != stored) {
         reported = true;
         reportedBadValue = stored;
-        engine::LogWarning("TutorialManager: stored CurrentTutorialState " + std::to_string(stored) +
+        engine::LogWarning("TutorialManager: stored CurrentTutorialState " +
+                           std::to_string(stored) +
                            " is not a tutorial step; reading it as GatherAmmo");
     }
     return TutorialStates::GatherAmmo;
@@ -79,8 +80,7 @@ void TutorialManager::Start() {
     // A first level won before the script's last steps (the strike bought in a base that still
     // stands, before the last one) ends the tutorial too: the save says so from the win on.
     levelComplete_ = GameManager::OnLevelComplete.Subscribe([] {
-        if (!KorvelPrefs::GetBool(SaveKeys::IsTutorialFinished, false))
-            SetIsTutorialFinished(true);
+        if (!KorvelPrefs::GetBool(SaveKeys::IsTutorialFinished, false)) SetIsTutorialFinished(true);
     });
     if (!IsTutorialFinished()) StartCoroutine(TutorialMainRoutine());
 }
@@ -113,7 +113,8 @@ Routine TutorialManager::TutorialMainRoutine() {
     co_await WaitForSeconds(1.f);
 
     // A tutorial left during its first seven steps starts over; later ones resume.
-    if (CurrentState() <= TutorialStates::CoinDroneActivate) SetCurrentState(TutorialStates::GatherAmmo);
+    if (CurrentState() <= TutorialStates::CoinDroneActivate)
+        SetCurrentState(TutorialStates::GatherAmmo);
 
     StartCoroutine(RepairWallRoutine());
 
@@ -244,9 +245,8 @@ Routine TutorialManager::HelperAmmoRoutine() {
         co_await WaitForNonCombatRoutine();
         TutorialUI::ShowText(GameTexts::Get(TextHelperAmmo));
         PointAt(Point(&BaseController::TutorialPointAmmoWorker));
-        co_await WaitUntil([this] {
-            return IsAmmoHelperActivated || !CanAffordAICarrier() || isInBattle();
-        });
+        co_await WaitUntil(
+            [this] { return IsAmmoHelperActivated || !CanAffordAICarrier() || isInBattle(); });
         TutorialUI::HideText();
         ClearPointer();
         if (IsAmmoHelperActivated) {
@@ -265,9 +265,8 @@ Routine TutorialManager::BaseUpgradeRoutine() {
         IsBaseUpgradeClosed = false;
         TutorialUI::ShowText(GameTexts::Get(TextBaseUpgrade));
         PointAt(Point(&BaseController::TutorialPointBaseUpgrade));
-        co_await WaitUntil([this] {
-            return IsBaseUpgradeReached || !CanAffordAnyBaseUpgrade() || isInBattle();
-        });
+        co_await WaitUntil(
+            [this] { return IsBaseUpgradeReached || !CanAffordAnyBaseUpgrade() || isInBattle(); });
         ClearPointer();
         TutorialUI::HideText();
         if (IsBaseUpgradeReached) {
@@ -306,9 +305,8 @@ Routine TutorialManager::HelperTurretRoutine() {
         co_await WaitForNonCombatRoutine();
         TutorialUI::ShowText(GameTexts::Get(TextHelperTurret));
         PointAt(Point(&BaseController::TutorialPointHelperTurret));
-        co_await WaitUntil([this] {
-            return IsTurretHelperActivated || !CanAffordAITurret() || isInBattle();
-        });
+        co_await WaitUntil(
+            [this] { return IsTurretHelperActivated || !CanAffordAITurret() || isInBattle(); });
         TutorialUI::HideText();
         ClearPointer();
         if (IsTurretHelperActivated) {
@@ -408,20 +406,21 @@ bool TutorialManager::IsCurrentBaseLast() const {
     return base && base->IsLastBase();
 }
 
-engine::Transform* TutorialManager::Point(engine::Transform* (BaseController::*point)() const) const {
+engine::Transform* TutorialManager::Point(engine::Transform* (BaseController::*point)()
+                                              const) const {
     BaseController* base = currentBase();
     return base ? (base->*point)() : nullptr;
 }
 
 void TutorialManager::PointAt(engine::Transform* target) {
-    TutorialPointer* arrow = pointer ? pointer.get()
+    TutorialPointer* arrow = pointer                          ? pointer.get()
                              : TutorialPointer::HasInstance() ? TutorialPointer::Instance()
                                                               : nullptr;
     if (arrow) arrow->SetTargetPoint(target);
 }
 
 void TutorialManager::ClearPointer() {
-    TutorialPointer* arrow = pointer ? pointer.get()
+    TutorialPointer* arrow = pointer                          ? pointer.get()
                              : TutorialPointer::HasInstance() ? TutorialPointer::Instance()
                                                               : nullptr;
     if (arrow) arrow->ClearTargetPoint();

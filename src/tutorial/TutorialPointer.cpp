@@ -9,12 +9,17 @@
 using engine::Ease;
 using engine::Tween;
 
-void TutorialPointer::Start() { Hide(); }
+void TutorialPointer::Start() {
+    Hide();
+}
 
-void TutorialPointer::OnDestroy() { scaleTween_.Kill(); }
+void TutorialPointer::OnDestroy() {
+    scaleTween_.Kill();
+}
 
 void TutorialPointer::LateUpdate() {
-    if (engine::Transform* follow = followTarget.get()) transform()->SetPosition(follow->position());
+    if (engine::Transform* follow = followTarget.get())
+        transform()->SetPosition(follow->position());
     if (!targetPoint) {
         Hide();
         return;

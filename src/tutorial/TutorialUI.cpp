@@ -25,7 +25,9 @@ engine::Transform* TutorialUI::Visual() const {
     return tutorialText ? tutorialText->transform() : nullptr;
 }
 
-std::string TutorialUI::CurrentText() const { return tutorialText ? tutorialText->text() : std::string(); }
+std::string TutorialUI::CurrentText() const {
+    return tutorialText ? tutorialText->text() : std::string();
+}
 
 void TutorialUI::ResetTutorialUI() {
     if (dragTutorialHand) dragTutorialHand->Hide();
@@ -84,7 +86,8 @@ void TutorialUI::ShowHandOnStartBattle() {
     TutorialHand* hand = ui->clickTutorialHand.get();
     hand->Show();
     engine::Transform* button = ui->startBattleButton.get();
-    auto* buttonRect = button ? button->gameObject()->GetComponent<engine::RectTransform>() : nullptr;
+    auto* buttonRect =
+        button ? button->gameObject()->GetComponent<engine::RectTransform>() : nullptr;
     auto* handRect = hand->gameObject()->GetComponent<engine::RectTransform>();
     if (buttonRect && handRect) {
         UISwipeMotion::MoveRectCentreTo(*handRect, buttonRect->CanvasRect().center());
@@ -106,9 +109,11 @@ void TutorialUI::HideDragHand() {
 }
 
 void TutorialUI::ShowSwipeDownHand() {
-    if (TutorialUI* ui = Instance(); ui && ui->swipeDownTutorialHand) ui->swipeDownTutorialHand->Show();
+    if (TutorialUI* ui = Instance(); ui && ui->swipeDownTutorialHand)
+        ui->swipeDownTutorialHand->Show();
 }
 
 void TutorialUI::HideSwipeDownHand() {
-    if (TutorialUI* ui = Instance(); ui && ui->swipeDownTutorialHand) ui->swipeDownTutorialHand->Hide();
+    if (TutorialUI* ui = Instance(); ui && ui->swipeDownTutorialHand)
+        ui->swipeDownTutorialHand->Hide();
 }

@@ -7,7 +7,9 @@
 #include "engine/ui/RectTransform.h"
 #include "toolkit/math/EaseHelper.h"
 
-void UISwipeMotion::Start() { isStarted = autoStart; }
+void UISwipeMotion::Start() {
+    isStarted = autoStart;
+}
 
 float UISwipeMotion::Progress(float time) const {
     if (animTime <= 0.f) return 0.f;

@@ -20,11 +20,12 @@ TEST(CommandLine, DefaultsAreAPhonePortraitScreen) {
 
 TEST(CommandLine, ReadsEveryOption) {
     RunOptions o;
-    auto err = ParseCommandLine({"--headless", "--seconds", "2.5", "--seed", "77", "--screen",
-                                 "720x1280", "--dpi", "320", "--data-dir", "/tmp/x", "--pref",
-                                 "CurrentLevel=3", "--pref", "Name=a=b", "--script", "s.json",
-                                 "--events", "--wav", "run.wav"},
-                                o);
+    auto err = ParseCommandLine(
+        {"--headless",     "--seconds", "2.5",      "--seed",     "77",     "--screen",
+         "720x1280",       "--dpi",     "320",      "--data-dir", "/tmp/x", "--pref",
+         "CurrentLevel=3", "--pref",    "Name=a=b", "--script",   "s.json", "--events",
+         "--wav",          "run.wav"},
+        o);
     ASSERT_FALSE(err) << *err;
     EXPECT_DOUBLE_EQ(*o.seconds, 2.5);
     EXPECT_EQ(o.seed, 77u);
@@ -42,10 +43,10 @@ TEST(CommandLine, ReadsEveryOption) {
 
 TEST(CommandLine, ReadsTheBotAndRecordOptions) {
     RunOptions o;
-    auto err = ParseCommandLine({"--headless", "--autoplay", "--levels", "3", "--bot-aim-error", "5",
-                                 "--bot-reaction", "0.3", "--report", "r.md", "--record", "run.json",
-                                 "--state-hash"},
-                                o);
+    auto err = ParseCommandLine(
+        {"--headless", "--autoplay", "--levels", "3", "--bot-aim-error", "5", "--bot-reaction",
+         "0.3", "--report", "r.md", "--record", "run.json", "--state-hash"},
+        o);
     ASSERT_FALSE(err) << *err;
     EXPECT_TRUE(o.autoplay);
     EXPECT_EQ(o.levels, 3);

@@ -19,8 +19,9 @@ struct RunnerFixture : ::testing::Test {
     fs::path dir;
     void SetUp() override {
         dir = fs::temp_directory_path() /
-              ("lastwall-runner-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-               "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+              ("lastwall-runner-" +
+               std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
         fs::create_directories(dir);
     }
@@ -40,7 +41,10 @@ TEST_F(RunnerFixture, RunsTheAskedFramesAndStoresPrefsInTheDataFolder) {
     o.headless = true;
     o.frames = 30;
     o.dataDir = dir.string();
-    o.prefs = {{"CurrentLevel", "3"}, {"IsSoundOn", "false"}, {"BestScoreKey", "12.5"}, {"CoinAmount", "400"}};
+    o.prefs = {{"CurrentLevel", "3"},
+               {"IsSoundOn", "false"},
+               {"BestScoreKey", "12.5"},
+               {"CoinAmount", "400"}};
     int64_t seen = 0;
     app::RunnerHooks hooks;
     hooks.afterFrame = [&](engine::World&) {
@@ -54,7 +58,8 @@ TEST_F(RunnerFixture, RunsTheAskedFramesAndStoresPrefsInTheDataFolder) {
     EXPECT_EQ(engine::Prefs::GetInt("CurrentLevel"), 3);
     EXPECT_FALSE(KorvelPrefs::GetBool("IsSoundOn", true));
     EXPECT_DOUBLE_EQ(KorvelPrefs::GetDouble("BestScoreKey"), 12.5);
-    EXPECT_DOUBLE_EQ(KorvelPrefs::GetDouble("CoinAmount"), 400.0) << "the coin balance is read as decimal text";
+    EXPECT_DOUBLE_EQ(KorvelPrefs::GetDouble("CoinAmount"), 400.0)
+        << "the coin balance is read as decimal text";
 }
 
 // --wav: the run's sound mixed off-line into a WAV file, a frame's worth of samples a frame;
@@ -124,7 +129,8 @@ TEST_F(RunnerFixture, ScriptStepsArriveOnTimeAndEventsAreJsonLines) {
             return false;  // no such button: the runner logs it
         };
         in.touch = [&](app::ScriptAction, int, float x, float) {
-            got.emplace_back(engine::Time::frameCount(), "touch " + std::to_string(static_cast<int>(x)));
+            got.emplace_back(engine::Time::frameCount(),
+                             "touch " + std::to_string(static_cast<int>(x)));
         };
         return in;
     };
@@ -133,8 +139,10 @@ TEST_F(RunnerFixture, ScriptStepsArriveOnTimeAndEventsAreJsonLines) {
     ASSERT_EQ(got.size(), 2u);
     EXPECT_EQ(got[0], (std::pair<int64_t, std::string>{15, "touch 10"}));  // before frame 16
     EXPECT_EQ(got[1], (std::pair<int64_t, std::string>{30, "tap StartButton"}));
-    EXPECT_NE(out.str().find(R"("event":"log","level":"error","text":"script: no active button named \"StartButton\" to tap")"),
-              std::string::npos)
+    EXPECT_NE(
+        out.str().find(
+            R"("event":"log","level":"error","text":"script: no active button named \"StartButton\" to tap")"),
+        std::string::npos)
         << out.str();
 }
 

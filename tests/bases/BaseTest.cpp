@@ -1,5 +1,4 @@
 #include "BasesFixture.h"
-
 #include "bases/DoorController.h"
 #include "enemies/EnemyBuilder.h"
 #include "enemies/EnemyForest.h"
@@ -7,7 +6,9 @@
 
 namespace {
 
-std::string Key(BaseType t) { return std::string("Is") + ToString(t) + "Destroyed"; }
+std::string Key(BaseType t) {
+    return std::string("Is") + ToString(t) + "Destroyed";
+}
 
 TEST(BaseCollapse, DelaysRunFromTheForestSideBack) {
     const std::vector<float> delays = BaseController::CollapseDelays({0.f, 5.f, 10.f});

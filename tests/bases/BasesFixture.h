@@ -64,8 +64,8 @@ protected:
         enemies = world->CreateGameObject("EnemyManager")->AddComponent<EnemyManager>();
         bases = BuildBaseManager(nullptr, startBase);
         walls = BuildWallManager(nullptr);
-        upgrades = world->CreateGameObject("PermaUpgradeManager")
-                       ->AddComponent<PermaUpgradeManager>();
+        upgrades =
+            world->CreateGameObject("PermaUpgradeManager")->AddComponent<PermaUpgradeManager>();
         wallUpgrade = std::make_shared<PermaUpgrade>();
         wallUpgrade->id = "WallHealthLevel";
         wallUpgrade->type = UpgradeType::WallHealth;

@@ -1,5 +1,4 @@
 #include "BasesFixture.h"
-
 #include "game/ui/ScreenHooks.h"
 #include "hud/UIBattleReadouts.h"
 #include "hud/UIClearBaseText.h"

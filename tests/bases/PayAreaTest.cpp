@@ -1,10 +1,10 @@
 #include <cmath>
 
 #include "bases/HelperPayment.h"
-#include "support/PayAreaFixture.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
+#include "support/PayAreaFixture.h"
 #include "toolkit/save/SaveKeys.h"
 
 namespace {

@@ -1,5 +1,4 @@
 #include "BasesFixture.h"
-
 #include "bases/WallRepairSensor.h"
 #include "enemies/EnemyBuilder.h"
 #include "enemies/EnemyController.h"

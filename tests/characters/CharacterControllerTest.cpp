@@ -1,9 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <string>
-
 #include <glm/geometric.hpp>
+#include <string>
 
 #include "CharacterFixture.h"
 #include "bases/AmmoFactory.h"
@@ -33,7 +32,9 @@ engine::GameObject* EnemyBlock(engine::World& world, glm::vec3 at) {
     return go;
 }
 
-float HorizontalSpeed(glm::vec3 v) { return glm::length(glm::vec2(v.x, v.z)); }
+float HorizontalSpeed(glm::vec3 v) {
+    return glm::length(glm::vec2(v.x, v.z));
+}
 
 }  // namespace
 
@@ -150,11 +151,8 @@ TEST_F(CharacterTest, DismountNeedsAStraightSwipeDown) {
         bool dismounts;
     };
     const Case cases[] = {
-        {{0.6f, -1.3f}, false},
-        {{-0.6f, -1.3f}, false},
-        {{0.f, -1.1f}, false},
-        {{0.3f, -1.3f}, true},
-        {{-0.45f, -2.f}, true},
+        {{0.6f, -1.3f}, false}, {{-0.6f, -1.3f}, false}, {{0.f, -1.1f}, false},
+        {{0.3f, -1.3f}, true},  {{-0.45f, -2.f}, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.dragCm.x) + ", " + std::to_string(c.dragCm.y));

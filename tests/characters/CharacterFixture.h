@@ -6,8 +6,8 @@
 
 #include <memory>
 
-#include "characters/CharacterHandler.h"
 #include "characters/CharacterBuilders.h"
+#include "characters/CharacterHandler.h"
 #include "characters/StackController.h"
 #include "characters/input/ControlsBuilder.h"
 #include "economy/PermaUpgrade.h"

@@ -44,14 +44,15 @@ std::vector<content::ContentIssue> YardIssues(const std::string& json) {
 }
 
 bool NamesIssue(const std::vector<content::ContentIssue>& issues, const std::string& path,
-           const std::string& words) {
+                const std::string& words) {
     for (const auto& i : issues) {
         if (i.path == path && i.message.find(words) != std::string::npos) return true;
     }
     return false;
 }
 
-constexpr char kOneBase[] = R"({"name": "Level_T", "bases": [{"turrets": [{"kind": "Arrow", "x": -6}],
+constexpr char kOneBase[] =
+    R"({"name": "Level_T", "bases": [{"turrets": [{"kind": "Arrow", "x": -6}],
     "factories": ["Arrow"], "yard": {%s}}]})";
 
 std::string OneBaseLevel(const std::string& yard) {
@@ -63,21 +64,26 @@ std::string OneBaseLevel(const std::string& yard) {
 
 TEST_F(ContentCheckTest, RefusesSpotsInEachOthersWayNamingFileAndPath) {
     // The layout as shipped passes.
-    EXPECT_TRUE(YardIssues(OneBaseLevel("")).empty()) << content::ContentIssuesText(YardIssues(OneBaseLevel("")));
+    EXPECT_TRUE(YardIssues(OneBaseLevel("")).empty())
+        << content::ContentIssuesText(YardIssues(OneBaseLevel("")));
 
     // The repair spot right beside the turret: standing on it would board the turret.
     auto beside = YardIssues(OneBaseLevel(R"("repairSpot": [-6, 11.5])"));
-    EXPECT_TRUE(NamesIssue(beside, "/bases/0/yard/repairSpot", "from the Arrow turret")) << content::ContentIssuesText(beside);
+    EXPECT_TRUE(NamesIssue(beside, "/bases/0/yard/repairSpot", "from the Arrow turret"))
+        << content::ContentIssuesText(beside);
     EXPECT_EQ(beside.front().file, "levels/test.json");
 
     // The base desk moved onto the way from the start point to the factory's pad.
     auto inTheWay = YardIssues(OneBaseLevel(R"("baseDesk": [-2, -5])"));
-    EXPECT_TRUE(NamesIssue(inTheWay, "/bases/0/yard/baseDesk", "on the walk from the start point to the Arrow factory pad"))
+    EXPECT_TRUE(NamesIssue(inTheWay, "/bases/0/yard/baseDesk",
+                           "on the walk from the start point to the Arrow factory pad"))
         << content::ContentIssuesText(inTheWay);
 
     // The tutorial's round from the carrier area to the base desk crossing the factory's pad.
-    auto round = YardIssues(OneBaseLevel(R"("carrierArea": [-10.5, -9], "baseDesk": [-1, -4.5], "playerStart": [-1, 2])"));
-    EXPECT_TRUE(NamesIssue(round, "/bases/0/factories/0", "on the walk from the carrier area to the base desk"))
+    auto round = YardIssues(OneBaseLevel(
+        R"("carrierArea": [-10.5, -9], "baseDesk": [-1, -4.5], "playerStart": [-1, 2])"));
+    EXPECT_TRUE(NamesIssue(round, "/bases/0/factories/0",
+                           "on the walk from the carrier area to the base desk"))
         << content::ContentIssuesText(round);
 }
 

@@ -87,8 +87,8 @@ TEST_F(DataFolderCopy, DamagedFilesAreRefusedWithWhereWhatAndFound) {
         // In range for double, not for the field.
         {"game_settings.json", "\"DroneBulletDamage\": 50", "\"DroneBulletDamage\": 1e308",
          "/DroneBulletDamage", "1e+308"},
-        {"game_settings.json", "\"BonusCoinAmount\": 7", "\"BonusCoinAmount\": 18446744073709551615",
-         "/BonusCoinAmount", "18446744073709551615"},
+        {"game_settings.json", "\"BonusCoinAmount\": 7",
+         "\"BonusCoinAmount\": 18446744073709551615", "/BonusCoinAmount", "18446744073709551615"},
         {"game_settings.json", "\"BonusCoinAmount\": 7", "\"BonusCoinAmount\": \"5\"",
          "/BonusCoinAmount", "\"5\""},
         {"game_settings.json", "\"RunnerSensitivity\"", "\"RunerSensitivity\"", "/RunerSensitivity",

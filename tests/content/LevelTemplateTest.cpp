@@ -16,14 +16,13 @@
 #include "bases/WallController.h"
 #include "characters/AmmoBoxStackItem.h"
 #include "characters/PaymentCoin.h"
-#include "drones/CoinDroneBase.h"
 #include "content/GameData.h"
-#include "drones/CoinDroneBase.h"
-#include "drones/WarDroneBase.h"
-#include "economy/UpgradeDesk.h"
 #include "content/GameScenes.h"
 #include "content/Layers.h"
+#include "drones/CoinDroneBase.h"
+#include "drones/WarDroneBase.h"
 #include "economy/CurrencyFlowObject.h"
+#include "economy/UpgradeDesk.h"
 #include "enemies/BloodParticle.h"
 #include "enemies/EnemyController.h"
 #include "enemies/EnemyForest.h"
@@ -102,7 +101,8 @@ TEST_F(LevelTemplateTest, EveryLevelsWaveTableUsesAllZombiesHordesAndRepeats) {
                 for (const SpawnData& s : g.WaveSpawnData) kinds.insert(s.SpawnType);
             }
         }
-        EXPECT_EQ(kinds, (std::set<EnemyType>{EnemyType::ZombieA, EnemyType::ZombieB, EnemyType::ZombieC}));
+        EXPECT_EQ(kinds, (std::set<EnemyType>{EnemyType::ZombieA, EnemyType::ZombieB,
+                                              EnemyType::ZombieC}));
         EXPECT_TRUE(horde1);
         EXPECT_TRUE(horde2);
         ASSERT_FALSE(table.table->Waves.empty());
@@ -189,7 +189,8 @@ TEST_F(LevelTemplateTest, EveryLevelTemplateHoldsWhatABattleNeeds) {
                 EXPECT_TRUE(t->status->brokenVisual);
             }
             // One factory per ammunition kind in use, with its stop point.
-            std::vector<AmmoFactory*> factories = base->gameObject()->GetComponentsInChildren<AmmoFactory>(true);
+            std::vector<AmmoFactory*> factories =
+                base->gameObject()->GetComponentsInChildren<AmmoFactory>(true);
             std::multiset<StackType> made;
             for (AmmoFactory* f : factories) {
                 made.insert(f->StackType());
@@ -215,10 +216,12 @@ TEST_F(LevelTemplateTest, EveryLevelTemplateHoldsWhatABattleNeeds) {
             EXPECT_TRUE(isBuilding(base->aiCarrierArea->status.get()));
             EXPECT_TRUE(isBuilding(base->aiTurretArea->status.get()));
             EXPECT_TRUE(isBuilding(base->coinDroneBase->status.get()));
-            for (WarDroneBase* pad : base->gameObject()->GetComponentsInChildren<WarDroneBase>(true)) {
+            for (WarDroneBase* pad :
+                 base->gameObject()->GetComponentsInChildren<WarDroneBase>(true)) {
                 EXPECT_TRUE(isBuilding(pad->status.get()));
             }
-            for (UpgradeDesk* desk : base->gameObject()->GetComponentsInChildren<UpgradeDesk>(true)) {
+            for (UpgradeDesk* desk :
+                 base->gameObject()->GetComponentsInChildren<UpgradeDesk>(true)) {
                 EXPECT_TRUE(isBuilding(desk->status.get()));
             }
         }
@@ -231,7 +234,8 @@ TEST_F(LevelTemplateTest, EveryLevelTemplateHoldsWhatABattleNeeds) {
         for (DoorController* d : doors) {
             EXPECT_TRUE(d->physicsCollider);
             std::set<std::string> tags;
-            for (engine::Transform* c : d->transform()->children()) tags.insert(c->gameObject()->tag());
+            for (engine::Transform* c : d->transform()->children())
+                tags.insert(c->gameObject()->tag());
             EXPECT_TRUE(tags.count("DoorUp"));
             EXPECT_TRUE(tags.count("DoorExit"));
         }
@@ -247,7 +251,8 @@ TEST_F(LevelTemplateTest, EveryLevelTemplateHoldsWhatABattleNeeds) {
         for (const auto& e : nest->enemyTemplates) {
             if (e) zombies.insert(e->enemyType);
         }
-        EXPECT_EQ(zombies, (std::set<EnemyType>{EnemyType::ZombieA, EnemyType::ZombieB, EnemyType::ZombieC}));
+        EXPECT_EQ(zombies, (std::set<EnemyType>{EnemyType::ZombieA, EnemyType::ZombieB,
+                                                EnemyType::ZombieC}));
     }
 }
 
@@ -274,21 +279,30 @@ INSTANTIATE_TEST_SUITE_P(
         BadLayout{"{", "/: expected valid JSON, got text that does not parse"},
         BadLayout{"[]", "/: expected an object"},
         BadLayout{R"({"bases": []})", "/name: expected a non-empty string"},
-        BadLayout{R"({"name": "L", "bases": []})", "/bases: expected an array of one to three bases"},
-        BadLayout{R"({"name": "L", "bases": [1, 2, 3, 4]})", "/bases: expected an array of one to three"},
-        BadLayout{R"({"name": "L", "bases": [{"factories": ["Arrow"]}]})", "/bases/0/turrets: expected a non-empty array"},
-        BadLayout{R"({"name": "L", "bases": [{"turrets": [{"kind": "Rocket"}], "factories": []}]})",
-                  "/bases/0/turrets/0/kind: expected \"Arrow\", \"Bullet\" or \"Laser\", got \"Rocket\""},
-        BadLayout{R"({"name": "L", "bases": [{"turrets": [{"kind": "Arrow", "x": "left"}], "factories": ["Arrow"]}]})",
-                  "/bases/0/turrets/0/x: expected a number"},
-        BadLayout{R"({"name": "L", "bases": [{"turrets": [{"kind": "Arrow"}], "factories": ["Arrow", "Arrow"]}]})",
-                  "/bases/0/factories/1: expected one factory per ammunition kind"},
-        BadLayout{R"({"name": "L", "bases": [{"turrets": [{"kind": "Laser"}], "factories": ["Arrow"]}]})",
-                  "/bases/0/turrets/0/kind: expected a kind that has a factory in this base"},
-        BadLayout{R"({"name": "L", "bases": [{"turrets": [{"kind": "Arrow"}], "factories": ["Arrow"]}], "nest": {"spawnPoints": 0}})",
-                  "/nest/spawnPoints: expected a whole number from 1 to 64, got 0"},
-        BadLayout{R"({"name": "L", "bases": [{"turrets": [{"kind": "Arrow"}], "factories": ["Arrow"]}], "nest": {"z": 5}})",
-                  "/nest/z: expected a position beyond Base1's wall"}));
+        BadLayout{R"({"name": "L", "bases": []})",
+                  "/bases: expected an array of one to three bases"},
+        BadLayout{R"({"name": "L", "bases": [1, 2, 3, 4]})",
+                  "/bases: expected an array of one to three"},
+        BadLayout{R"({"name": "L", "bases": [{"factories": ["Arrow"]}]})",
+                  "/bases/0/turrets: expected a non-empty array"},
+        BadLayout{
+            R"({"name": "L", "bases": [{"turrets": [{"kind": "Rocket"}], "factories": []}]})",
+            "/bases/0/turrets/0/kind: expected \"Arrow\", \"Bullet\" or \"Laser\", got \"Rocket\""},
+        BadLayout{
+            R"({"name": "L", "bases": [{"turrets": [{"kind": "Arrow", "x": "left"}], "factories": ["Arrow"]}]})",
+            "/bases/0/turrets/0/x: expected a number"},
+        BadLayout{
+            R"({"name": "L", "bases": [{"turrets": [{"kind": "Arrow"}], "factories": ["Arrow", "Arrow"]}]})",
+            "/bases/0/factories/1: expected one factory per ammunition kind"},
+        BadLayout{
+            R"({"name": "L", "bases": [{"turrets": [{"kind": "Laser"}], "factories": ["Arrow"]}]})",
+            "/bases/0/turrets/0/kind: expected a kind that has a factory in this base"},
+        BadLayout{
+            R"({"name": "L", "bases": [{"turrets": [{"kind": "Arrow"}], "factories": ["Arrow"]}], "nest": {"spawnPoints": 0}})",
+            "/nest/spawnPoints: expected a whole number from 1 to 64, got 0"},
+        BadLayout{
+            R"({"name": "L", "bases": [{"turrets": [{"kind": "Arrow"}], "factories": ["Arrow"]}], "nest": {"z": 5}})",
+            "/nest/z: expected a position beyond Base1's wall"}));
 
 TEST(LevelLayoutTest, AGoodLayoutIsReadWithDefaultsForTheNest) {
     content::LevelLayout layout;
@@ -303,7 +317,8 @@ TEST(LevelLayoutTest, AGoodLayoutIsReadWithDefaultsForTheNest) {
     EXPECT_EQ(layout.bases[0].turrets[0].kind, TurretKind::Arrow);
     EXPECT_FLOAT_EQ(layout.bases[0].turrets[0].x, -3.f);
     EXPECT_EQ(layout.bases[0].turrets[1].kind, TurretKind::Laser);
-    EXPECT_EQ(layout.bases[0].factories, (std::vector<StackType>{StackType::Laser, StackType::Arrow}));
+    EXPECT_EQ(layout.bases[0].factories,
+              (std::vector<StackType>{StackType::Laser, StackType::Arrow}));
     EXPECT_FLOAT_EQ(layout.nest.z, 60.f);
     EXPECT_EQ(layout.nest.spawnPoints, 8);
 }
@@ -318,7 +333,8 @@ TEST(LevelCatalogueTest, ABadCatalogueOrAMissingFileIsNamed) {
     } cases[] = {
         {R"({"levels": []})", "levels.json: /levels: expected a non-empty array"},
         {R"({"levels": ["missing.json"]})", "/levels/0: expected the name of a level file"},
-        {R"({"levels": ["good.json"], "repeatIndex": 1})", "/repeatIndex: expected a level index from 0 to 0"},
+        {R"({"levels": ["good.json"], "repeatIndex": 1})",
+         "/repeatIndex: expected a level index from 0 to 0"},
     };
     std::ofstream(dir / "good.json")
         << R"({"name": "L", "bases": [{"turrets": [{"kind": "Arrow"}], "factories": ["Arrow"]}]})";
@@ -339,8 +355,8 @@ TEST_F(LevelTemplateTest, ThePermanentPoolHandsOutEverythingABattleTakes) {
     ASSERT_FALSE(error) << *error;
     content::SetCurrentGameData(data);
     content::RegisterGameScenes(world);
-    world.Service<engine::SceneLoader>().LoadScene(content::kPermanentScene, engine::LoadSceneMode::Single,
-                                                   engine::LoadTiming::Immediate);
+    world.Service<engine::SceneLoader>().LoadScene(
+        content::kPermanentScene, engine::LoadSceneMode::Single, engine::LoadTiming::Immediate);
     world.StepFrames(1);
     ASSERT_TRUE(ObjectPooler::HasInstance());
     EXPECT_NE(ObjectPooler::GetPooledObject<BulletController>(), nullptr);

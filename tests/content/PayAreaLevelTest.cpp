@@ -7,10 +7,10 @@
 #include <set>
 
 #include "bases/AICarrierArea.h"
-#include "bases/BuildingStatus.h"
 #include "bases/AITurretArea.h"
 #include "bases/AmmoFactory.h"
 #include "bases/BaseController.h"
+#include "bases/BuildingStatus.h"
 #include "characters/CharacterHandler.h"
 #include "content/GameData.h"
 #include "content/GameScenes.h"

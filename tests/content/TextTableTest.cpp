@@ -22,9 +22,9 @@ namespace fs = std::filesystem;
 namespace {
 
 // The groups of keys; a key of another group would escape the scan of the sources below.
-const std::set<std::string> kGroups = {"battle",  "desk",     "end",      "game",    "hud",
-                                       "loading", "logo",     "menu",     "pause",   "praise",
-                                       "notice",  "price",   "settings", "tutorial", "upgrade", "upgrades"};
+const std::set<std::string> kGroups = {
+    "battle", "desk",   "end",    "game",  "hud",      "loading",  "logo",    "menu",
+    "pause",  "praise", "notice", "price", "settings", "tutorial", "upgrade", "upgrades"};
 
 TextTable ShippedTable() {
     TextTable table;

@@ -37,7 +37,8 @@ struct Spot {
 void AddSpots(std::vector<Spot>& out, const std::string& what, const engine::GameObject* owner,
               engine::GameObject* go, bool shop) {
     for (engine::Collider* c : go->GetComponents<engine::Collider>()) {
-        if (c->isTrigger()) out.push_back({what + " '" + go->name() + "'", owner, c->bounds(), shop});
+        if (c->isTrigger())
+            out.push_back({what + " '" + go->name() + "'", owner, c->bounds(), shop});
     }
 }
 
@@ -77,7 +78,8 @@ TEST(YardLayout, ShopsStandClearOfEveryOtherPlaceThePlayerStandsOn) {
         SCOPED_TRACE(layout.name);
         Level* level = content::BuildLevelTemplate(world, holder->transform(), layout);
         ASSERT_NE(level, nullptr);
-        for (BaseController* base : level->gameObject()->GetComponentsInChildren<BaseController>(true)) {
+        for (BaseController* base :
+             level->gameObject()->GetComponentsInChildren<BaseController>(true)) {
             SCOPED_TRACE(ToString(base->baseType));
             std::vector<Spot> spots;
             AddShops<AICarrierArea>(spots, "carrier area", base->gameObject());
@@ -88,13 +90,16 @@ TEST(YardLayout, ShopsStandClearOfEveryOtherPlaceThePlayerStandsOn) {
             AddShops<NukeSensor>(spots, "nuke pad", base->gameObject());
             const std::size_t shops = spots.size();
             EXPECT_GE(shops, 6u) << "a base without its shops";
-            for (WallRepairSensor* r : base->gameObject()->GetComponentsInChildren<WallRepairSensor>(true)) {
+            for (WallRepairSensor* r :
+                 base->gameObject()->GetComponentsInChildren<WallRepairSensor>(true)) {
                 AddSpots(spots, "repair spot", r->gameObject(), r->gameObject(), false);
             }
-            for (engine::Collider* c : base->gameObject()->GetComponentsInChildren<engine::Collider>(true)) {
+            for (engine::Collider* c :
+                 base->gameObject()->GetComponentsInChildren<engine::Collider>(true)) {
                 engine::GameObject* go = c->gameObject();
                 const std::string tag = go->tag();
-                if (c->isTrigger() && (tag == "AmmoFactory" || tag == "Turret" || tag == "TurretAmmoArea")) {
+                if (c->isTrigger() &&
+                    (tag == "AmmoFactory" || tag == "Turret" || tag == "TurretAmmoArea")) {
                     // The helper turrets stand hidden on their area until it is bought, and
                     // the area's trigger goes off then.
                     if (UnderTurretArea(go)) continue;
@@ -105,9 +110,9 @@ TEST(YardLayout, ShopsStandClearOfEveryOtherPlaceThePlayerStandsOn) {
                 for (std::size_t j = i + 1; j < spots.size(); ++j) {
                     if (spots[i].owner == spots[j].owner) continue;
                     EXPECT_FALSE(OverlapOnTheGround(spots[i].bounds, spots[j].bounds))
-                        << spots[i].what << " at (" << spots[i].bounds.center.x << ", " << spots[i].bounds.center.z
-                        << ") overlaps " << spots[j].what << " at (" << spots[j].bounds.center.x << ", "
-                        << spots[j].bounds.center.z << ")";
+                        << spots[i].what << " at (" << spots[i].bounds.center.x << ", "
+                        << spots[i].bounds.center.z << ") overlaps " << spots[j].what << " at ("
+                        << spots[j].bounds.center.x << ", " << spots[j].bounds.center.z << ")";
                 }
             }
         }

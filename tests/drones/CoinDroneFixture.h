@@ -180,7 +180,9 @@ protected:
     std::string CountdownText() const {
         return hud.coinDroneText ? hud.coinDroneText->droneCountdownText->text() : std::string();
     }
-    int HapticsPlayed() { return static_cast<int>(world->Service<engine::Haptics>().history().size()); }
+    int HapticsPlayed() {
+        return static_cast<int>(world->Service<engine::Haptics>().history().size());
+    }
 
     std::unique_ptr<engine::World> world;
     engine::Scene* scene = nullptr;

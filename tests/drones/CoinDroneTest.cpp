@@ -77,7 +77,8 @@ TEST_F(CoinDroneTest, TenCoinsWithinReachAreGatheredInOneLegAndEachIsBooked) {
         if (bookedFrame < 0 && Coins() >= 10 * kCoinValue - 1e-9) {
             bookedFrame = engine::Time::frameCount();
         }
-        if (arrivedFrame >= 0 && glm::length(at - legEnd) > 0.05f) leftFrame = engine::Time::frameCount();
+        if (arrivedFrame >= 0 && glm::length(at - legEnd) > 0.05f)
+            leftFrame = engine::Time::frameCount();
     }
     ASSERT_GT(arrivedFrame, 0) << "the drone never reached the heap";
     ASSERT_GT(bookedFrame, 0) << "the heap was not booked";
@@ -183,8 +184,7 @@ TEST_F(CoinDroneTest, ACoinPickedUpOnTheWayStillLeavesItsSpotGathered) {
     ASSERT_TRUE(StepUntil([&] { return Coins() >= kCoinValue - 1e-9; }, 4.f))
         << "the coin beside the spot was not gathered";
     EXPECT_FALSE(neighbour->gameObject()->activeSelf());
-    EXPECT_TRUE(Listed(elsewhere))
-        << "a coin far from the spot was pulled in";
+    EXPECT_TRUE(Listed(elsewhere)) << "a coin far from the spot was pulled in";
     EXPECT_NEAR(elsewhere->transform()->position().x, -20.f, 1e-3f);
 }
 
@@ -228,7 +228,8 @@ TEST_F(CoinDroneTest, TheTiltTargetFollowsSpeedAndItsChange) {
     world->StepFrames(1);
     drone->BeginLeg();
     for (std::size_t i = 0; i < frames.size(); ++i) {
-        drone->transform()->SetPosition(drone->transform()->position() + direction * frames[i].advance);
+        drone->transform()->SetPosition(drone->transform()->position() +
+                                        direction * frames[i].advance);
         drone->UpdateTiltTarget(direction);
         EXPECT_NEAR(drone->rotateXTargetAngle, frames[i].target, 1e-3f) << "frame " << i;
         if (i == 1) {
@@ -268,7 +269,8 @@ TEST_F(CoinDroneTest, TheBaseHookBuildsThePadAtItsPointAndReadsTheDrone) {
     EXPECT_TRUE(listed) << "the pad collapses with its base";
     CoinDrone* baseDrone = basePad->coinDrone.get();
     ASSERT_NE(baseDrone, nullptr);
-    EXPECT_NEAR(baseDrone->transform()->position().y, 0.f, 1e-5f) << "the drone's root is on the ground";
+    EXPECT_NEAR(baseDrone->transform()->position().y, 0.f, 1e-5f)
+        << "the drone's root is on the ground";
 
     world->StepFrames(2);
     EXPECT_FALSE(base->IsCoinDroneAwake());
@@ -285,7 +287,8 @@ TEST_F(CoinDroneTest, ACopiedPadAndDroneWorkOnTheirOwn) {
     engine::GameObject* templates = world->CreateGameObject("Templates", scene);
     templates->SetActive(false);
     engine::GameObject* level = world->CreateGameObject("Level", templates->transform());
-    CoinDroneBase* tplPad = BuildCoinDronePadAt(*world, level->transform(), {-6.f, 0.f, 6.f}, nullptr);
+    CoinDroneBase* tplPad =
+        BuildCoinDronePadAt(*world, level->transform(), {-6.f, 0.f, 6.f}, nullptr);
 
     engine::GameObject* copy = world->Instantiate(level, nullptr, false);
     copy->SetActive(true);

@@ -6,11 +6,10 @@
 // buys the helper turret and pays the strike, which wins the level.
 #include <gtest/gtest.h>
 
+#include <glm/geometric.hpp>
 #include <map>
 #include <sstream>
 #include <vector>
-
-#include <glm/geometric.hpp>
 
 #include "E2EFixture.h"
 #include "app/GameHooks.h"
@@ -51,7 +50,8 @@ float FirstLevelFlat(const glm::vec3& a, const glm::vec3& b) {
 }
 
 engine::Transform* FirstLevelArrowTarget() {
-    return TutorialPointer::HasInstance() ? TutorialPointer::Instance()->targetPoint.get() : nullptr;
+    return TutorialPointer::HasInstance() ? TutorialPointer::Instance()->targetPoint.get()
+                                          : nullptr;
 }
 
 std::string FirstLevelPromptText() {
@@ -85,10 +85,10 @@ TEST_F(FirstLevelE2E, ANewPlayerFollowsTheTutorialThroughTheWholeFirstLevelToThe
     bool aimed = false;
     engine::Transform* walkingTo = nullptr;
 
-    std::vector<S> savedSteps;                 // the stored step each time it changed
-    std::map<S, float> arrowOffTarget;         // how far the arrow's point lies from the thing
-    std::map<S, std::string> prompt;           // the prompt shown at each step
-    std::map<S, BaseType> promptBase;          // and the base the player stood in then
+    std::vector<S> savedSteps;          // the stored step each time it changed
+    std::map<S, float> arrowOffTarget;  // how far the arrow's point lies from the thing
+    std::map<S, std::string> prompt;    // the prompt shown at each step
+    std::map<S, BaseType> promptBase;   // and the base the player stood in then
     std::vector<BaseType> basesLost;
     std::map<BaseType, bool> lostSeen;
     bool finishedBeforeWin = false, carrierBought = false, turretBought = false;
@@ -242,7 +242,8 @@ TEST_F(FirstLevelE2E, ANewPlayerFollowsTheTutorialThroughTheWholeFirstLevelToThe
                 }
                 break;
             case S::CoinDroneActivate:
-                if (CoinDroneBase* pad = base->coinDroneBase.get()) measure(pad->transform()->position());
+                if (CoinDroneBase* pad = base->coinDroneBase.get())
+                    measure(pad->transform()->position());
                 followArrow();
                 break;
             case S::HelperAmmo:
@@ -323,7 +324,8 @@ TEST_F(FirstLevelE2E, ANewPlayerFollowsTheTutorialThroughTheWholeFirstLevelToThe
                     measure(pad->transform()->position());
                     if (pad->isRocketLaunchSequenceStarted) {
                         baseAtStrike = base->baseType;
-                        finishedBeforeWin = KorvelPrefs::GetBool(SaveKeys::IsTutorialFinished, false);
+                        finishedBeforeWin =
+                            KorvelPrefs::GetBool(SaveKeys::IsTutorialFinished, false);
                     }
                 }
                 followArrow();
@@ -335,10 +337,10 @@ TEST_F(FirstLevelE2E, ANewPlayerFollowsTheTutorialThroughTheWholeFirstLevelToThe
     std::ostringstream out, err;
     ASSERT_EQ(app::RunHeadless(o, hooks, out, err), 0) << err.str();
 
-    const std::vector<S> all = {S::GatherAmmo,   S::GoToTurret,        S::StartBattle, S::Aim,
-                                S::FinishBattle, S::Dismount,          S::CoinDroneActivate,
-                                S::HelperAmmo,   S::BaseUpgrade,       S::PlayerUpgrade,
-                                S::HelperTurret, S::Nuke};
+    const std::vector<S> all = {
+        S::GatherAmmo,   S::GoToTurret,    S::StartBattle,       S::Aim,
+        S::FinishBattle, S::Dismount,      S::CoinDroneActivate, S::HelperAmmo,
+        S::BaseUpgrade,  S::PlayerUpgrade, S::HelperTurret,      S::Nuke};
     EXPECT_EQ(savedSteps, all) << "the saved step went astray; it stopped at "
                                << (savedSteps.empty() ? -1 : static_cast<int>(savedSteps.back()));
     ASSERT_GT(completedAt, 0.0) << "the level was never won";

@@ -20,14 +20,14 @@
 #include "drones/CoinManager.h"
 #include "economy/CurrencyManager.h"
 #include "economy/PermaUpgradeManager.h"
-#include "enemies/EnemyLinks.h"
-#include "turrets/BaseTurret.h"
 #include "enemies/EnemyForest.h"
+#include "enemies/EnemyLinks.h"
 #include "enemies/EnemyManager.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/scene/World.h"
 #include "game/session/GameManager.h"
 #include "game/session/Level.h"
+#include "turrets/BaseTurret.h"
 
 namespace {
 
@@ -63,7 +63,8 @@ TEST_F(LevelE2E, AnIdlePlayerLosesBase1AndTheReplayStartsInBase2) {
             BaseController* b1 = e2e::BaseOf(level, BaseType::Base1);
             BaseController* b2 = e2e::BaseOf(level, BaseType::Base2);
             CharacterHandler* p = e2e::Player();
-            if (!restartChecked && b1 && b2 && p && GameManager::CurrentState() == GameStates::MainMenu) {
+            if (!restartChecked && b1 && b2 && p &&
+                GameManager::CurrentState() == GameStates::MainMenu) {
                 restartChecked = true;
                 restartInBase2 = p->CurrentBase() == b2;
                 restartBase1Broken = b1->IsDestroyed();
@@ -72,8 +73,8 @@ TEST_F(LevelE2E, AnIdlePlayerLosesBase1AndTheReplayStartsInBase2) {
                         restartBase1BuildingsBroken = false;
                     }
                 }
-                restartDistanceToStart = glm::distance(p->transform()->position(),
-                                                       b2->PlayerStartPoint()->position());
+                restartDistanceToStart =
+                    glm::distance(p->transform()->position(), b2->PlayerStartPoint()->position());
             }
             return true;
         }
@@ -124,7 +125,8 @@ TEST_F(LevelE2E, AnIdlePlayerLosesBase1AndTheReplayStartsInBase2) {
     ASSERT_EQ(static_cast<int>(collapsed.size()), buildings);
     std::vector<Collapse> order;
     for (const auto& [b, c] : collapsed) order.push_back(c);
-    std::sort(order.begin(), order.end(), [](const Collapse& a, const Collapse& b) { return a.at < b.at; });
+    std::sort(order.begin(), order.end(),
+              [](const Collapse& a, const Collapse& b) { return a.at < b.at; });
     for (size_t i = 1; i < order.size(); ++i) {
         EXPECT_GE(order[i - 1].z, order[i].z - 1e-3f) << "collapse " << i << " out of z order";
     }
@@ -149,7 +151,17 @@ TEST_F(LevelE2E, AnIdlePlayerLosesBase1AndTheReplayStartsInBase2) {
 // wave-cleared banner shows and the next wave's index is saved; a drag down leaves the turret,
 // and out in the field the coins are picked up, fly to the counter and are booked.
 TEST_F(LevelE2E, AFedArrowTurretClearsTheFirstTwoWaves) {
-    enum class Step { WaitForPlay, ToFactory, Filling, ToTurret, Handing, Battle, Dismount, Collect, Done };
+    enum class Step {
+        WaitForPlay,
+        ToFactory,
+        Filling,
+        ToTurret,
+        Handing,
+        Battle,
+        Dismount,
+        Collect,
+        Done
+    };
     Step step = Step::WaitForPlay;
     CharacterPilot* pilot = nullptr;
     engine::Ref<BaseTurret> turret;
@@ -187,7 +199,8 @@ TEST_F(LevelE2E, AFedArrowTurretClearsTheFirstTwoWaves) {
                     pilot = CharacterPilot::Attach(world, player);
                     pilot->WalkTo(factoryStop);
                 }
-                capacity = static_cast<int>(PermaUpgradeManager::GetPower(UpgradeType::PlayerCapacity));
+                capacity =
+                    static_cast<int>(PermaUpgradeManager::GetPower(UpgradeType::PlayerCapacity));
                 step = Step::ToFactory;
                 break;
             case Step::ToFactory:
@@ -222,7 +235,8 @@ TEST_F(LevelE2E, AFedArrowTurretClearsTheFirstTwoWaves) {
                 if (player->GetStackCount() == 0 && turret->AmmoCount > 0) {
                     if (round == 0) ammoAfterHandOver = turret->AmmoCount;
                     wavesTapped += app::EngineScriptInput(world).tap("WaveButton") ? 1 : 0;
-                    banner0 = world.Find("WaveCleared") && world.Find("WaveCleared")->activeInHierarchy();
+                    banner0 =
+                        world.Find("WaveCleared") && world.Find("WaveCleared")->activeInHierarchy();
                     step = Step::Battle;
                 }
                 break;
@@ -232,8 +246,8 @@ TEST_F(LevelE2E, AFedArrowTurretClearsTheFirstTwoWaves) {
                     if (e) zombiesSeen.insert(e->GetInstanceID());
                 }
                 if (CoinManager::HasInstance()) {
-                    coinsDropped = std::max(coinsDropped,
-                                            static_cast<int>(CoinManager::Instance()->coins.size()));
+                    coinsDropped = std::max(
+                        coinsDropped, static_cast<int>(CoinManager::Instance()->coins.size()));
                 }
                 if (b1->IsDestroyed()) wallStood = false;
                 // Aim as a thumb would: a short drag towards the nearest zombie now and then.
@@ -293,8 +307,9 @@ TEST_F(LevelE2E, AFedArrowTurretClearsTheFirstTwoWaves) {
                 const glm::vec3 at = player->transform()->position();
                 const CoinHandler* nearest = nullptr;
                 for (const auto& c : coins) {
-                    if (c && (!nearest || glm::distance(c->transform()->position(), at) <
-                                              glm::distance(nearest->transform()->position(), at))) {
+                    if (c &&
+                        (!nearest || glm::distance(c->transform()->position(), at) <
+                                         glm::distance(nearest->transform()->position(), at))) {
                         nearest = c.get();
                     }
                 }
@@ -312,8 +327,9 @@ TEST_F(LevelE2E, AFedArrowTurretClearsTheFirstTwoWaves) {
                     }
                     break;
                 }
-                if (nearest && (!pilot->IsWalking() ||
-                                glm::distance(nearest->transform()->position(), walkTarget) > 0.2f)) {
+                if (nearest &&
+                    (!pilot->IsWalking() ||
+                     glm::distance(nearest->transform()->position(), walkTarget) > 0.2f)) {
                     walkTarget = nearest->transform()->position();
                     pilot->WalkTo(walkTarget);
                 }
@@ -449,7 +465,8 @@ TEST_F(LevelE2E, WalkingOutToTheForestEdgeLeavesTheBaseAndComingBackReentersIt) 
                     step = Step::Done;
                 }
                 break;
-            case Step::Done: break;
+            case Step::Done:
+                break;
         }
         return step != Step::Done;
     };
@@ -461,5 +478,6 @@ TEST_F(LevelE2E, WalkingOutToTheForestEdgeLeavesTheBaseAndComingBackReentersIt) 
     // Base1's wall stands at z = 20 and the nest at 60: the edge begins 20 m before the nest.
     EXPECT_GT(leftAtZ, 38.f) << "the player left the base too early (or never)";
     EXPECT_LT(leftAtZ, 44.f);
-    EXPECT_TRUE(baseAgain) << "walking back into the yard did not make Base1 the player's base again";
+    EXPECT_TRUE(baseAgain)
+        << "walking back into the yard did not make Base1 the player's base again";
 }

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "E2EFixture.h"
-#include "game/text/GameTexts.h"
 #include "app/GameHooks.h"
 #include "app/HeadlessRunner.h"
 #include "bases/BaseController.h"
@@ -25,6 +24,7 @@
 #include "engine/ui/Label.h"
 #include "game/camera/CameraManager.h"
 #include "game/session/GameManager.h"
+#include "game/text/GameTexts.h"
 
 namespace {
 
@@ -126,10 +126,13 @@ TEST_F(NukeE2E, PayingThePriceLaunchesTheStrikeAndCompletesTheLevel) {
             for (EnemyController* z : world.FindObjectsOfType<EnemyController>()) {
                 if (!z->gameObject()->activeInHierarchy()) continue;
                 ++fallenChecked;
-                const engine::Animator* a = z->animationController ? z->animationController->animator.get() : nullptr;
+                const engine::Animator* a =
+                    z->animationController ? z->animationController->animator.get() : nullptr;
                 const std::string clip = a ? a->GetCurrentStateInfo().name : "";
-                if (z->CurrentState() != EnemyController::States::Die || clip.find("Death") == std::string::npos) {
-                    standing.push_back(ToString(z->enemyType) + std::string(" in ") + (clip.empty() ? "no clip" : clip));
+                if (z->CurrentState() != EnemyController::States::Die ||
+                    clip.find("Death") == std::string::npos) {
+                    standing.push_back(ToString(z->enemyType) + std::string(" in ") +
+                                       (clip.empty() ? "no clip" : clip));
                 }
             }
         }
@@ -157,7 +160,8 @@ TEST_F(NukeE2E, PayingThePriceLaunchesTheStrikeAndCompletesTheLevel) {
     EXPECT_TRUE(baseStood) << "the crowd broke the wall before the blast";
     EXPECT_EQ(aliveAfter, 0);
     EXPECT_GT(fallenChecked, 0) << "no zombie left to fall";
-    EXPECT_TRUE(standing.empty()) << "still standing after the blast: " << ::testing::PrintToString(standing);
+    EXPECT_TRUE(standing.empty()) << "still standing after the blast: "
+                                  << ::testing::PrintToString(standing);
     EXPECT_FLOAT_EQ(savedAfter, 0.f);
     EXPECT_DOUBLE_EQ(coinsAfter, 1000.0) << "the price is 4000 on the first level";
 }

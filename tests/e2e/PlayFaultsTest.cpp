@@ -7,7 +7,6 @@
 #include <sstream>
 
 #include "E2EFixture.h"
-#include "game/text/GameTexts.h"
 #include "app/GameHooks.h"
 #include "app/HeadlessRunner.h"
 #include "bases/BaseController.h"
@@ -26,6 +25,7 @@
 #include "engine/ui/Label.h"
 #include "game/session/GameManager.h"
 #include "game/session/Level.h"
+#include "game/text/GameTexts.h"
 #include "hud/UIClearBaseText.h"
 #include "hud/UIEnemyWaveHandler.h"
 #include "turrets/BaseTurret.h"
@@ -59,7 +59,8 @@ TEST_F(PlayFaults, ARestartOfTheFirstLevelKeepsALostBase2) {
     float nestToWall = 1e9f;
     app::RunnerHooks hooks = app::GameHooks();
     hooks.afterFrame = [&](engine::World&) {
-        if (GameManager::CurrentState() != GameStates::Gameplay || e2e::Now() < 7.0 || checked) return true;
+        if (GameManager::CurrentState() != GameStates::Gameplay || e2e::Now() < 7.0 || checked)
+            return true;
         Level* level = e2e::LoadedLevel();
         BaseController* b2 = e2e::BaseOf(level, BaseType::Base2);
         BaseController* b3 = e2e::BaseOf(level, BaseType::Base3);
@@ -120,19 +121,22 @@ TEST_F(PlayFaults, AWallFallingWhileThePlayerIsInTheFieldLeavesNoDrift) {
             case Step::Fallen:
                 furthestZ = std::max(furthestZ, p->transform()->position().z);
                 if (e2e::Now() > fellAt + 12.0) {
-                    backInBase2 = p->CurrentBase() == e2e::BaseOf(e2e::LoadedLevel(), BaseType::Base2);
+                    backInBase2 =
+                        p->CurrentBase() == e2e::BaseOf(e2e::LoadedLevel(), BaseType::Base2);
                     speedAtEnd = HorizontalSpeed(*p);
                     endState = p->RunningState();
                     step = Step::Done;
                     return false;
                 }
                 break;
-            case Step::Done: break;
+            case Step::Done:
+                break;
         }
         return true;
     };
     std::ostringstream out, err;
-    ASSERT_EQ(app::RunHeadless(OptionsPastTutorial(40.0, e2e::kTapStart), hooks, out, err), 0) << err.str();
+    ASSERT_EQ(app::RunHeadless(OptionsPastTutorial(40.0, e2e::kTapStart), hooks, out, err), 0)
+        << err.str();
     ASSERT_TRUE(reachedField);
     ASSERT_EQ(step, Step::Done);
     EXPECT_LT(furthestZ, nestZ - 4.f) << "the player slid on towards the nest";
@@ -164,7 +168,8 @@ TEST_F(PlayFaults, ThePlayerStopsWhenTheLastWallFallsAndTheThumbIsLifted) {
                 step = Step::Run;
                 break;
             case Step::Run:
-                if (p->RunningState() == CharacterHandler::States::Run && HorizontalSpeed(*p) > 3.f) {
+                if (p->RunningState() == CharacterHandler::States::Run &&
+                    HorizontalSpeed(*p) > 3.f) {
                     ran = true;
                     b3->Wall()->TakeDamage(1e9f);
                     pilot->Stop();
@@ -182,7 +187,8 @@ TEST_F(PlayFaults, ThePlayerStopsWhenTheLastWallFallsAndTheThumbIsLifted) {
                     return false;
                 }
                 break;
-            case Step::Done: break;
+            case Step::Done:
+                break;
         }
         return true;
     };
@@ -210,12 +216,14 @@ TEST_F(PlayFaults, AWaveWhoseLastGroupIsCountedOffStillEnds) {
             prepared = true;
             Wave wave;
             wave.SpawnInterval = 2.f;
-            wave.WaveSpawnDataList = {WaveData{{{EnemyType::ZombieA, 2}}}, WaveData{{{EnemyType::ZombieC, 2}}}};
+            wave.WaveSpawnDataList = {WaveData{{{EnemyType::ZombieA, 2}}},
+                                      WaveData{{{EnemyType::ZombieC, 2}}}};
             EnemyWave table;
             table.Waves = {wave};
             nest->SetLevelWave(table);
-            std::erase_if(nest->enemyTemplates,
-                          [](const engine::Ref<EnemyController>& t) { return t && t->enemyType == EnemyType::ZombieC; });
+            std::erase_if(nest->enemyTemplates, [](const engine::Ref<EnemyController>& t) {
+                return t && t->enemyType == EnemyType::ZombieC;
+            });
             return true;
         }
         if (!tapped) {
@@ -287,12 +295,14 @@ TEST_F(PlayFaults, AnIncomeUpgradeBoughtMidLevelCountsFromTheNextCoin) {
     app::RunnerHooks hooks = app::GameHooks();
     hooks.afterFrame = [&](engine::World&) {
         CharacterHandler* p = e2e::Player();
-        if (!p || GameManager::CurrentState() != GameStates::Gameplay || e2e::Now() < 6.0) return true;
+        if (!p || GameManager::CurrentState() != GameStates::Gameplay || e2e::Now() < 6.0)
+            return true;
         switch (step) {
             case Step::Wait: {
                 PermaUpgrade* income = PermaUpgradeManager::GetUpgrade(UpgradeType::PlayerIncome);
                 const double oldPower = PermaUpgradeManager::GetPower(UpgradeType::PlayerIncome);
-                income->SetCurrentLevel(PermaUpgradeManager::GetLevel(UpgradeType::PlayerIncome) + 3);
+                income->SetCurrentLevel(PermaUpgradeManager::GetLevel(UpgradeType::PlayerIncome) +
+                                        3);
                 PermaUpgradeManager::OnUpgrade.Invoke(UpgradeType::PlayerIncome);
                 const double newPower = PermaUpgradeManager::GetPower(UpgradeType::PlayerIncome);
                 EXPECT_GT(newPower, oldPower);
@@ -311,12 +321,14 @@ TEST_F(PlayFaults, AnIncomeUpgradeBoughtMidLevelCountsFromTheNextCoin) {
                     return false;
                 }
                 break;
-            case Step::Done: break;
+            case Step::Done:
+                break;
         }
         return true;
     };
     std::ostringstream out, err;
-    ASSERT_EQ(app::RunHeadless(OptionsPastTutorial(15.0, e2e::kTapStart), hooks, out, err), 0) << err.str();
+    ASSERT_EQ(app::RunHeadless(OptionsPastTutorial(15.0, e2e::kTapStart), hooks, out, err), 0)
+        << err.str();
     ASSERT_EQ(step, Step::Done);
     EXPECT_DOUBLE_EQ(after - before, expected);
 }
@@ -354,7 +366,16 @@ TEST_F(PlayFaults, TheDevelopersKeysWorkOnlyInDeveloperMode) {
 // Got off the turret by a swipe down, the player walks on across the platform to the field
 // without being taken on again; back in the yard, stepping onto the turret boards it again.
 TEST_F(PlayFaults, AfterASwipeDownTheTurretTakesThePlayerOnlyAfterItHasLeft) {
-    enum class Step { Wait, ToTurret, Seated, Swiped, ToField, Back, Again, Done } step = Step::Wait;
+    enum class Step {
+        Wait,
+        ToTurret,
+        Seated,
+        Swiped,
+        ToField,
+        Back,
+        Again,
+        Done
+    } step = Step::Wait;
     CharacterPilot* pilot = nullptr;
     engine::Ref<BaseTurret> turret;
     bool remountedOnTheWay = false, boardedAgain = false, reachedField = false, walkStarted = false,
@@ -440,13 +461,16 @@ TEST_F(PlayFaults, AfterASwipeDownTheTurretTakesThePlayerOnlyAfterItHasLeft) {
                 }
                 if (now > stepAt + 6.0) return false;
                 break;
-            case Step::Done: break;
+            case Step::Done:
+                break;
         }
         return true;
     };
     std::ostringstream out, err;
-    ASSERT_EQ(app::RunHeadless(OptionsPastTutorial(40.0, e2e::kTapStart), hooks, out, err), 0) << err.str();
-    ASSERT_GE(static_cast<int>(step), static_cast<int>(Step::ToField)) << "never got off the turret";
+    ASSERT_EQ(app::RunHeadless(OptionsPastTutorial(40.0, e2e::kTapStart), hooks, out, err), 0)
+        << err.str();
+    ASSERT_GE(static_cast<int>(step), static_cast<int>(Step::ToField))
+        << "never got off the turret";
     EXPECT_TRUE(reachedField);
     EXPECT_FALSE(remountedOnTheWay) << "walking on across the platform boarded the turret again";
     EXPECT_TRUE(boardedAgain) << "stepping onto the turret again did not board it";
@@ -462,7 +486,8 @@ TEST_F(PlayFaults, TheFirstClickOfARunPressesTheButton) {
         return true;
     };
     // PLAY's middle on the 1080x1920 screen, from the lower-left corner.
-    app::RunOptions o = OptionsPastTutorial(7.5, R"([{"at": 6.5, "touch": "down", "x": 540, "y": 270, "finger": 0},
+    app::RunOptions o =
+        OptionsPastTutorial(7.5, R"([{"at": 6.5, "touch": "down", "x": 540, "y": 270, "finger": 0},
                                                      {"at": 6.5, "touch": "up", "x": 540, "y": 270, "finger": 0}])");
     std::ostringstream out, err;
     ASSERT_EQ(app::RunHeadless(o, hooks, out, err), 0) << err.str();

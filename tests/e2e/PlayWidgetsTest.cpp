@@ -6,7 +6,6 @@
 #include <sstream>
 
 #include "E2EFixture.h"
-#include "game/text/GameTexts.h"
 #include "app/GameHooks.h"
 #include "app/HeadlessRunner.h"
 #include "bases/AmmoFactory.h"
@@ -26,6 +25,7 @@
 #include "engine/ui/Label.h"
 #include "engine/visual/ParticleSystem.h"
 #include "game/session/GameManager.h"
+#include "game/text/GameTexts.h"
 #include "hud/KorvelFloatingText.h"
 #include "hud/PerfectText.h"
 #include "hud/UiLevelUpdater.h"

@@ -36,7 +36,9 @@ struct E2E : e2e::Fixture {
     }
 };
 
-bool SceneOpen(const char* name) { return engine::SceneManager::GetSceneByName(name) != nullptr; }
+bool SceneOpen(const char* name) {
+    return engine::SceneManager::GetSceneByName(name) != nullptr;
+}
 
 }  // namespace
 
@@ -49,7 +51,8 @@ TEST_F(E2E, StartUpGoesFromTheLogoToTheMainMenuOnItsOwn) {
         if (logoGoneAt < 0 && !SceneOpen("Logo")) logoGoneAt = t;
         if (menuAt < 0 && GameManager::CurrentState() == GameStates::MainMenu) {
             menuAt = t;
-            permanentAndBootstrap = SceneOpen("Bootstrap") && SceneOpen("Permanent") && SceneOpen("GameScene");
+            permanentAndBootstrap =
+                SceneOpen("Bootstrap") && SceneOpen("Permanent") && SceneOpen("GameScene");
         }
         return true;
     };
@@ -88,7 +91,8 @@ TEST_F(E2E, StartButtonEntersGameplayAndReportsTheLevelStart) {
     ASSERT_EQ(app::RunHeadless(o, hooks, out, err), 0) << err.str();
     EXPECT_EQ(states, (std::vector<std::string>{"MainMenu", "Gameplay"}));
     const std::string lines = out.str();
-    EXPECT_NE(lines.find(R"("event":"OnGameStateChange","state":"Gameplay")"), std::string::npos) << lines;
+    EXPECT_NE(lines.find(R"("event":"OnGameStateChange","state":"Gameplay")"), std::string::npos)
+        << lines;
     EXPECT_NE(lines.find(R"("event":"level_start")"), std::string::npos) << lines;
     EXPECT_NE(lines.find(R"("level_number":1)"), std::string::npos) << lines;
     EXPECT_EQ(lines.find(R"("event":"log","level":"error")"), std::string::npos) << lines;
@@ -119,8 +123,10 @@ TEST_F(E2E, GameOverThenTapToContinueReloadsBehindTheCoverWithNoOldCallbacks) {
             world.DontDestroyOnLoad(probe);  // survives the reload: only the kill stops it
             engine::Tween::MoveX(probe->transform(), 5.f, 1.5f).OnComplete([&] { ++oldCallbacks; });
         }
-        if (engine::GameObject* cover = world.Find("LoadingBlackout"); cover && armed && coverUpAt < 0) {
-            if (auto* g = cover->GetComponent<engine::CanvasGroup>(); g && g->alpha() > 0.99f) coverUpAt = t;
+        if (engine::GameObject* cover = world.Find("LoadingBlackout");
+            cover && armed && coverUpAt < 0) {
+            if (auto* g = cover->GetComponent<engine::CanvasGroup>(); g && g->alpha() > 0.99f)
+                coverUpAt = t;
         }
         return true;
     };
@@ -133,8 +139,8 @@ TEST_F(E2E, GameOverThenTapToContinueReloadsBehindTheCoverWithNoOldCallbacks) {
     EXPECT_TRUE(armed);
     EXPECT_EQ(managersSeen, 2);  // the game scene was built again
     EXPECT_NE(lastManager, firstManager);
-    EXPECT_GT(coverUpAt, 6.0);              // the cover came up after the tap...
-    EXPECT_GE(reloadAt, coverUpAt);         // ...and the new scene only behind it
+    EXPECT_GT(coverUpAt, 6.0);       // the cover came up after the tap...
+    EXPECT_GE(reloadAt, coverUpAt);  // ...and the new scene only behind it
     EXPECT_EQ(oldCallbacks, 0);
     EXPECT_EQ(states, (std::vector<std::string>{"MainMenu", "Gameplay", "GameOver", "MainMenu"}));
 }

@@ -58,7 +58,17 @@ TutorialSight LookAtTutorial() {
 }  // namespace
 
 TEST_F(TutorialE2E, ANewPlayerIsLedFromTheFactoryToTheTurretIntoTheFirstBattle) {
-    enum class Step { WaitForPlay, ToFactory, Filling, ToTurret, Handing, Battle, Aiming, Clearing, Done };
+    enum class Step {
+        WaitForPlay,
+        ToFactory,
+        Filling,
+        ToTurret,
+        Handing,
+        Battle,
+        Aiming,
+        Clearing,
+        Done
+    };
     Step step = Step::WaitForPlay;
     CharacterPilot* pilot = nullptr;
     engine::Ref<BaseTurret> turret;
@@ -66,7 +76,8 @@ TEST_F(TutorialE2E, ANewPlayerIsLedFromTheFactoryToTheTurretIntoTheFirstBattle) 
     int capacity = 0;
     double playAt = -1;
     TutorialSight atGather, atTurret, atStart, atAim, atDismount;
-    bool sawGather = false, sawTurret = false, sawStart = false, sawAim = false, sawDismount = false;
+    bool sawGather = false, sawTurret = false, sawStart = false, sawAim = false,
+         sawDismount = false;
     bool tappedBeforeTurret = false, tapped = false;
     int frame = 0, settle = 0, aimCooldown = 0;
     float gatherTargetOff = -1.f, turretTargetOff = -1.f;
@@ -88,10 +99,12 @@ TEST_F(TutorialE2E, ANewPlayerIsLedFromTheFactoryToTheTurretIntoTheFirstBattle) 
                 if (AmmoFactory* f = e2e::FactoryOf(*b1, StackType::Arrow)) {
                     factoryStop = f->CarrierAIStopPoint->position();
                 }
-                capacity = static_cast<int>(PermaUpgradeManager::GetPower(UpgradeType::PlayerCapacity));
+                capacity =
+                    static_cast<int>(PermaUpgradeManager::GetPower(UpgradeType::PlayerCapacity));
                 atGather = now;
                 sawGather = true;
-                if (now.target) gatherTargetOff = glm::distance(now.target->position(), factoryStop);
+                if (now.target)
+                    gatherTargetOff = glm::distance(now.target->position(), factoryStop);
                 // A tap on the greyed wave button does nothing.
                 tappedBeforeTurret = app::EngineScriptInput(world).tap("WaveButton");
                 pilot = CharacterPilot::Attach(world, player);
@@ -107,7 +120,8 @@ TEST_F(TutorialE2E, ANewPlayerIsLedFromTheFactoryToTheTurretIntoTheFirstBattle) 
                     atTurret = now;
                     sawTurret = true;
                     if (now.target && turret) {
-                        turretTargetOff = glm::distance(now.target->position(), turret->transform()->position());
+                        turretTargetOff =
+                            glm::distance(now.target->position(), turret->transform()->position());
                     }
                 }
                 if (sawTurret && player->GetStackCount() >= capacity) {
@@ -178,7 +192,8 @@ TEST_F(TutorialE2E, ANewPlayerIsLedFromTheFactoryToTheTurretIntoTheFirstBattle) 
     EXPECT_NEAR(turretTargetOff, 0.f, 0.01f) << "the arrow leads to the arrow turret";
     EXPECT_FALSE(atTurret.waveButtonTappable);
 
-    ASSERT_TRUE(sawStart) << "boarding the turret did not move the tutorial on; step " << static_cast<int>(step);
+    ASSERT_TRUE(sawStart) << "boarding the turret did not move the tutorial on; step "
+                          << static_cast<int>(step);
     EXPECT_EQ(atStart.state, TutorialStates::StartBattle);
     EXPECT_EQ(atStart.text, GameTexts::Get(TutorialManager::TextStartBattle));
     EXPECT_TRUE(atStart.tapHand);
@@ -195,5 +210,6 @@ TEST_F(TutorialE2E, ANewPlayerIsLedFromTheFactoryToTheTurretIntoTheFirstBattle) 
     ASSERT_TRUE(sawDismount) << "the first wave was not cleared or the script stalled; step "
                              << static_cast<int>(step);
     EXPECT_EQ(atDismount.text, GameTexts::Get(TutorialManager::TextDismount));
-    EXPECT_FALSE(atDismount.waveButtonTappable) << "greyed from aiming until the coin drone step ends";
+    EXPECT_FALSE(atDismount.waveButtonTappable)
+        << "greyed from aiming until the coin drone step ends";
 }

@@ -96,8 +96,8 @@ TEST_F(WarDroneE2E, APlayerBuysADroneThatParksFollowsShootsZombiesAndComesBackAf
             case Step::Paying:
                 if (drone) {
                     boughtAt = now;
-                    padClosedAfterBuying =
-                        !pad->collider->enabled() && !pad->canvas->gameObject()->activeInHierarchy();
+                    padClosedAfterBuying = !pad->collider->enabled() &&
+                                           !pad->canvas->gameObject()->activeInHierarchy();
                     step = Step::Parking;
                 }
                 break;

@@ -103,7 +103,8 @@ TEST(EconomyData, MalformedCurrencyFiles) {
     }
     auto missing = LoadCurrencyData("/nonexistent/currencies.json");
     EXPECT_FALSE(missing);
-    EXPECT_NE(missing.error.find("/nonexistent/currencies.json: /: expected a data file, got no such file"),
+    EXPECT_NE(missing.error.find(
+                  "/nonexistent/currencies.json: /: expected a data file, got no such file"),
               std::string::npos);
 }
 

@@ -4,6 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include "economy/EconomyBuilder.h"
+#include "economy/EconomyData.h"
+#include "enemies/EnemyBuilder.h"
+#include "enemies/EnemyController.h"
+#include "enemies/EnemyForest.h"
+#include "enemies/EnemyManager.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/physics/LayerMask.h"
@@ -14,12 +20,6 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
-#include "enemies/EnemyBuilder.h"
-#include "enemies/EnemyController.h"
-#include "enemies/EnemyForest.h"
-#include "enemies/EnemyManager.h"
-#include "economy/EconomyBuilder.h"
-#include "economy/EconomyData.h"
 #include "game/session/GameManager.h"
 #include "game/session/SaveData.h"
 #include "hud/UIEnemyWaveHandler.h"
@@ -76,7 +76,8 @@ protected:
         engine::ActivationBatch batch;
         auto* root = world->CreateGameObject("WaveHud");
         ui = root->AddComponent<UIEnemyWaveHandler>();
-        auto* button = world->CreateGameObject(UIEnemyWaveHandler::WaveButtonName, root->transform());
+        auto* button =
+            world->CreateGameObject(UIEnemyWaveHandler::WaveButtonName, root->transform());
         ui->startButton = button->AddComponent<engine::Button>();
         ui->buttonVisual = button->AddComponent<engine::RectTransform>();
         ui->buttonCg = button->AddComponent<engine::CanvasGroup>();

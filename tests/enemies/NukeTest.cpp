@@ -6,7 +6,6 @@
 #include <limits>
 
 #include "NukeFixture.h"
-#include "game/text/GameTexts.h"
 #include "bases/BaseController.h"
 #include "bases/BasesBuilder.h"
 #include "engine/camera/VirtualCamera.h"
@@ -15,6 +14,7 @@
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/ui/Image.h"
+#include "game/text/GameTexts.h"
 
 namespace {
 
@@ -83,7 +83,8 @@ TEST_F(NukeTest, AFingerOnTheScreenStopsThePaymentAndLiftingItResumes) {
     world->StepFrames(30);
     EXPECT_DOUBLE_EQ(Coins(), 1000.0) << "no payment while a finger is down";
     EXPECT_FLOAT_EQ(pad->paidAmount, 0.f);
-    EXPECT_EQ(Text(), GameTexts::Get(NukeBaseController::LiftToPayText)) << "the pad says why it takes nothing";
+    EXPECT_EQ(Text(), GameTexts::Get(NukeBaseController::LiftToPayText))
+        << "the pad says why it takes nothing";
     Touch(engine::TouchPhase::Ended);
     world->StepFrames(10);
     EXPECT_LT(Coins(), 1000.0);

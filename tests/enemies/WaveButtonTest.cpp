@@ -1,13 +1,14 @@
-#include "EnemyFixture.h"
-
 #include <set>
 
+#include "EnemyFixture.h"
 #include "enemies/BloodParticle.h"
-#include "engine/visual/ParticleSystem.h"
 #include "enemies/EnemyHitWallParticle.h"
+#include "engine/visual/ParticleSystem.h"
 
 namespace {
-bool Shown(UIEnemyWaveHandler* ui) { return ui->startButton->gameObject()->activeSelf(); }
+bool Shown(UIEnemyWaveHandler* ui) {
+    return ui->startButton->gameObject()->activeSelf();
+}
 }  // namespace
 
 TEST_F(EnemyTest, PressingTwiceQuicklyStartsOneWave) {

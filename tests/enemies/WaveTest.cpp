@@ -1,16 +1,19 @@
-#include "EnemyFixture.h"
-
 #include <algorithm>
+#include <nlohmann/json.hpp>
 #include <set>
 
-#include <nlohmann/json.hpp>
+#include "EnemyFixture.h"
 
 using engine::LogCapture;
 using engine::LogLevel;
 
 namespace {
-SpawnData A(int n) { return {EnemyType::ZombieA, n}; }
-SpawnData C(int n) { return {EnemyType::ZombieC, n}; }
+SpawnData A(int n) {
+    return {EnemyType::ZombieA, n};
+}
+SpawnData C(int n) {
+    return {EnemyType::ZombieC, n};
+}
 }  // namespace
 
 TEST_F(EnemyTest, WaveSpawnsGroupByGroupAndSavesTheIndexWhenTheLastIsOut) {
@@ -21,7 +24,7 @@ TEST_F(EnemyTest, WaveSpawnsGroupByGroupAndSavesTheIndexWhenTheLastIsOut) {
     Play();
     world->StepFrames(1);
     UIEnemyWaveHandler::OnWaveStarted.Invoke();
-    EXPECT_EQ(AliveCount(), 2);                  // group 0 at once
+    EXPECT_EQ(AliveCount(), 2);                 // group 0 at once
     EXPECT_EQ(forest->totalWaveEnemyCount, 7);  // the whole wave, spawned or not
     EXPECT_TRUE(manager->IsAnyWaveAlive());
     // Zombies appear in the half disc towards the forest around their points.
@@ -259,7 +262,8 @@ TEST(EnemyWaveTable, MalformedTablesAreRefusedWithFilePathAndExpectation) {
 
 TEST(EnemyWaveTable, DefaultsFillWhatATableLeavesOut) {
     EnemyWaveLoadResult r = ParseEnemyWave(
-        std::string_view(R"({"Waves": [{"WaveSpawnDataList": [{"WaveSpawnData": [{"SpawnType": "ZombieB"}]}]}]})"),
+        std::string_view(
+            R"({"Waves": [{"WaveSpawnDataList": [{"WaveSpawnData": [{"SpawnType": "ZombieB"}]}]}]})"),
         "min.json");
     ASSERT_TRUE(r) << r.error;
     const Wave& w = r.table->Waves[0];

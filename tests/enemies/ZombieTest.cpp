@@ -1,11 +1,4 @@
 #include "EnemyFixture.h"
-
-#include "engine/anim/Animator.h"
-#include "engine/physics/BoxCollider.h"
-#include "engine/physics/Collider.h"
-#include "engine/physics/Rigidbody.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/Image.h"
 #include "bases/BasesBuilder.h"
 #include "bases/WallController.h"
 #include "drones/CoinManager.h"
@@ -13,9 +6,15 @@
 #include "economy/CurrencyManager.h"
 #include "economy/PermaUpgradeManager.h"
 #include "enemies/EnemyAnimationController.h"
-#include "game/settings/SettingsManager.h"
 #include "enemies/EnemyHitDustParticle.h"
 #include "enemies/EnemyHitWallParticle.h"
+#include "engine/anim/Animator.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "game/settings/SettingsManager.h"
 
 using engine::GameObject;
 using States = EnemyController::States;
@@ -170,8 +169,8 @@ TEST_F(EnemyTest, AttackAnimationRaisesHitOnlyWhileAttacking) {
     int hits = 0;
     engine::Animator* animator = z->animationController->animator.get();
     ASSERT_NE(animator, nullptr);
-    engine::Subscription sub =
-        animator->OnEvent.Subscribe([&](const engine::AnimationEvent& e) { hits += e.name == "Hit"; });
+    engine::Subscription sub = animator->OnEvent.Subscribe(
+        [&](const engine::AnimationEvent& e) { hits += e.name == "Hit"; });
     world->StepSeconds(3.f);  // running
     EXPECT_EQ(hits, 0);
     PlayerBody(*world, {0.f, 0.f, 10.f});
@@ -234,12 +233,13 @@ TEST_F(EnemyTest, ZombieAtAWallBeatsItOnEachHitAndRunsWhenItFalls) {
     world->StepFrames(2);
     const float full = wall->currHealth;
     ASSERT_GT(full, 0.f);
-    EnemyController* z = SpawnZombie(EnemyType::ZombieA, settings.position + glm::vec3(0.f, 0.f, 1.5f));
+    EnemyController* z =
+        SpawnZombie(EnemyType::ZombieA, settings.position + glm::vec3(0.f, 0.f, 1.5f));
     world->StepFrames(3);
     ASSERT_EQ(z->korvelStateMachine.CurrentState(), States::Attack);
     EXPECT_EQ(z->currTarget, Target::Wall);
-    EXPECT_EQ(wall->currHealth, full);  // no blow before the clip's "Hit"
-    world->StepSeconds(1.2f);           // one attack cycle
+    EXPECT_EQ(wall->currHealth, full);                 // no blow before the clip's "Hit"
+    world->StepSeconds(1.2f);                          // one attack cycle
     EXPECT_NEAR(wall->currHealth, full - 5.f, 1e-3f);  // half of 10 on the first level
     wall->TakeDamage(1e6f);
     world->StepFrames(2);

@@ -11,23 +11,23 @@
 #include "app/GameHooks.h"
 #include "app/ScriptPlayer.h"
 #include "bases/AICarrierArea.h"
-#include "bases/AmmoFactory.h"
 #include "bases/AITurretArea.h"
+#include "bases/AmmoFactory.h"
 #include "bases/WallController.h"
 #include "characters/CharacterHandler.h"
 #include "characters/CharacterPilot.h"
 #include "drones/CoinDrone.h"
 #include "drones/WarDroneBase.h"
+#include "enemies/EnemyController.h"
 #include "enemies/NukeBaseController.h"
 #include "engine/camera/Camera.h"
 #include "engine/input/Screen.h"
+#include "engine/platform/Paths.h"
+#include "engine/prefs/Prefs.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/visual/MeshRenderer.h"
-#include "enemies/EnemyController.h"
-#include "engine/prefs/Prefs.h"
-#include "engine/platform/Paths.h"
 #include "game/session/GameManager.h"
 #include "game/session/Level.h"
 #include "game/session/LevelManager.h"
@@ -67,7 +67,8 @@ bool SeenAt(const render::Image& img, const engine::Camera& cam, const engine::G
     std::vector<engine::Color> colours;
     for (auto* m : go.GetComponentsInChildren<engine::MeshRenderer>()) colours.push_back(m->color);
     if (colours.empty()) return false;
-    const glm::vec3 s = cam.WorldToScreenPoint(go.transform()->position() + glm::vec3(0.f, 0.8f, 0.f));
+    const glm::vec3 s =
+        cam.WorldToScreenPoint(go.transform()->position() + glm::vec3(0.f, 0.8f, 0.f));
     if (s.z <= 0.f) return false;
     // The camera's screen is the game's (1080x1920); the picture is smaller.
     const float sx = s.x * static_cast<float>(img.width) / static_cast<float>(cam.screenWidth());
@@ -97,15 +98,17 @@ bool InterfaceDrawn(engine::World& world, const render::Image& frame, const char
     if (!g || !rt) return false;
     const engine::Rect r = rt->ScreenRect();
     const float fx = static_cast<float>(frame.width) / static_cast<float>(engine::Screen::width());
-    const float fy = static_cast<float>(frame.height) / static_cast<float>(engine::Screen::height());
+    const float fy =
+        static_cast<float>(frame.height) / static_cast<float>(engine::Screen::height());
     const Rgb p = PixelAt(frame, static_cast<int>((r.min.x + r.width() * 0.25f) * fx),
                           static_cast<int>((r.min.y + r.height() * 0.25f) * fy));
     const bool ok = LooksLike(p, g->drawColor());
     if (!ok) {
-        ADD_FAILURE() << objectName << " at (" << r.min.x << "," << r.min.y << ")-(" << r.max.x << ","
-                      << r.max.y << ") screen " << engine::Screen::width() << "x" << engine::Screen::height()
-                      << ": pixel " << p.r << "," << p.g << "," << p.b << " colour " << g->drawColor().r << ","
-                      << g->drawColor().g << "," << g->drawColor().b;
+        ADD_FAILURE() << objectName << " at (" << r.min.x << "," << r.min.y << ")-(" << r.max.x
+                      << "," << r.max.y << ") screen " << engine::Screen::width() << "x"
+                      << engine::Screen::height() << ": pixel " << p.r << "," << p.g << "," << p.b
+                      << " colour " << g->drawColor().r << "," << g->drawColor().g << ","
+                      << g->drawColor().b;
     }
     return ok;
 }
@@ -115,7 +118,8 @@ struct BattleShot : ::testing::Test {
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         data = fs::temp_directory_path() /
-               (std::string("lastwall-shot-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+               (std::string("lastwall-shot-") +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(data);
         engine::Paths::SetDataDir(data);
         engine::Prefs::UseMemoryBackend();
@@ -156,10 +160,12 @@ TEST_F(BattleShot, MainMenuShowsItsStartControlOverTheYard) {
     plan.shotTimes = {6.0};
     plan.paths = {(kShots / "main_menu.png").string()};
     bool checked = false;
-    plan.onShot = [&](engine::World& world, const render::Image& frame, const render::Image& worldOnly) {
+    plan.onShot = [&](engine::World& world, const render::Image& frame,
+                      const render::Image& worldOnly) {
         checked = true;
         EXPECT_NE(frame.rgba, worldOnly.rgba) << "no interface drawn over the 3D view";
-        EXPECT_TRUE(InterfaceDrawn(world, frame, "StartButton")) << "the start control is not visible";
+        EXPECT_TRUE(InterfaceDrawn(world, frame, "StartButton"))
+            << "the start control is not visible";
     };
     std::string error;
     ASSERT_TRUE(render::RunOffscreen(Session({}), plan, &error)) << error;
@@ -174,10 +180,12 @@ TEST_F(BattleShot, ABattleShowsTheHudTheWallAndTheZombies) {
     plan.shotTimes = {14.0};
     plan.paths = {(kShots / "battle.png").string()};
     bool checked = false;
-    plan.onShot = [&](engine::World& world, const render::Image& frame, const render::Image& worldOnly) {
+    plan.onShot = [&](engine::World& world, const render::Image& frame,
+                      const render::Image& worldOnly) {
         checked = true;
         EXPECT_NE(frame.rgba, worldOnly.rgba) << "no HUD drawn over the battle";
-        EXPECT_TRUE(InterfaceDrawn(world, frame, "PauseButton")) << "the pause control is not visible";
+        EXPECT_TRUE(InterfaceDrawn(world, frame, "PauseButton"))
+            << "the pause control is not visible";
         engine::Camera* cam = engine::Camera::main();
         ASSERT_NE(cam, nullptr);
         int walls = 0, wallsSeen = 0;
@@ -195,13 +203,14 @@ TEST_F(BattleShot, ABattleShowsTheHudTheWallAndTheZombies) {
             zombiesSeen += SeenAt(worldOnly, *cam, *z->gameObject(), 6) ? 1 : 0;
         }
         EXPECT_GE(zombies, 3) << "too few zombies in view";
-        EXPECT_GE(zombiesSeen * 2, zombies) << zombiesSeen << " of " << zombies
-                                            << " zombies show their colours where they stand";
+        EXPECT_GE(zombiesSeen * 2, zombies)
+            << zombiesSeen << " of " << zombies << " zombies show their colours where they stand";
     };
     // Past the tutorial, which greys the wave button until the player has fed the turret.
     engine::Prefs::SetInt("IsTutorialFinished", 1);
     std::string error;
-    ASSERT_TRUE(render::RunOffscreen(Session({Tap(4.5, "StartButton"), Tap(5.5, "WaveButton")}), plan, &error))
+    ASSERT_TRUE(render::RunOffscreen(Session({Tap(4.5, "StartButton"), Tap(5.5, "WaveButton")}),
+                                     plan, &error))
         << error;
     EXPECT_TRUE(checked);
 }
@@ -211,10 +220,13 @@ namespace {
 // The objects of one kind that stand in the camera's view, and how many of them show their own
 // colours where they stand.
 template <typename T>
-std::pair<int, int> SeenInView(engine::World& world, const render::Image& img, const engine::Camera& cam) {
+std::pair<int, int> SeenInView(engine::World& world, const render::Image& img,
+                               const engine::Camera& cam) {
     int inView = 0, seen = 0;
     for (T* item : world.FindObjectsOfType<T>()) {
-        if (!item->gameObject()->activeInHierarchy() || !OnScreen(cam, item->transform()->position())) continue;
+        if (!item->gameObject()->activeInHierarchy() ||
+            !OnScreen(cam, item->transform()->position()))
+            continue;
         ++inView;
         seen += SeenAt(img, cam, *item->gameObject(), 14) ? 1 : 0;
     }
@@ -271,8 +283,10 @@ struct BehindTheFactory {
         if (pilot || t < 5.0 || !GameManager::HasInstance()) return;
         CharacterHandler* hero = GameManager::Instance()->Player.get();
         if (!hero || !LevelManager::Instance()->loadedLevel()) return;
-        for (AmmoFactory* f :
-             LevelManager::Instance()->loadedLevel()->gameObject()->GetComponentsInChildren<AmmoFactory>()) {
+        for (AmmoFactory* f : LevelManager::Instance()
+                                  ->loadedLevel()
+                                  ->gameObject()
+                                  ->GetComponentsInChildren<AmmoFactory>()) {
             if (f->StackType() != StackType::Arrow) continue;
             pilot = CharacterPilot::Attach(world, hero);
             pilot->WalkTo(f->transform()->position() + glm::vec3(0.f, 0.f, 2.6f));
@@ -313,12 +327,15 @@ TEST_F(BattleShot, ThePlayerShowsThroughABuildingInFrontOfHim) {
         }
         ASSERT_GE(blockers, 1) << "the factory is not between the camera and the player";
         const glm::vec3 s = cam->WorldToScreenPoint(chest);
-        const float sx = s.x * static_cast<float>(worldOnly.width) / static_cast<float>(cam->screenWidth());
-        const float sy = s.y * static_cast<float>(worldOnly.height) / static_cast<float>(cam->screenHeight());
+        const float sx =
+            s.x * static_cast<float>(worldOnly.width) / static_cast<float>(cam->screenWidth());
+        const float sy =
+            s.y * static_cast<float>(worldOnly.height) / static_cast<float>(cam->screenHeight());
         int seen = 0;
         for (int dy = -10; dy <= 10; ++dy) {
             for (int dx = -6; dx <= 6; ++dx) {
-                const Rgb p = PixelAt(worldOnly, static_cast<int>(sx) + dx, static_cast<int>(sy) + dy);
+                const Rgb p =
+                    PixelAt(worldOnly, static_cast<int>(sx) + dx, static_cast<int>(sy) + dy);
                 // Blended over the building: bluer than it, and light.
                 seen += p.b > p.r + 0.05f && p.b > 0.45f ? 1 : 0;
             }
@@ -355,12 +372,15 @@ TEST_F(BattleShot, APileOfBoxesDoesNotHideThePlayersHead) {
         ASSERT_TRUE(cam && hero);
         const glm::vec3 head = hero->transform()->position() + glm::vec3(0.f, 1.75f, 0.f);
         const glm::vec3 s = cam->WorldToScreenPoint(head);
-        const float sx = s.x * static_cast<float>(worldOnly.width) / static_cast<float>(cam->screenWidth());
-        const float sy = s.y * static_cast<float>(worldOnly.height) / static_cast<float>(cam->screenHeight());
+        const float sx =
+            s.x * static_cast<float>(worldOnly.width) / static_cast<float>(cam->screenWidth());
+        const float sy =
+            s.y * static_cast<float>(worldOnly.height) / static_cast<float>(cam->screenHeight());
         int skinOrSilhouette = 0;
         for (int dy = -6; dy <= 6; ++dy) {
             for (int dx = -6; dx <= 6; ++dx) {
-                const Rgb p = PixelAt(worldOnly, static_cast<int>(sx) + dx, static_cast<int>(sy) + dy);
+                const Rgb p =
+                    PixelAt(worldOnly, static_cast<int>(sx) + dx, static_cast<int>(sy) + dy);
                 const bool skin = p.r > 0.6f && p.g > 0.45f && p.b > 0.3f && p.r > p.b + 0.12f;
                 const bool blue = p.b > p.r + 0.05f && p.b > 0.45f;
                 skinOrSilhouette += skin || blue ? 1 : 0;
@@ -378,8 +398,10 @@ TEST_F(BattleShot, APileOfBoxesDoesNotHideThePlayersHead) {
         if (*pilot || t < 5.0 || !GameManager::HasInstance()) return;
         CharacterHandler* hero = GameManager::Instance()->Player.get();
         if (!hero || !LevelManager::Instance()->loadedLevel()) return;
-        for (AmmoFactory* f :
-             LevelManager::Instance()->loadedLevel()->gameObject()->GetComponentsInChildren<AmmoFactory>()) {
+        for (AmmoFactory* f : LevelManager::Instance()
+                                  ->loadedLevel()
+                                  ->gameObject()
+                                  ->GetComponentsInChildren<AmmoFactory>()) {
             if (f->StackType() != StackType::Arrow || !f->CarrierAIStopPoint) continue;
             *pilot = CharacterPilot::Attach(world, hero);
             (*pilot)->WalkTo(f->CarrierAIStopPoint->position());

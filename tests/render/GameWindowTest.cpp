@@ -40,7 +40,8 @@ bool IsPng(const fs::path& p, int width, int height) {
 }
 
 fs::path FreshDir(const std::string& name) {
-    const fs::path dir = fs::temp_directory_path() / ("lastwall-render-" + name + "-" + std::to_string(::getpid()));
+    const fs::path dir =
+        fs::temp_directory_path() / ("lastwall-render-" + name + "-" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
     return dir;
@@ -48,9 +49,10 @@ fs::path FreshDir(const std::string& name) {
 
 // The game, no display: exit code, stdout and stderr.
 int RunGame(const std::string& args, const fs::path& dir, std::string& out, std::string& err) {
-    const std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=no-such-driver SDL_AUDIODRIVER=dummy '" +
-                            kGame + "' " + args + " >'" + (dir / "out.txt").string() + "' 2>'" +
-                            (dir / "err.txt").string() + "'";
+    const std::string cmd =
+        "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=no-such-driver SDL_AUDIODRIVER=dummy '" +
+        kGame + "' " + args + " >'" + (dir / "out.txt").string() + "' 2>'" +
+        (dir / "err.txt").string() + "'";
     const int status = std::system(cmd.c_str());
     out = ReadAll(dir / "out.txt");
     err = ReadAll(dir / "err.txt");
@@ -70,24 +72,29 @@ TEST(GameOffscreen, BootedGameAfterOneAndAHalfSecondsIsDrawn) {
     plan.shotTimes = {1.5};
     plan.paths = {(kShots / "game_1.5s.png").string()};
     int shots = 0;
-    plan.onShot = [&](engine::World& world, const render::Image& frame, const render::Image& worldOnly) {
+    plan.onShot = [&](engine::World& world, const render::Image& frame,
+                      const render::Image& worldOnly) {
         ++shots;
         ASSERT_EQ(frame.width, 540);
         ASSERT_EQ(frame.height, 960);
         // Not blank: at the very least the ground's pattern; any scene adds more colours.
         std::set<uint32_t> colours;
         for (std::size_t i = 0; i < frame.rgba.size(); i += 4) {
-            colours.insert(uint32_t(frame.rgba[i]) << 16 | uint32_t(frame.rgba[i + 1]) << 8 | frame.rgba[i + 2]);
+            colours.insert(uint32_t(frame.rgba[i]) << 16 | uint32_t(frame.rgba[i + 1]) << 8 |
+                           frame.rgba[i + 2]);
         }
         EXPECT_GE(colours.size(), 2u);
         // Whatever interface the game shows at this point is on top of the 3D view.
         bool visibleUi = false;
         for (engine::Graphic* g : world.FindObjectsOfType<engine::Graphic>()) {
-            const engine::Rect r = g->rectTransform() ? g->rectTransform()->ScreenRect() : engine::Rect{};
-            visibleUi = visibleUi || (g->drawColor().a > 0.05f && r.width() >= 2.f && r.height() >= 2.f);
+            const engine::Rect r =
+                g->rectTransform() ? g->rectTransform()->ScreenRect() : engine::Rect{};
+            visibleUi =
+                visibleUi || (g->drawColor().a > 0.05f && r.width() >= 2.f && r.height() >= 2.f);
         }
         if (visibleUi) {
-            EXPECT_NE(frame.rgba, worldOnly.rgba) << "the game has interface elements but none was drawn";
+            EXPECT_NE(frame.rgba, worldOnly.rgba)
+                << "the game has interface elements but none was drawn";
         }
     };
     std::string error;
@@ -110,27 +117,30 @@ TEST(GameView, DefaultViewLooksTowardsTheForestAndDown) {
     const glm::vec3 forward = -glm::vec3(toWorld[2]);  // right-handed view looks down -z
     EXPECT_GT(forward.z, 0.f);
     EXPECT_NEAR(glm::degrees(std::asin(-forward.y)), 50.f, 0.5f);
-    EXPECT_LT(toWorld[3].z, 0.f);  // behind the yard
+    EXPECT_LT(toWorld[3].z, 0.f);   // behind the yard
     EXPECT_GT(toWorld[3].y, 10.f);  // and above it
 }
 
 TEST(LastwallProcess, NoDisplayRunsHeadlessAndWritesScreenshots) {
     const fs::path dir = FreshDir("nodisplay");
     std::string out, err;
-    ASSERT_EQ(RunGame("--data-dir '" + (dir / "data").string() + "' --seconds 1.5", dir, out, err), 0)
+    ASSERT_EQ(RunGame("--data-dir '" + (dir / "data").string() + "' --seconds 1.5", dir, out, err),
+              0)
         << out << err;
     const std::string firstLine = out.substr(0, out.find('\n'));
     EXPECT_NE(firstLine.find("no display"), std::string::npos) << out;
     EXPECT_NE(firstLine.find((dir / "data" / "screenshots").string()), std::string::npos) << out;
     std::set<fs::path> pngs;
-    for (const auto& e : fs::directory_iterator(dir / "data" / "screenshots")) pngs.insert(e.path());
+    for (const auto& e : fs::directory_iterator(dir / "data" / "screenshots"))
+        pngs.insert(e.path());
     EXPECT_EQ(pngs.size(), 3u);
     fs::create_directories(kShots);
     int i = 0;
     for (const fs::path& p : pngs) {
         EXPECT_TRUE(IsPng(p, 540, 960)) << p;
         EXPECT_NE(out.find(p.string()), std::string::npos) << "not named: " << p;
-        fs::copy_file(p, kShots / ("no_display_" + std::to_string(++i) + ".png"), fs::copy_options::overwrite_existing);
+        fs::copy_file(p, kShots / ("no_display_" + std::to_string(++i) + ".png"),
+                      fs::copy_options::overwrite_existing);
     }
     fs::remove_all(dir);
 }
@@ -140,8 +150,8 @@ TEST(LastwallProcess, ScreenshotOptionWritesThePng) {
     const fs::path png = kShots / "lastwall_screenshot_1s.png";
     fs::remove(png);
     std::string out, err;
-    ASSERT_EQ(RunGame("--data-dir '" + (dir / "data").string() + "' --screen 360x640 --seconds 1 --screenshot '" +
-                          png.string() + "'",
+    ASSERT_EQ(RunGame("--data-dir '" + (dir / "data").string() +
+                          "' --screen 360x640 --seconds 1 --screenshot '" + png.string() + "'",
                       dir, out, err),
               0)
         << out << err;
@@ -157,7 +167,8 @@ TEST(LastwallProcess, BadInputExitsWithCodeTwoAndAMessage) {
         const char* message;
     } cases[] = {
         {"--seconds soon", "--seconds expects"},
-        {"--script '" + (dir / "missing.json").string() + "' --screenshot x.png", "cannot read the script"},
+        {"--script '" + (dir / "missing.json").string() + "' --screenshot x.png",
+         "cannot read the script"},
         {"--pref", "needs a value"},
         {"--lang fr", "--lang expects zh (Chinese) or en (English), got 'fr'"},
         {"--headless --lang de", "--lang expects"},

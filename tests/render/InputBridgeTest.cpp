@@ -1,8 +1,7 @@
 // The window's event translation: SDL events built by hand through the bridge, then the same
 // through a live off-screen window's event queue and the window loop's own keys.
-#include <gtest/gtest.h>
-
 #include <SDL2/SDL.h>
+#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -10,12 +9,12 @@
 #include "app/GameHooks.h"
 #include "characters/CharacterHandler.h"
 #include "engine/core/Time.h"
-#include "engine/prefs/Prefs.h"
-#include "engine/scene/Transform.h"
-#include "game/session/GameManager.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Paths.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
+#include "game/session/GameManager.h"
 #include "render/GameWindow.h"
 #include "render/InputBridge.h"
 #include "render/Window.h"
@@ -223,7 +222,8 @@ TEST(LiveWindowInput, PushedTouchesReachTheGameThroughTheWindowsQueue) {
     engine::World world;
     Input& input = world.Service<Input>();
     render::InputBridge bridge(input);
-    bridge.SetSurface(window.width(), window.height(), window.drawableWidth(), window.drawableHeight());
+    bridge.SetSurface(window.width(), window.height(), window.drawableWidth(),
+                      window.drawableHeight());
 
     SDL_Event down = FingerEvent(SDL_FINGERDOWN, 123456, 0.5f, 0.25f);
     ASSERT_EQ(SDL_PushEvent(&down), 1) << SDL_GetError();
@@ -237,8 +237,10 @@ TEST(LiveWindowInput, PushedTouchesReachTheGameThroughTheWindowsQueue) {
     EXPECT_EQ(overlays, 1);
     ASSERT_EQ(Input::touchCount(), 1);
     EXPECT_EQ(Input::GetTouch(0).fingerId, 0);
-    EXPECT_FLOAT_EQ(Input::GetTouch(0).position.x, 0.5f * static_cast<float>(window.drawableWidth()));
-    EXPECT_FLOAT_EQ(Input::GetTouch(0).position.y, 0.75f * static_cast<float>(window.drawableHeight()));
+    EXPECT_FLOAT_EQ(Input::GetTouch(0).position.x,
+                    0.5f * static_cast<float>(window.drawableWidth()));
+    EXPECT_FLOAT_EQ(Input::GetTouch(0).position.y,
+                    0.75f * static_cast<float>(window.drawableHeight()));
     EXPECT_TRUE(Input::GetKeyDown(KeyCode::F3));
     window.Close();
 }
@@ -246,7 +248,8 @@ TEST(LiveWindowInput, PushedTouchesReachTheGameThroughTheWindowsQueue) {
 // The window loop itself: Esc pauses (and resumes), F12 writes a picture into the data folder.
 TEST(LiveWindowInput, WindowLoopPausesOnEscAndWritesAScreenshotOnF12) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    const fs::path data = fs::temp_directory_path() / ("lastwall-window-keys-" + std::to_string(::getpid()));
+    const fs::path data =
+        fs::temp_directory_path() / ("lastwall-window-keys-" + std::to_string(::getpid()));
     fs::remove_all(data);
     ASSERT_TRUE(engine::Paths::SetDataDir(data));
     std::string error;
@@ -309,7 +312,8 @@ TEST(LiveWindowInput, TheFirstClickPressesPlayAndTheMovementKeysWalkThePlayer) {
     render::GameSession session;
     session.boot = [&](engine::World& world) { hooks.boot(world); };
     session.beforeFrame = [&](engine::World&, double seconds) {
-        CharacterHandler* player = GameManager::HasInstance() ? GameManager::Instance()->Player.get() : nullptr;
+        CharacterHandler* player =
+            GameManager::HasInstance() ? GameManager::Instance()->Player.get() : nullptr;
         const GameStates state = GameManager::CurrentState();
         switch (step) {
             case Step::Menu:
@@ -354,7 +358,8 @@ TEST(LiveWindowInput, TheFirstClickPressesPlayAndTheMovementKeysWalkThePlayer) {
                     step = Step::Done;
                 }
                 break;
-            case Step::Done: break;
+            case Step::Done:
+                break;
         }
     };
     render::WindowRunOptions options;

@@ -60,7 +60,7 @@ TEST(Png, FileHasSignatureHeaderStoredPixelsAndEnd) {
 
 TEST(Png, FlatScreensShrinkAndComeBackWhole) {
     Image img{200, 200, std::vector<uint8_t>(200 * 200 * 4, 7)};  // 160,200 bytes of rows
-    img.rgba[4 * (57 * 200 + 3)] = 200;                              // one odd pixel
+    img.rgba[4 * (57 * 200 + 3)] = 200;                           // one odd pixel
     const std::vector<uint8_t> png = render::EncodePng(img);
     const std::size_t raw = 200 * (200 * 4 + 1);
     EXPECT_LT(png.size(), raw / 20);

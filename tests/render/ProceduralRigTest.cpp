@@ -5,8 +5,8 @@
 #include <glm/geometric.hpp>
 #include <glm/trigonometric.hpp>
 
-#include "engine/core/Log.h"
 #include "RigFigure.h"
+#include "engine/core/Log.h"
 
 using namespace engine;
 using rigtest::BuildFigure;

@@ -5,11 +5,10 @@
 
 #include <cstdlib>
 #include <functional>
-#include <string>
-
 #include <glm/ext/matrix_clip_space.hpp>
 #include <glm/ext/matrix_transform.hpp>
 #include <glm/trigonometric.hpp>
+#include <string>
 
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
@@ -36,7 +35,8 @@ glm::vec2 Chroma(float r, float g, float b) {
 bool LooksLike(const uint8_t* px, const Color& c, float tolerance = 0.03f) {
     const glm::vec2 a = Chroma(px[0], px[1], px[2]);
     const glm::vec2 b = Chroma(c.r, c.g, c.b);
-    return std::abs(a.x - b.x) < tolerance && std::abs(a.y - b.y) < tolerance && px[0] + px[1] + px[2] > 30;
+    return std::abs(a.x - b.x) < tolerance && std::abs(a.y - b.y) < tolerance &&
+           px[0] + px[1] + px[2] > 30;
 }
 
 // Where a world point lands in the image (top-left origin), or false if behind the camera.
@@ -289,7 +289,7 @@ TEST_F(Render, DrawingBeforeInitLogsAndScreenshotsOfNothingFail) {
     render::Renderer fresh;
     fresh.DrawWorld(world, glm::mat4(1.f), glm::mat4(1.f), {0, 0, 8, 8});  // logs, no crash
     std::string error;
-    EXPECT_FALSE(fresh.SaveScreenshot(std::string(LASTWALL_TEST_BIN_DIR) + "/screenshots/x.png",
-                                      &error));
+    EXPECT_FALSE(
+        fresh.SaveScreenshot(std::string(LASTWALL_TEST_BIN_DIR) + "/screenshots/x.png", &error));
     EXPECT_NE(error.find("nothing has been drawn"), std::string::npos) << error;
 }

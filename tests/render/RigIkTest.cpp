@@ -5,8 +5,8 @@
 
 #include <glm/geometric.hpp>
 
-#include "engine/anim/IkTargets.h"
 #include "RigFigure.h"
+#include "engine/anim/IkTargets.h"
 
 using namespace engine;
 using rigtest::BuildFigure;

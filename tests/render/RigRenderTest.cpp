@@ -10,10 +10,10 @@
 #include <glm/trigonometric.hpp>
 #include <string>
 
+#include "RigFigure.h"
 #include "render/DemoScene.h"
 #include "render/Renderer.h"
 #include "render/Window.h"
-#include "RigFigure.h"
 
 using namespace engine;
 using rigtest::BuildFigure;

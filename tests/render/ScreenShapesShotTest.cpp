@@ -208,7 +208,6 @@ void PrintTo(const Shape& shape, std::ostream* os) {
     *os << shape.width << "x" << shape.height << " (" << shape.what << ")";
 }
 
-
 class ScreenShapes : public ::testing::TestWithParam<Shape> {
 protected:
     fs::path data;

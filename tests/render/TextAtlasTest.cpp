@@ -15,7 +15,9 @@ int Coverage(const render::TextAtlas& atlas, const render::AtlasGlyph& g) {
     int n = 0;
     for (int y = 0; y < g.height; ++y) {
         for (int x = 0; x < g.width; ++x) {
-            n += atlas.pixels()[static_cast<std::size_t>(g.y + y) * atlas.size() + (g.x + x)] > 64 ? 1 : 0;
+            n += atlas.pixels()[static_cast<std::size_t>(g.y + y) * atlas.size() + (g.x + x)] > 64
+                     ? 1
+                     : 0;
         }
     }
     return n;
@@ -31,8 +33,10 @@ TEST(Utf8, DecodesAndReplacesMalformedBytes) {
         {"Ağ", U"Ağ"},
         {"僵尸", U"僵尸"},
         {"\xF0\x9F\x92\xB0", U"\U0001F4B0"},
-        {"a\xFF" "b", U"a\uFFFDb"},
-        {"\xE5\x83", U"\uFFFD\uFFFD"},  // cut short
+        {"a\xFF"
+         "b",
+         U"a\uFFFDb"},
+        {"\xE5\x83", U"\uFFFD\uFFFD"},            // cut short
         {"\xED\xA0\x80", U"\uFFFD\uFFFD\uFFFD"},  // a surrogate is not a character
     };
     for (const Case& c : cases) {
@@ -44,7 +48,8 @@ TEST(Utf8, DecodesAndReplacesMalformedBytes) {
 TEST(TextAtlas, TurkishAndChineseGlyphsHaveCoverage) {
     render::TextAtlas atlas;
     ASSERT_TRUE(atlas.Open()) << "DejaVuSans.ttf not found under /usr/share/fonts";
-    ASSERT_FALSE(atlas.fallbackPath().empty()) << "wqy-microhei.ttc not found under /usr/share/fonts";
+    ASSERT_FALSE(atlas.fallbackPath().empty())
+        << "wqy-microhei.ttc not found under /usr/share/fonts";
     for (const char* text : {"ğüşıöçĞÜŞİÖÇ", "僵尸来了波次金币"}) {
         for (char32_t ch : render::DecodeUtf8(text)) {
             const render::AtlasGlyph& g = atlas.Glyph(ch, 32);

@@ -3,10 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <string>
-
 #include <glm/ext/matrix_clip_space.hpp>
 #include <glm/ext/matrix_transform.hpp>
+#include <string>
 
 #include "engine/input/Screen.h"
 #include "engine/scene/Transform.h"
@@ -30,7 +29,8 @@ constexpr int kW = 540;
 constexpr int kH = 960;
 
 bool Near(const uint8_t* px, int r, int g, int b, int tolerance = 24) {
-    return std::abs(px[0] - r) <= tolerance && std::abs(px[1] - g) <= tolerance && std::abs(px[2] - b) <= tolerance;
+    return std::abs(px[0] - r) <= tolerance && std::abs(px[1] - g) <= tolerance &&
+           std::abs(px[2] - b) <= tolerance;
 }
 
 class UiDraw : public ::testing::Test {
@@ -46,7 +46,8 @@ protected:
     // The context stays open to the end of the process (see RendererTest).
 
     void SetUp() override {
-        ASSERT_TRUE(ui_->initialised()) << "no OpenGL 3.3 context for off-screen rendering: " << error_;
+        ASSERT_TRUE(ui_->initialised())
+            << "no OpenGL 3.3 context for off-screen rendering: " << error_;
         window_->MakeCurrent();
         Screen::SetResolution(kW, kH);
         renderer_->lighting.drawGround = false;
@@ -76,7 +77,8 @@ protected:
         return renderer_->ReadPixels();
     }
     // Pixels close to (r, g, b) inside a rectangle given in lower-left pixel coordinates.
-    static int Count(const render::Image& img, const Rect& r, int red, int green, int blue, int tolerance = 24) {
+    static int Count(const render::Image& img, const Rect& r, int red, int green, int blue,
+                     int tolerance = 24) {
         int n = 0;
         for (int y = int(r.min.y); y < int(r.max.y); ++y) {
             for (int x = int(r.min.x); x < int(r.max.x); ++x) {
@@ -236,7 +238,8 @@ TEST_F(UiDraw, TurkishAndChineseLabelsDrawGlyphPixels) {
     struct Case {
         const char* text;
         const char* file;
-    } cases[] = {{"Dalga başlıyor! Şimdi İĞÜÇÖ", "label_turkish.png"}, {"僵尸来了 第一波", "label_chinese.png"}};
+    } cases[] = {{"Dalga başlıyor! Şimdi İĞÜÇÖ", "label_turkish.png"},
+                 {"僵尸来了 第一波", "label_chinese.png"}};
     for (const Case& c : cases) {
         Label* label = Add<Label>(kBox.center(), {500.f, 100.f});
         label->SetText(c.text);
@@ -275,13 +278,17 @@ TEST_F(UiDraw, SpriteTagDrawsTheCoinIconInline) {
     const render::Image withIcon = Draw();
     label->SetText("<sprite=0> 1,250 <color=#ff6060>Fiyat</color>");
     Draw();
-    renderer_->SaveScreenshot(std::string(LASTWALL_TEST_BIN_DIR) + "/screenshots/label_coin_icon.png");
+    renderer_->SaveScreenshot(std::string(LASTWALL_TEST_BIN_DIR) +
+                              "/screenshots/label_coin_icon.png");
     label->SetText("");
     const render::Image without = Draw();
     auto goldIn = [](const render::Image& img) {
         int n = 0;
         for (std::size_t i = 0; i < img.rgba.size(); i += 4) {
-            n += (img.rgba[i] > 150 && img.rgba[i + 1] > 80 && img.rgba[i + 2] + 60 < img.rgba[i + 1]) ? 1 : 0;
+            n += (img.rgba[i] > 150 && img.rgba[i + 1] > 80 &&
+                  img.rgba[i + 2] + 60 < img.rgba[i + 1])
+                     ? 1
+                     : 0;
         }
         return n;
     };
@@ -300,7 +307,8 @@ TEST_F(UiDraw, WorldSpaceCanvasIsDrawnThroughTheCamera) {
     rt->SetSizeDelta({0.f, 0.f});
     bar->AddComponent<Image>()->SetColor({1.f, 0.f, 0.f, 1.f});
     // A camera 5 m in front looking at the panel: the 2 x 1 m panel lands in the middle.
-    const glm::mat4 view = glm::lookAtRH(glm::vec3(0.f, 0.f, -5.f), glm::vec3(0.f), glm::vec3(0.f, 1.f, 0.f));
+    const glm::mat4 view =
+        glm::lookAtRH(glm::vec3(0.f, 0.f, -5.f), glm::vec3(0.f), glm::vec3(0.f, 1.f, 0.f));
     const glm::mat4 proj = glm::perspectiveRH_NO(glm::radians(60.f), float(kW) / kH, 0.1f, 100.f);
     const render::Image img = Draw(proj * view);
     EXPECT_TRUE(Near(img.At(kW / 2, kH / 2), 255, 0, 0));
@@ -372,8 +380,8 @@ TEST_F(UiDraw, TextTooBigForItsRectShrinksOrClipsInsideIt) {
         const char* text;
         glm::vec2 size;
     } cases[] = {
-        {"LASTWALL", {60.f, 200.f}},        // a word far wider than its box
-        {"住并拖动瞄准", {40.f, 300.f}},     // CJK in a box narrower than one character
+        {"LASTWALL", {60.f, 200.f}},                    // a word far wider than its box
+        {"住并拖动瞄准", {40.f, 300.f}},                // CJK in a box narrower than one character
         {"Tap or press Esc to resume", {200.f, 40.f}},  // more lines than the height holds
     };
     for (const Case& c : cases) {
@@ -385,7 +393,8 @@ TEST_F(UiDraw, TextTooBigForItsRectShrinksOrClipsInsideIt) {
         label->SetColor(Color::white());
         const Ink ink = InkOf(Draw());
         EXPECT_GT(ink.pixels, 0) << "drawn, smaller or cut";
-        EXPECT_LE(ink.height(), static_cast<int>(c.size.y) + 8) << "taller than its box: a column of letters";
+        EXPECT_LE(ink.height(), static_cast<int>(c.size.y) + 8)
+            << "taller than its box: a column of letters";
         EXPECT_GE(ink.minY, static_cast<int>(centre.y - c.size.y * 0.5f) - 4);
         EXPECT_LE(ink.maxY, static_cast<int>(centre.y + c.size.y * 0.5f) + 4);
         EXPECT_GE(ink.minX, static_cast<int>(centre.x - c.size.x * 0.5f) - 4);

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "TurretFixture.h"
 #include "engine/visual/LineRenderer.h"
 #include "engine/visual/TrailRenderer.h"
 #include "turrets/projectiles/ArrowController.h"
 #include "turrets/projectiles/BulletController.h"
 #include "turrets/projectiles/LaserRayController.h"
-#include "TurretFixture.h"
 
 namespace {
 

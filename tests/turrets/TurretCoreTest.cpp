@@ -2,20 +2,20 @@
 
 #include <cmath>
 
+#include "TurretFixture.h"
 #include "bases/AmmoFactory.h"
 #include "characters/AmmoBoxStackItem.h"
 #include "characters/CharacterBuilders.h"
 #include "characters/CharacterHandler.h"
 #include "characters/input/InputManager.h"
-#include "engine/visual/LineRenderer.h"
+#include "engine/camera/VirtualCamera.h"
 #include "engine/input/Input.h"
 #include "engine/input/Screen.h"
 #include "engine/scene/Transform.h"
-#include "game/session/GameManager.h"
-#include "engine/camera/VirtualCamera.h"
+#include "engine/visual/LineRenderer.h"
 #include "game/camera/TurretCameraRig.h"
+#include "game/session/GameManager.h"
 #include "turrets/FiringTurret.h"
-#include "TurretFixture.h"
 
 namespace {
 
@@ -55,7 +55,8 @@ protected:
         return c;
     }
     BaseStackItem* Box() {
-        auto* box = ObjectPooler::GetPooledObject<AmmoBoxStackItem>(AmmoBoxPoolKey(StackType::Bullet));
+        auto* box =
+            ObjectPooler::GetPooledObject<AmmoBoxStackItem>(AmmoBoxPoolKey(StackType::Bullet));
         EXPECT_NE(box, nullptr);
         return box;
     }
@@ -64,7 +65,8 @@ protected:
         input.InjectTouch(0, engine::TouchPhase::Began, fromX, y);
         world.StepFrames(1);
         for (int i = 1; i <= steps; ++i) {
-            const float x = fromX + (toX - fromX) * static_cast<float>(i) / static_cast<float>(steps);
+            const float x =
+                fromX + (toX - fromX) * static_cast<float>(i) / static_cast<float>(steps);
             input.InjectTouch(0, engine::TouchPhase::Moved, x, y);
             world.StepFrames(1);
         }

@@ -100,7 +100,8 @@ protected:
         rootRt->SetAnchors({0.f, 0.f}, {1.f, 1.f});
         rootRt->SetSizeDelta({0.f, 0.f});
         wave = root->AddComponent<UIEnemyWaveHandler>();
-        engine::GameObject* button = world->CreateGameObject(UIEnemyWaveHandler::WaveButtonName, root->transform());
+        engine::GameObject* button =
+            world->CreateGameObject(UIEnemyWaveHandler::WaveButtonName, root->transform());
         auto* rt = button->AddComponent<engine::RectTransform>();
         rt->SetAnchors({1.f, 0.f}, {1.f, 0.f});
         rt->SetSizeDelta({260.f, 120.f});
@@ -152,7 +153,8 @@ protected:
         return wave->startButton->IsInteractable() && wave->buttonCg->alpha() > 0.99f;
     }
     bool WaveButtonGreyed() const {
-        return !wave->startButton->IsInteractable() && std::abs(wave->buttonCg->alpha() - 0.3f) < 1e-4f;
+        return !wave->startButton->IsInteractable() &&
+               std::abs(wave->buttonCg->alpha() - 0.3f) < 1e-4f;
     }
     static TutorialStates Saved() { return TutorialManager::CurrentState(); }
     static void Save(TutorialStates s) { TutorialManager::SetCurrentState(s); }

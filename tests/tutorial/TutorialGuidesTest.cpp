@@ -8,7 +8,9 @@
 
 namespace {
 
-float PromptScale(const TutorialObjects& g) { return g.ui->textVisual->localScale().x; }
+float PromptScale(const TutorialObjects& g) {
+    return g.ui->textVisual->localScale().x;
+}
 
 }  // namespace
 
@@ -33,10 +35,12 @@ TEST_F(TutorialTest, TwoPromptsInQuickSuccessionShowOnlyTheSecond) {
     float smallestWhileFirst = 1.f;
     for (int i = 0; i < 17; ++i) {
         Frames(1);
-        if (guides.ui->CurrentText() == "first") smallestWhileFirst = std::min(smallestWhileFirst, PromptScale(guides));
+        if (guides.ui->CurrentText() == "first")
+            smallestWhileFirst = std::min(smallestWhileFirst, PromptScale(guides));
         sawOther |= guides.ui->CurrentText() != "first" && guides.ui->CurrentText() != "second";
     }
-    EXPECT_EQ(guides.ui->CurrentText(), "first") << "the text changes only once the old one is gone";
+    EXPECT_EQ(guides.ui->CurrentText(), "first")
+        << "the text changes only once the old one is gone";
     EXPECT_LT(smallestWhileFirst, 0.3f) << "the first text shrinks away";
     Seconds(0.05f);
     EXPECT_EQ(guides.ui->CurrentText(), "second");
@@ -129,18 +133,18 @@ TEST_F(TutorialTest, TheHandMotionSwingsBetweenItsMarks) {
         SetUp();
         engine::GameObject* m = nullptr;
         {
-        engine::ActivationBatch batch;
-        engine::GameObject* a = world->CreateGameObject("A");
-        engine::GameObject* b = world->CreateGameObject("B");
-        m = world->CreateGameObject("M");
-        a->transform()->SetPosition({0.f, 0.f, 0.f});
-        b->transform()->SetPosition({10.f, 0.f, -4.f});
-        auto* motion = world->CreateGameObject("Motion")->AddComponent<UISwipeMotion>();
-        motion->startPoint = a->transform();
-        motion->finishPoint = b->transform();
-        motion->movingObj = m->transform();
-        motion->isPingPong = row.pingPong;
-        motion->autoStart = true;
+            engine::ActivationBatch batch;
+            engine::GameObject* a = world->CreateGameObject("A");
+            engine::GameObject* b = world->CreateGameObject("B");
+            m = world->CreateGameObject("M");
+            a->transform()->SetPosition({0.f, 0.f, 0.f});
+            b->transform()->SetPosition({10.f, 0.f, -4.f});
+            auto* motion = world->CreateGameObject("Motion")->AddComponent<UISwipeMotion>();
+            motion->startPoint = a->transform();
+            motion->finishPoint = b->transform();
+            motion->movingObj = m->transform();
+            motion->isPingPong = row.pingPong;
+            motion->autoStart = true;
         }
         Frames(static_cast<int>(std::lround(row.time * 60.f)));
         const glm::vec3 at = m->transform()->position();
@@ -176,10 +180,13 @@ TEST_F(TutorialTest, TheDragHandsFingertipTravelsBetweenItsMarksOnTheCanvas) {
         return t->gameObject()->GetComponent<engine::RectTransform>()->CanvasRect().center();
     };
     Seconds(1.f);
-    EXPECT_NEAR(glm::distance(centre(motion->movingObj.get()), centre(motion->finishPoint.get())), 0.f, 2.f);
+    EXPECT_NEAR(glm::distance(centre(motion->movingObj.get()), centre(motion->finishPoint.get())),
+                0.f, 2.f);
     Seconds(1.f);
-    EXPECT_NEAR(glm::distance(centre(motion->movingObj.get()), centre(motion->startPoint.get())), 0.f, 2.f);
-    EXPECT_GT(glm::distance(centre(motion->startPoint.get()), centre(motion->finishPoint.get())), 300.f);
+    EXPECT_NEAR(glm::distance(centre(motion->movingObj.get()), centre(motion->startPoint.get())),
+                0.f, 2.f);
+    EXPECT_GT(glm::distance(centre(motion->startPoint.get()), centre(motion->finishPoint.get())),
+              300.f);
 }
 
 // --- the ground arrow ----------------------------------------------------------------------

@@ -1,14 +1,14 @@
 // The tutorial script: the order of its steps, their prompts and arrow targets, the wave
 // button's greying, the saved progress, the repair prompt and the retrying buying steps.
+#include <functional>
+
 #include "bases/BaseLinks.h"
+#include "characters/CharacterLinks.h"
 #include "drones/CoinDroneLinks.h"
 #include "economy/BaseUpgradePanel.h"
 #include "economy/PlayerUpgradePanel.h"
-#include "enemies/NukeLinks.h"
-#include <functional>
-
-#include "characters/CharacterLinks.h"
 #include "enemies/EnemyLinks.h"
+#include "enemies/NukeLinks.h"
 #include "turrets/TurretLinks.h"
 #include "tutorial/TutorialFixture.h"
 
@@ -21,9 +21,9 @@ using PointGetter = engine::Transform* (BaseController::*)() const;
 
 struct StepRow {
     S state;
-    std::string_view text;           // "<hidden>" when the step shows none
-    PointGetter point;               // where the arrow points (null: nowhere)
-    int hand;                        // 0 none, 1 tap, 2 drag, 3 swipe down
+    std::string_view text;  // "<hidden>" when the step shows none
+    PointGetter point;      // where the arrow points (null: nowhere)
+    int hand;               // 0 none, 1 tap, 2 drag, 3 swipe down
     bool buttonFree;
     std::function<void(ScriptedTutorial&, BaseController&)> before;  // what makes it show
     std::function<void(ScriptedTutorial&)> done;                     // what the player does
@@ -35,7 +35,8 @@ TEST_F(TutorialTest, TheStepsRunInOrderWithTheirPromptsArrowsHandsAndWaveButton)
     const std::vector<StepRow> rows = {
         {S::GatherAmmo, TM::TextGatherAmmo, &BaseController::TutorialPointAmmoFactory, 0, false,
          nullptr, [](ScriptedTutorial& t) { t.IsReachedAmmoFactory = true; }},
-        {S::GoToTurret, TM::TextGoToTurret, &BaseController::TutorialPointMainTurret, 0, false, nullptr,
+        {S::GoToTurret, TM::TextGoToTurret, &BaseController::TutorialPointMainTurret, 0, false,
+         nullptr,
          [](ScriptedTutorial& t) {
              t.IsReachedMainTurret = true;
              t.mounted = true;
@@ -45,11 +46,14 @@ TEST_F(TutorialTest, TheStepsRunInOrderWithTheirPromptsArrowsHandsAndWaveButton)
              t.IsBattleStarted = true;
              t.battle = true;
          }},
-        {S::Aim, TM::TextAim, nullptr, 2, false, nullptr, [](ScriptedTutorial& t) { t.dragCmSquared = 1.f; }},
-        {S::FinishBattle, "<hidden>", nullptr, 0, false, nullptr, [](ScriptedTutorial& t) { t.battle = false; }},
-        {S::Dismount, TM::TextDismount, nullptr, 3, false, nullptr, [](ScriptedTutorial& t) { t.mounted = false; }},
-        {S::CoinDroneActivate, TM::TextCoinDrone, &BaseController::TutorialPointCoinDrone, 0, false, nullptr,
-         [](ScriptedTutorial& t) { t.IsCoinDroneActivated = true; }},
+        {S::Aim, TM::TextAim, nullptr, 2, false, nullptr,
+         [](ScriptedTutorial& t) { t.dragCmSquared = 1.f; }},
+        {S::FinishBattle, "<hidden>", nullptr, 0, false, nullptr,
+         [](ScriptedTutorial& t) { t.battle = false; }},
+        {S::Dismount, TM::TextDismount, nullptr, 3, false, nullptr,
+         [](ScriptedTutorial& t) { t.mounted = false; }},
+        {S::CoinDroneActivate, TM::TextCoinDrone, &BaseController::TutorialPointCoinDrone, 0, false,
+         nullptr, [](ScriptedTutorial& t) { t.IsCoinDroneActivated = true; }},
         {S::HelperAmmo, TM::TextHelperAmmo, &BaseController::TutorialPointAmmoWorker, 0, true,
          [](ScriptedTutorial& t, BaseController&) { t.carrierAffordable = true; },
          [](ScriptedTutorial& t) { t.IsAmmoHelperActivated = true; }},
@@ -59,8 +63,8 @@ TEST_F(TutorialTest, TheStepsRunInOrderWithTheirPromptsArrowsHandsAndWaveButton)
              t.IsBaseUpgradeReached = true;
              t.IsBaseUpgradeClosed = true;
          }},
-        {S::PlayerUpgrade, TM::TextPlayerUpgrade, &BaseController::TutorialPointPlayerUpgrade, 0, true,
-         [](ScriptedTutorial& t, BaseController&) { t.playerUpgradeAffordable = true; },
+        {S::PlayerUpgrade, TM::TextPlayerUpgrade, &BaseController::TutorialPointPlayerUpgrade, 0,
+         true, [](ScriptedTutorial& t, BaseController&) { t.playerUpgradeAffordable = true; },
          [](ScriptedTutorial& t) {
              t.IsPlayerUpgradeReached = true;
              t.IsPlayerUpgradeClosed = true;
@@ -101,7 +105,8 @@ TEST_F(TutorialTest, TheStepsRunInOrderWithTheirPromptsArrowsHandsAndWaveButton)
         Frames(3);
     }
     Frames(20);
-    EXPECT_TRUE(KorvelPrefs::GetBool(SaveKeys::IsTutorialFinished)) << "stored when the script ends";
+    EXPECT_TRUE(KorvelPrefs::GetBool(SaveKeys::IsTutorialFinished))
+        << "stored when the script ends";
     EXPECT_TRUE(TutorialManager::IsTutorialFinished());
     EXPECT_EQ(Saved(), S::Nuke) << "the last step does not move the state on";
     EXPECT_EQ(ShownText(), "<hidden>");
@@ -401,8 +406,7 @@ TEST_F(TutorialTest, ReportersSetTheirFlagOnlyAtTheirStepOfAnUnfinishedTutorial)
          &TutorialManager::IsReachedMainTurret},
         {"nest spawning", S::StartBattle, [] { EnemyLinks::NotifyBattleStarted(); },
          &TutorialManager::IsBattleStarted},
-        {"coin drone", S::CoinDroneActivate,
-         [] { CoinDroneLinks::ReportTutorialActivation(); },
+        {"coin drone", S::CoinDroneActivate, [] { CoinDroneLinks::ReportTutorialActivation(); },
          &TutorialManager::IsCoinDroneActivated},
         {"carrier bought", S::HelperAmmo, [] { BaseLinks::ReportAmmoHelperActivated(); },
          &TutorialManager::IsAmmoHelperActivated},
@@ -415,9 +419,11 @@ TEST_F(TutorialTest, ReportersSetTheirFlagOnlyAtTheirStepOfAnUnfinishedTutorial)
         {"base upgrades closed", S::BaseUpgrade, [] { BaseUpgradePanel::OnPanelClosed.Invoke(); },
          &TutorialManager::IsBaseUpgradeClosed},
         {"player upgrades opened", S::PlayerUpgrade,
-         [] { PlayerUpgradePanel::OnPanelOpened.Invoke(); }, &TutorialManager::IsPlayerUpgradeReached},
+         [] { PlayerUpgradePanel::OnPanelOpened.Invoke(); },
+         &TutorialManager::IsPlayerUpgradeReached},
         {"player upgrades closed", S::PlayerUpgrade,
-         [] { PlayerUpgradePanel::OnPanelClosed.Invoke(); }, &TutorialManager::IsPlayerUpgradeClosed},
+         [] { PlayerUpgradePanel::OnPanelClosed.Invoke(); },
+         &TutorialManager::IsPlayerUpgradeClosed},
     };
     AddScript();
     Frames(1);
@@ -446,7 +452,8 @@ TEST_F(TutorialTest, ReportersSetTheirFlagOnlyAtTheirStepOfAnUnfinishedTutorial)
 
 TEST_F(TutorialTest, ReportsWithoutATutorialInTheSceneAreQuiet) {
     engine::LogCapture logs;
-    EXPECT_FALSE(TutorialManager::ReportIfAt(S::GatherAmmo, &TutorialManager::IsReachedAmmoFactory));
+    EXPECT_FALSE(
+        TutorialManager::ReportIfAt(S::GatherAmmo, &TutorialManager::IsReachedAmmoFactory));
     links::MarkReachedAmmoFactory();
     EXPECT_EQ(logs.Count(engine::LogLevel::Error), 0);
 }

@@ -2,9 +2,8 @@
 
 #include <array>
 #include <cmath>
-#include <string>
-
 #include <glm/geometric.hpp>
+#include <string>
 
 #include "characters/input/InputManager.h"
 #include "characters/input/OnScreenJoystick.h"
@@ -51,8 +50,9 @@ struct ViewSetup {
 };
 
 // Gameplay: behind (-z) and above the player, looking towards the forest (+z) and down 50
-// degrees with a wide lens, so the top of a portrait screen shows the field beyond the wall. Turret: lower and closer, behind the gun. Nuke views: wide shots of the launcher,
-// the falling warhead and the impact.
+// degrees with a wide lens, so the top of a portrait screen shows the field beyond the wall.
+// Turret: lower and closer, behind the gun. Nuke views: wide shots of the launcher, the falling
+// warhead and the impact.
 glm::vec3 Behind(float distance, float pitchDegrees) {
     const float pitch = glm::radians(pitchDegrees);
     return {0.f, distance * std::sin(pitch), -distance * std::cos(pitch)};
@@ -61,7 +61,8 @@ glm::vec3 Behind(float distance, float pitchDegrees) {
 const std::array<ViewSetup, kCameraTypeCount>& Views() {
     static const std::array<ViewSetup, kCameraTypeCount> views{{
         {CameraType::Gameplay, "CM Gameplay", Behind(22.f, 50.f), 0.1f, 66.f},
-        {CameraType::Turret, "CM Turret", Behind(9.f, 30.f), 0.1f, 55.f},  // TurretCameraRig aims it
+        {CameraType::Turret, "CM Turret", Behind(9.f, 30.f), 0.1f,
+         55.f},  // TurretCameraRig aims it
         {CameraType::NukeLaunch, "CM NukeLaunch", {-10.f, 6.f, -14.f}, 0.f, 60.f},
         {CameraType::NukeWarhead, "CM NukeWarhead", {0.f, 6.f, -10.f}, 0.f, 60.f},
         {CameraType::NukeWatch, "CM NukeWatch", Behind(40.f, 45.f), 0.f, 60.f},
@@ -121,8 +122,8 @@ ControlsAndCameras BuildControlsAndCameras(engine::World& world, engine::Scene& 
     out.touchHints = hintsGo->AddComponent<TouchGestureController>();
     out.touchHints->gestureType = GestureType::Dot;
     for (int i = 0; i < 2; ++i) {
-        engine::Image* dot = MakeImage(world, hintsGo->transform(),
-                                       i == 0 ? "TouchDot0" : "TouchDot1", kHintSize);
+        engine::Image* dot =
+            MakeImage(world, hintsGo->transform(), i == 0 ? "TouchDot0" : "TouchDot1", kHintSize);
         dot->SetSprite("dot");
         dot->SetColor(kHintColor);
         out.touchHints->dots.emplace_back(dot->gameObject());
@@ -162,7 +163,8 @@ ControlsAndCameras BuildControlsAndCameras(engine::World& world, engine::Scene& 
         view->damping = v.damping;
         view->fieldOfView = v.fieldOfView;
         view->noise = engine::CameraNoise{0.f, 1.f};  // still until something shakes it
-        if (v.type == CameraType::Turret) go->AddComponent<TurretCameraRig>();  // turns with the gun
+        if (v.type == CameraType::Turret)
+            go->AddComponent<TurretCameraRig>();  // turns with the gun
         out.cameras->cameras[static_cast<int>(v.type)] = view;
     }
     out.cameras->nukeCamera = out.cameras->cameras[static_cast<int>(CameraType::NukeLaunch)];

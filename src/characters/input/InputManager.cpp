@@ -19,27 +19,47 @@ bool IsEnd(engine::TouchPhase phase) {
 // --- class-level queries ---------------------------------------------------------------------
 
 // Each query asks for the instance anew (it may have been reloaded with the scene).
-#define LW_READ(expr, none)                 \
-    const InputManager* m = Instance();     \
+#define LW_READ(expr, none)             \
+    const InputManager* m = Instance(); \
     return m ? (expr) : (none)
 
-float InputManager::Horizontal() { LW_READ(m->horizontalReading, 0.f); }
-float InputManager::Vertical() { LW_READ(m->verticalReading, 0.f); }
+float InputManager::Horizontal() {
+    LW_READ(m->horizontalReading, 0.f);
+}
+float InputManager::Vertical() {
+    LW_READ(m->verticalReading, 0.f);
+}
 glm::vec2 InputManager::Direction() {
     LW_READ(glm::vec2(m->horizontalReading, m->verticalReading), glm::vec2(0.f));
 }
-float InputManager::HorizontalRaw() { LW_READ(m->horizontalRawReading, 0.f); }
-float InputManager::VerticalRaw() { LW_READ(m->verticalRawReading, 0.f); }
+float InputManager::HorizontalRaw() {
+    LW_READ(m->horizontalRawReading, 0.f);
+}
+float InputManager::VerticalRaw() {
+    LW_READ(m->verticalRawReading, 0.f);
+}
 glm::vec2 InputManager::DirectionRaw() {
     LW_READ(glm::vec2(m->horizontalRawReading, m->verticalRawReading), glm::vec2(0.f));
 }
 
-bool InputManager::LeftSideTouching() { LW_READ(m->leftSideTouchingReading, false); }
-bool InputManager::RightSideTouching() { LW_READ(m->rightSideTouchingReading, false); }
-bool InputManager::LeftSideTouchDown() { LW_READ(m->leftSideTouchDownReading, false); }
-bool InputManager::RightSideTouchDown() { LW_READ(m->rightSideTouchDownReading, false); }
-bool InputManager::LeftSideTouchUp() { LW_READ(m->leftSideTouchUpReading, false); }
-bool InputManager::RightSideTouchUp() { LW_READ(m->rightSideTouchUpReading, false); }
+bool InputManager::LeftSideTouching() {
+    LW_READ(m->leftSideTouchingReading, false);
+}
+bool InputManager::RightSideTouching() {
+    LW_READ(m->rightSideTouchingReading, false);
+}
+bool InputManager::LeftSideTouchDown() {
+    LW_READ(m->leftSideTouchDownReading, false);
+}
+bool InputManager::RightSideTouchDown() {
+    LW_READ(m->rightSideTouchDownReading, false);
+}
+bool InputManager::LeftSideTouchUp() {
+    LW_READ(m->leftSideTouchUpReading, false);
+}
+bool InputManager::RightSideTouchUp() {
+    LW_READ(m->rightSideTouchUpReading, false);
+}
 bool InputManager::ScreenTouching() {
     LW_READ(m->leftSideTouchingReading || m->rightSideTouchingReading, false);
 }
@@ -72,32 +92,49 @@ bool InputManager::ScreenTouchingRegardless() {
     LW_READ(m->leftSideTouchingReadingRegardless || m->rightSideTouchingReadingRegardless, false);
 }
 bool InputManager::ScreenTouchDownRegardless() {
-    LW_READ(m->leftSideTouchDownReadingRegardless || m->rightSideTouchDownReadingRegardless,
-            false);
+    LW_READ(m->leftSideTouchDownReadingRegardless || m->rightSideTouchDownReadingRegardless, false);
 }
 bool InputManager::ScreenTouchUpRegardless() {
     LW_READ(m->leftSideTouchUpReadingRegardless || m->rightSideTouchUpReadingRegardless, false);
 }
 
-glm::vec2 InputManager::DragDelta() { LW_READ(m->dragDeltaReading, glm::vec2(0.f)); }
-glm::vec2 InputManager::DragTotal() { LW_READ(m->dragTotalReading, glm::vec2(0.f)); }
-glm::vec2 InputManager::DragDeltaCm() { return DragDelta() * ScreenToCm(); }
-glm::vec2 InputManager::DragTotalCm() { return DragTotal() * ScreenToCm(); }
+glm::vec2 InputManager::DragDelta() {
+    LW_READ(m->dragDeltaReading, glm::vec2(0.f));
+}
+glm::vec2 InputManager::DragTotal() {
+    LW_READ(m->dragTotalReading, glm::vec2(0.f));
+}
+glm::vec2 InputManager::DragDeltaCm() {
+    return DragDelta() * ScreenToCm();
+}
+glm::vec2 InputManager::DragTotalCm() {
+    return DragTotal() * ScreenToCm();
+}
 float InputManager::ScreenToCm() {
     // Screen refuses densities below 1, so this never divides by zero.
     return 2.54f / engine::Screen::dpi();
 }
-glm::vec2 InputManager::TouchPos() { LW_READ(m->touchPosReading, glm::vec2(0.f)); }
+glm::vec2 InputManager::TouchPos() {
+    LW_READ(m->touchPosReading, glm::vec2(0.f));
+}
 glm::vec2 InputManager::TouchPosRate() {
     const glm::vec2 screen(static_cast<float>(engine::Screen::width()),
                            static_cast<float>(engine::Screen::height()));
     return TouchPos() / screen;
 }
 
-bool InputManager::UpFlick() { LW_READ(m->upFlickReading, false); }
-bool InputManager::DownFlick() { LW_READ(m->downFlickReading, false); }
-bool InputManager::LeftFlick() { LW_READ(m->leftFlickReading, false); }
-bool InputManager::RightFlick() { LW_READ(m->rightFlickReading, false); }
+bool InputManager::UpFlick() {
+    LW_READ(m->upFlickReading, false);
+}
+bool InputManager::DownFlick() {
+    LW_READ(m->downFlickReading, false);
+}
+bool InputManager::LeftFlick() {
+    LW_READ(m->leftFlickReading, false);
+}
+bool InputManager::RightFlick() {
+    LW_READ(m->rightFlickReading, false);
+}
 
 #undef LW_READ
 
@@ -165,10 +202,13 @@ void InputManager::EnsureFrame() {
 }
 
 bool InputManager::KeysSteering() {
-    return engine::Input::GetAxisRaw("Horizontal") != 0.f || engine::Input::GetAxisRaw("Vertical") != 0.f;
+    return engine::Input::GetAxisRaw("Horizontal") != 0.f ||
+           engine::Input::GetAxisRaw("Vertical") != 0.f;
 }
 
-bool InputManager::Steering() { return ScreenTouchingRegardless() || KeysSteering(); }
+bool InputManager::Steering() {
+    return ScreenTouchingRegardless() || KeysSteering();
+}
 
 void InputManager::ReadAxes() {
     // The joystick steers while a thumb holds it; otherwise the arrow keys and WASD do (the

@@ -95,9 +95,9 @@ void OnScreenJoystick::Update() {
     const glm::vec2 point = TouchPointOnCanvas();
     if (IsJoystickEnabled) {
         const bool touchDown =
-            isRegardless ? (m->leftSideTouchDownReadingRegardless ||
-                            m->rightSideTouchDownReadingRegardless)
-                         : (m->leftSideTouchDownReading || m->rightSideTouchDownReading);
+            isRegardless
+                ? (m->leftSideTouchDownReadingRegardless || m->rightSideTouchDownReadingRegardless)
+                : (m->leftSideTouchDownReading || m->rightSideTouchDownReading);
         if (touchDown) Activate(point);
         // Release only when no finger at all is down, also one on the interface.
         const bool anyFinger =

@@ -32,9 +32,15 @@ void TouchGestureController::Place(engine::GameObject& hint, const glm::vec2& sc
 
 void TouchGestureController::Awake() {
     switch (gestureType) {
-        case GestureType::Hand: choosedGestures = hands; break;
-        case GestureType::Dot: choosedGestures = dots; break;
-        case GestureType::Both: choosedGestures = bothGesture; break;
+        case GestureType::Hand:
+            choosedGestures = hands;
+            break;
+        case GestureType::Dot:
+            choosedGestures = dots;
+            break;
+        case GestureType::Both:
+            choosedGestures = bothGesture;
+            break;
     }
     HideAll();
 }

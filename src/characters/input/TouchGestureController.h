@@ -2,9 +2,8 @@
 // hands that follow up to two fingers.
 #pragma once
 
-#include <vector>
-
 #include <glm/vec2.hpp>
+#include <vector>
 
 #include "engine/scene/Component.h"
 #include "engine/scene/Object.h"

@@ -362,7 +362,8 @@ bool Animator::Deliver(const AnimationEvent& e) {
     std::vector<Ref<Component>> manyReceivers;
     std::span<Ref<Component>> receivers;
     if (components.size() <= kInline) {
-        for (std::size_t i = 0; i < components.size(); ++i) inlineReceivers[i] = components[i].get();
+        for (std::size_t i = 0; i < components.size(); ++i)
+            inlineReceivers[i] = components[i].get();
         receivers = std::span<Ref<Component>>(inlineReceivers.data(), components.size());
     } else {
         manyReceivers.reserve(components.size());

@@ -55,8 +55,8 @@ const std::vector<float>& AudioClip::data() const {
         auto generate = std::move(generate_);
         generate_ = nullptr;
         data_ = generate();
-        data_.resize(static_cast<std::size_t>(std::lround(length_ * static_cast<float>(frequency_))),
-                     0.f);
+        data_.resize(
+            static_cast<std::size_t>(std::lround(length_ * static_cast<float>(frequency_))), 0.f);
     }
     return data_;
 }

@@ -99,7 +99,8 @@ void MixVoices(std::span<const MixVoice> voices, int outRate, std::span<float> o
     constexpr float kKnee = 0.8f;
     for (float& o : out) {
         const float a = std::abs(o);
-        if (a > kKnee) o = std::copysign(kKnee + (1.f - kKnee) * std::tanh((a - kKnee) / (1.f - kKnee)), o);
+        if (a > kKnee)
+            o = std::copysign(kKnee + (1.f - kKnee) * std::tanh((a - kKnee) / (1.f - kKnee)), o);
     }
 }
 

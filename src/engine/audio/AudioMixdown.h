@@ -4,8 +4,9 @@
 //
 // Each source is heard from its own play position at its effective volume (source volume ×
 // listener volume × mixer groups; nothing when muted or paused), one-shots on top; the sum is
-// kept as it is up to ±0.8 and bent smoothly to stay within ±1 above that. A clip without samples is asked of the clip fallback (the game names its
-// synthesised sounds by clip name), else it is silent.
+// kept as it is up to ±0.8 and bent smoothly to stay within ±1 above that. A clip without samples
+// is asked of the clip fallback (the game names its synthesised sounds by clip name), else it is
+// silent.
 #pragma once
 
 #include <cstdint>

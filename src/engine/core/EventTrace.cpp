@@ -10,8 +10,12 @@ EventTraceSink& Sink() {
 }
 }  // namespace
 
-void SetEventTraceSink(EventTraceSink sink) { Sink() = std::move(sink); }
-bool EventTraceEnabled() { return static_cast<bool>(Sink()); }
+void SetEventTraceSink(EventTraceSink sink) {
+    Sink() = std::move(sink);
+}
+bool EventTraceEnabled() {
+    return static_cast<bool>(Sink());
+}
 void EmitTrace(const char* event, const std::vector<TracedArg>& args) {
     if (Sink()) Sink()(event, args);
 }
@@ -22,11 +26,21 @@ std::string JsonQuote(std::string_view text) {
     out.push_back('"');
     for (char c : text) {
         switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
             default:
                 if (static_cast<unsigned char>(c) < 0x20) {
                     char buf[8];

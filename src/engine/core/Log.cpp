@@ -25,9 +25,12 @@ LogState& LogStore() {
 
 const char* LogLevelName(LogLevel level) {
     switch (level) {
-        case LogLevel::Info: return "info";
-        case LogLevel::Warning: return "warning";
-        case LogLevel::Error: return "error";
+        case LogLevel::Info:
+            return "info";
+        case LogLevel::Warning:
+            return "warning";
+        case LogLevel::Error:
+            return "error";
     }
     return "info";
 }
@@ -54,12 +57,22 @@ void LogMessage(LogLevel level, std::string_view text) {
     }
 }
 
-void Log(std::string_view text) { LogMessage(LogLevel::Info, text); }
-void LogWarning(std::string_view text) { LogMessage(LogLevel::Warning, text); }
-void LogError(std::string_view text) { LogMessage(LogLevel::Error, text); }
+void Log(std::string_view text) {
+    LogMessage(LogLevel::Info, text);
+}
+void LogWarning(std::string_view text) {
+    LogMessage(LogLevel::Warning, text);
+}
+void LogError(std::string_view text) {
+    LogMessage(LogLevel::Error, text);
+}
 
-void SetLogToStderr(bool enabled) { LogStore().toStderr = enabled; }
-bool LogToStderr() { return LogStore().toStderr; }
+void SetLogToStderr(bool enabled) {
+    LogStore().toStderr = enabled;
+}
+bool LogToStderr() {
+    return LogStore().toStderr;
+}
 
 int AddLogSink(LogSink sink) {
     LogState& s = LogStore();
@@ -82,7 +95,9 @@ LogCapture::LogCapture() {
     sinkId_ = AddLogSink([this](const LogEntry& e) { entries_.push_back(e); });
 }
 
-LogCapture::~LogCapture() { RemoveLogSink(sinkId_); }
+LogCapture::~LogCapture() {
+    RemoveLogSink(sinkId_);
+}
 
 int LogCapture::Count(LogLevel level, std::string_view needle) const {
     int n = 0;

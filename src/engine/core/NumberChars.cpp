@@ -106,9 +106,15 @@ std::optional<double> ParseDouble(std::string_view text) {
 
 #else
 
-std::string ShortestText(double value) { return detail::PortableShortestText(value, false); }
-std::string ShortestText(float value) { return detail::PortableShortestText(value, true); }
-std::optional<double> ParseDouble(std::string_view text) { return detail::PortableParseDouble(text); }
+std::string ShortestText(double value) {
+    return detail::PortableShortestText(value, false);
+}
+std::string ShortestText(float value) {
+    return detail::PortableShortestText(value, true);
+}
+std::optional<double> ParseDouble(std::string_view text) {
+    return detail::PortableParseDouble(text);
+}
 
 #endif
 

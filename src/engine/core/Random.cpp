@@ -39,17 +39,27 @@ Pcg32& Gen() {
 
 }  // namespace
 
-void Random::InitState(uint64_t seed) { Gen().Seed(seed); }
-uint64_t Random::Seed() { return Gen().seed; }
-uint32_t Random::NextUInt() { return Gen().Next(); }
-uint64_t Random::StateWord() { return Gen().state ^ (Gen().inc * 0x9e3779b97f4a7c15ULL); }
+void Random::InitState(uint64_t seed) {
+    Gen().Seed(seed);
+}
+uint64_t Random::Seed() {
+    return Gen().seed;
+}
+uint32_t Random::NextUInt() {
+    return Gen().Next();
+}
+uint64_t Random::StateWord() {
+    return Gen().state ^ (Gen().inc * 0x9e3779b97f4a7c15ULL);
+}
 
 float Random::value() {
     // 24 bits of mantissa, mapped onto [0, 1] with both ends reachable.
     return static_cast<float>(Gen().Next() >> 8) / static_cast<float>((1u << 24) - 1);
 }
 
-float Random::Range(float min, float max) { return min + (max - min) * value(); }
+float Random::Range(float min, float max) {
+    return min + (max - min) * value();
+}
 
 int Random::Range(int min, int max) {
     if (max <= min) return min;

@@ -14,10 +14,10 @@ class Time {
 public:
     static float deltaTime();
     static float unscaledDeltaTime();
-    static float fixedDeltaTime();       // 0.02 s unless changed
+    static float fixedDeltaTime();  // 0.02 s unless changed
     static float fixedUnscaledDeltaTime();
     static float timeScale();
-    static float time();                 // scaled seconds since start (fixed time inside fixed steps)
+    static float time();  // scaled seconds since start (fixed time inside fixed steps)
     static float unscaledTime();
     static float fixedTime();
     static float realtimeSinceStartup();  // sum of the unscaled deltas handed in

@@ -15,6 +15,8 @@ const std::string& TypeName() {
     return name;
 }
 
-inline std::string TypeNameOf(const std::type_info& info) { return DemangleTypeName(info.name()); }
+inline std::string TypeNameOf(const std::type_info& info) {
+    return DemangleTypeName(info.name());
+}
 
 }  // namespace engine

@@ -46,7 +46,6 @@ namespace {
 
 constexpr float kAxisRate = 3.f;  // units per second, towards the keys and back to rest
 
-
 bool IsEnd(TouchPhase p) {
     return p == TouchPhase::Ended || p == TouchPhase::Canceled;
 }

@@ -22,8 +22,8 @@
 #pragma once
 
 #include <array>
-#include <functional>
 #include <cstdint>
+#include <functional>
 #include <glm/vec2.hpp>
 #include <set>
 #include <string>

@@ -19,7 +19,9 @@ inline constexpr glm::vec3 kDown{0.f, -1.f, 0.f};
 inline const glm::quat kIdentity{1.f, 0.f, 0.f, 0.f};
 
 glm::quat Euler(const glm::vec3& degrees);
-inline glm::quat Euler(float x, float y, float z) { return Euler(glm::vec3(x, y, z)); }
+inline glm::quat Euler(float x, float y, float z) {
+    return Euler(glm::vec3(x, y, z));
+}
 // Degrees in [0, 360) per axis, the inverse of Euler.
 glm::vec3 EulerAngles(const glm::quat& q);
 glm::quat AngleAxis(float degrees, const glm::vec3& axis);

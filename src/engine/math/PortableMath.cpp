@@ -28,9 +28,15 @@ constexpr double kPiHalf1 = 1.57079632673412561417e+00;
 constexpr double kPiHalf2 = 6.07710050630396597660e-11;
 constexpr double kPiHalf3 = 2.02226624871116645580e-21;
 
-bool IsNan(double x) { return x != x; }
-bool IsInf(double x) { return x - x != 0.0 && !IsNan(x); }
-double Abs(double x) { return x < 0.0 ? -x : (x == 0.0 ? 0.0 : x); }
+bool IsNan(double x) {
+    return x != x;
+}
+bool IsInf(double x) {
+    return x - x != 0.0 && !IsNan(x);
+}
+double Abs(double x) {
+    return x < 0.0 ? -x : (x == 0.0 ? 0.0 : x);
+}
 bool SignBit(double x) {
     uint64_t bits;
     std::memcpy(&bits, &x, sizeof bits);
@@ -55,33 +61,35 @@ double Nearest(double x) {
     return x < 0 ? -r : r;
 }
 
-double SqrtExact(double x) { return __builtin_sqrt(x); }  // IEEE square root: rounded alike
+double SqrtExact(double x) {
+    return __builtin_sqrt(x);
+}  // IEEE square root: rounded alike
 
 // sin and cos of r, |r| <= pi/4, by their Taylor series (the last term below 1e-19).
 double SinKernel(double r) {
     const double z = r * r;
-    double p = -1.0 / 355687428096000.0;                // -1/17!
-    p = p * z + 1.0 / 1307674368000.0;                  // 1/15!
-    p = p * z - 1.0 / 6227020800.0;                     // -1/13!
-    p = p * z + 1.0 / 39916800.0;                       // 1/11!
-    p = p * z - 1.0 / 362880.0;                         // -1/9!
-    p = p * z + 1.0 / 5040.0;                           // 1/7!
-    p = p * z - 1.0 / 120.0;                            // -1/5!
-    p = p * z + 1.0 / 6.0;                              // 1/3!
+    double p = -1.0 / 355687428096000.0;  // -1/17!
+    p = p * z + 1.0 / 1307674368000.0;    // 1/15!
+    p = p * z - 1.0 / 6227020800.0;       // -1/13!
+    p = p * z + 1.0 / 39916800.0;         // 1/11!
+    p = p * z - 1.0 / 362880.0;           // -1/9!
+    p = p * z + 1.0 / 5040.0;             // 1/7!
+    p = p * z - 1.0 / 120.0;              // -1/5!
+    p = p * z + 1.0 / 6.0;                // 1/3!
     return r - r * z * p;
 }
 
 double CosKernel(double r) {
     const double z = r * r;
-    double p = 1.0 / 6402373705728000.0;                // 1/18!
-    p = p * z - 1.0 / 20922789888000.0;                 // -1/16!
-    p = p * z + 1.0 / 87178291200.0;                    // 1/14!
-    p = p * z - 1.0 / 479001600.0;                      // -1/12!
-    p = p * z + 1.0 / 3628800.0;                        // 1/10!
-    p = p * z - 1.0 / 40320.0;                          // -1/8!
-    p = p * z + 1.0 / 720.0;                            // 1/6!
-    p = p * z - 1.0 / 24.0;                             // -1/4!
-    p = p * z + 0.5;                                    // 1/2!
+    double p = 1.0 / 6402373705728000.0;  // 1/18!
+    p = p * z - 1.0 / 20922789888000.0;   // -1/16!
+    p = p * z + 1.0 / 87178291200.0;      // 1/14!
+    p = p * z - 1.0 / 479001600.0;        // -1/12!
+    p = p * z + 1.0 / 3628800.0;          // 1/10!
+    p = p * z - 1.0 / 40320.0;            // -1/8!
+    p = p * z + 1.0 / 720.0;              // 1/6!
+    p = p * z - 1.0 / 24.0;               // -1/4!
+    p = p * z + 0.5;                      // 1/2!
     return 1.0 - z * p;
 }
 
@@ -110,18 +118,30 @@ void SinCos(double x, double& s, double& c) {
     const double r = Reduce(x, q);
     const double sr = SinKernel(r), cr = CosKernel(r);
     switch (q) {
-        case 0: s = sr; c = cr; break;
-        case 1: s = cr; c = -sr; break;
-        case 2: s = -sr; c = -cr; break;
-        default: s = -cr; c = sr; break;
+        case 0:
+            s = sr;
+            c = cr;
+            break;
+        case 1:
+            s = cr;
+            c = -sr;
+            break;
+        case 2:
+            s = -sr;
+            c = -cr;
+            break;
+        default:
+            s = -cr;
+            c = sr;
+            break;
     }
 }
 
 // atan of t, |t| <= 2 - sqrt(3), by its series t - t^3/3 + t^5/5 - ... (the last term
 // below 1e-19 of the result).
-constexpr double kAtanTerms[] = {
-    -1.0 / 3,  1.0 / 5,  -1.0 / 7,  1.0 / 9,  -1.0 / 11, 1.0 / 13, -1.0 / 15, 1.0 / 17,
-    -1.0 / 19, 1.0 / 21, -1.0 / 23, 1.0 / 25, -1.0 / 27, 1.0 / 29, -1.0 / 31};
+constexpr double kAtanTerms[] = {-1.0 / 3,  1.0 / 5,   -1.0 / 7,  1.0 / 9,   -1.0 / 11,
+                                 1.0 / 13,  -1.0 / 15, 1.0 / 17,  -1.0 / 19, 1.0 / 21,
+                                 -1.0 / 23, 1.0 / 25,  -1.0 / 27, 1.0 / 29,  -1.0 / 31};
 
 double AtanKernel(double t) {
     const double z = t * t;
@@ -201,11 +221,21 @@ double tan(double x) {
     SinCos(x, s, c);
     return s / c;
 }
-void sincos(double x, double* s, double* c) { SinCos(x, *s, *c); }
-double atan(double x) { return Atan(x); }
-double atan2(double y, double x) { return Atan2(y, x); }
-double asin(double x) { return Asin(x); }
-double acos(double x) { return Acos(x); }
+void sincos(double x, double* s, double* c) {
+    SinCos(x, *s, *c);
+}
+double atan(double x) {
+    return Atan(x);
+}
+double atan2(double y, double x) {
+    return Atan2(y, x);
+}
+double asin(double x) {
+    return Asin(x);
+}
+double acos(double x) {
+    return Acos(x);
+}
 double hypot(double x, double y) {
     if (IsInf(x) || IsInf(y)) return __builtin_inf();
     // Scaled so the squares neither overflow nor vanish for the values a game meets.
@@ -216,19 +246,33 @@ double hypot(double x, double y) {
     return big * SqrtExact(sx * sx + sy * sy);
 }
 
-float sinf(float x) { return static_cast<float>(sin(x)); }
-float cosf(float x) { return static_cast<float>(cos(x)); }
-float tanf(float x) { return static_cast<float>(tan(x)); }
+float sinf(float x) {
+    return static_cast<float>(sin(x));
+}
+float cosf(float x) {
+    return static_cast<float>(cos(x));
+}
+float tanf(float x) {
+    return static_cast<float>(tan(x));
+}
 void sincosf(float x, float* s, float* c) {
     double sd, cd;
     SinCos(x, sd, cd);
     *s = static_cast<float>(sd);
     *c = static_cast<float>(cd);
 }
-float atanf(float x) { return static_cast<float>(Atan(x)); }
-float atan2f(float y, float x) { return static_cast<float>(Atan2(y, x)); }
-float asinf(float x) { return static_cast<float>(Asin(x)); }
-float acosf(float x) { return static_cast<float>(Acos(x)); }
+float atanf(float x) {
+    return static_cast<float>(Atan(x));
+}
+float atan2f(float y, float x) {
+    return static_cast<float>(Atan2(y, x));
+}
+float asinf(float x) {
+    return static_cast<float>(Asin(x));
+}
+float acosf(float x) {
+    return static_cast<float>(Acos(x));
+}
 float hypotf(float x, float y) {
     const double dx = x, dy = y;  // exact squares in double, then one rounding
     if (IsInf(dx) || IsInf(dy)) return __builtin_inff();

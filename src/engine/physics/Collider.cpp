@@ -24,7 +24,9 @@ void Collider::SetIsTrigger(bool trigger) {
     if (physics_) physics_->SetTrigger(this, trigger);
 }
 
-int Collider::layer() const { return gameObject() ? gameObject()->layer() : 0; }
+int Collider::layer() const {
+    return gameObject() ? gameObject()->layer() : 0;
+}
 
 Rigidbody* Collider::attachedRigidbody() const {
     if (physics_) return physics_->AttachedBodyOf(this);

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-
 #include <glm/geometric.hpp>
 #include <glm/matrix.hpp>
 
@@ -21,8 +20,7 @@ constexpr float kEps = 1e-6f;
 // ground game on the ground.
 constexpr glm::vec3 kFallbackNormal{1.f, 0.f, 0.f};
 
-bool SpherePoints(const glm::vec3& ps, float rs, const glm::vec3& po, float ro,
-                  Penetration& out) {
+bool SpherePoints(const glm::vec3& ps, float rs, const glm::vec3& po, float ro, Penetration& out) {
     glm::vec3 d = ps - po;
     float r = rs + ro;
     float d2 = glm::dot(d, d);
@@ -403,8 +401,8 @@ bool Penetrate(const Shape& s, const Shape& o, Penetration& out) {
     if (s.type == T::Box && o.type == T::Box) return BoxBox(s, o, out);
     const Shape& box = s.type == T::Box ? s : o;
     const Shape& round = s.type == T::Box ? o : s;
-    glm::vec3 p = round.type == T::Sphere ? round.center
-                                          : SegmentPointNearestBox(round.a, round.b, box);
+    glm::vec3 p =
+        round.type == T::Sphere ? round.center : SegmentPointNearestBox(round.a, round.b, box);
     if (!SphereBox(p, round.radius, box, out)) return false;
     if (s.type == T::Box) out.normal = -out.normal;
     return true;

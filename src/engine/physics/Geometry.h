@@ -7,7 +7,6 @@
 #pragma once
 
 #include <cmath>
-
 #include <glm/mat3x3.hpp>
 #include <glm/vec3.hpp>
 
@@ -19,11 +18,11 @@ enum class ShapeType : uint8_t { Sphere, Capsule, Box };
 
 struct Shape {
     ShapeType type = ShapeType::Sphere;
-    glm::vec3 center{0.f};      // all shapes
-    float radius = 0.f;         // sphere, capsule
-    glm::vec3 a{0.f}, b{0.f};   // capsule: the segment's ends (the centres of its caps)
-    glm::mat3 axes{1.f};        // box: world directions of its local x, y, z (columns)
-    glm::vec3 half{0.f};        // box: half extents along its axes
+    glm::vec3 center{0.f};     // all shapes
+    float radius = 0.f;        // sphere, capsule
+    glm::vec3 a{0.f}, b{0.f};  // capsule: the segment's ends (the centres of its caps)
+    glm::mat3 axes{1.f};       // box: world directions of its local x, y, z (columns)
+    glm::vec3 half{0.f};       // box: half extents along its axes
 
     static Shape MakeSphere(const glm::vec3& c, float r);
     static Shape MakeCapsule(const glm::vec3& p0, const glm::vec3& p1, float r);

@@ -1,8 +1,8 @@
 #include "engine/physics/LayerMask.h"
 
-#include <array>
-
 #include <fmt/format.h>
+
+#include <array>
 
 #include "engine/core/Log.h"
 
@@ -54,8 +54,8 @@ bool LayerMask::SetLayerName(int layer, std::string_view name) {
     }
     int existing = NameToLayer(name);
     if (existing >= 0 && existing != layer) {
-        LogError(fmt::format("LayerMask::SetLayerName: \"{}\" already names layer {}", name,
-                             existing));
+        LogError(
+            fmt::format("LayerMask::SetLayerName: \"{}\" already names layer {}", name, existing));
         return false;
     }
     Names()[static_cast<std::size_t>(layer)] = std::string(name);

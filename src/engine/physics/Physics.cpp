@@ -1,9 +1,9 @@
 #include "engine/physics/Physics.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cmath>
-
-#include <fmt/format.h>
 #include <glm/geometric.hpp>
 
 #include "engine/core/Log.h"
@@ -16,7 +16,9 @@
 
 namespace engine {
 
-Collider* RaycastHit::collider() const { return collider_.get(); }
+Collider* RaycastHit::collider() const {
+    return collider_.get();
+}
 
 Transform* RaycastHit::transform() const {
     Collider* c = collider();
@@ -101,19 +103,18 @@ int Physics::RaycastNonAlloc(const Ray& ray, std::span<RaycastHit> results, floa
 bool Physics::SphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction,
                          RaycastHit& hit, float maxDistance, int layerMask, QTI triggers) {
     PhysicsWorld* pw = Current("SphereCast");
-    return pw && pw->SphereCast(Ray(origin, direction), radius, hit, maxDistance, layerMask,
-                                triggers);
+    return pw &&
+           pw->SphereCast(Ray(origin, direction), radius, hit, maxDistance, layerMask, triggers);
 }
 
 int Physics::SphereCastNonAlloc(const Ray& ray, float radius, std::span<RaycastHit> results,
                                 float maxDistance, int layerMask, QTI triggers) {
     PhysicsWorld* pw = Current("SphereCastNonAlloc");
-    return pw ? pw->SphereCastNonAlloc(ray, radius, results, maxDistance, layerMask, triggers)
-              : 0;
+    return pw ? pw->SphereCastNonAlloc(ray, radius, results, maxDistance, layerMask, triggers) : 0;
 }
 
-std::vector<Collider*> Physics::OverlapSphere(const glm::vec3& center, float radius,
-                                              int layerMask, QTI triggers) {
+std::vector<Collider*> Physics::OverlapSphere(const glm::vec3& center, float radius, int layerMask,
+                                              QTI triggers) {
     return Collect<Collider*>([&](std::span<Collider*> buf) {
         return OverlapSphereNonAlloc(center, radius, buf, layerMask, triggers);
     });
@@ -123,8 +124,8 @@ int Physics::OverlapSphereNonAlloc(const glm::vec3& center, float radius,
                                    std::span<Collider*> results, int layerMask, QTI triggers) {
     if (!ValidSize(radius, "OverlapSphere")) return 0;
     PhysicsWorld* pw = Current("OverlapSphere");
-    return pw ? pw->OverlapNonAlloc(geometry::Shape::MakeSphere(center, radius), results,
-                                    layerMask, triggers)
+    return pw ? pw->OverlapNonAlloc(geometry::Shape::MakeSphere(center, radius), results, layerMask,
+                                    triggers)
               : 0;
 }
 
@@ -151,13 +152,12 @@ int Physics::OverlapBoxNonAlloc(const glm::vec3& center, const glm::vec3& halfEx
               : 0;
 }
 
-int Physics::OverlapCapsuleNonAlloc(const glm::vec3& point0, const glm::vec3& point1,
-                                    float radius, std::span<Collider*> results, int layerMask,
-                                    QTI triggers) {
+int Physics::OverlapCapsuleNonAlloc(const glm::vec3& point0, const glm::vec3& point1, float radius,
+                                    std::span<Collider*> results, int layerMask, QTI triggers) {
     if (!ValidSize(radius, "OverlapCapsule")) return 0;
     PhysicsWorld* pw = Current("OverlapCapsule");
-    return pw ? pw->OverlapNonAlloc(geometry::Shape::MakeCapsule(point0, point1, radius),
-                                    results, layerMask, triggers)
+    return pw ? pw->OverlapNonAlloc(geometry::Shape::MakeCapsule(point0, point1, radius), results,
+                                    layerMask, triggers)
               : 0;
 }
 

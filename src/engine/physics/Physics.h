@@ -13,12 +13,11 @@
 // - Poses are those of the last physics step (see PhysicsWorld.h).
 #pragma once
 
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
 #include <limits>
 #include <span>
 #include <vector>
-
-#include <glm/gtc/quaternion.hpp>
-#include <glm/vec3.hpp>
 
 #include "engine/physics/Bounds.h"
 #include "engine/physics/LayerMask.h"
@@ -55,8 +54,8 @@ public:
                                QTI triggers = QTI::UseGlobal);
 
     static bool SphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction,
-                           RaycastHit& hit, float maxDistance = Infinity,
-                           int layerMask = AllLayers, QTI triggers = QTI::UseGlobal);
+                           RaycastHit& hit, float maxDistance = Infinity, int layerMask = AllLayers,
+                           QTI triggers = QTI::UseGlobal);
     static int SphereCastNonAlloc(const Ray& ray, float radius, std::span<RaycastHit> results,
                                   float maxDistance = Infinity, int layerMask = AllLayers,
                                   QTI triggers = QTI::UseGlobal);
@@ -67,8 +66,7 @@ public:
     static int OverlapSphereNonAlloc(const glm::vec3& center, float radius,
                                      std::span<Collider*> results, int layerMask = AllLayers,
                                      QTI triggers = QTI::UseGlobal);
-    static std::vector<Collider*> OverlapBox(const glm::vec3& center,
-                                             const glm::vec3& halfExtents,
+    static std::vector<Collider*> OverlapBox(const glm::vec3& center, const glm::vec3& halfExtents,
                                              const glm::quat& orientation = glm::quat(1, 0, 0, 0),
                                              int layerMask = AllLayers,
                                              QTI triggers = QTI::UseGlobal);

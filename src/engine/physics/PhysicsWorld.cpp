@@ -1,13 +1,13 @@
 #include "engine/physics/PhysicsWorld.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <glm/geometric.hpp>
 #include <limits>
 #include <typeinfo>
-
-#include <fmt/format.h>
-#include <glm/geometric.hpp>
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -44,7 +44,9 @@ constexpr float kMaxRayLength = 1e5f;
 // Trigger pairs are ordered by this, so it is the order the colliders were made in, the same
 // in every run of one input (an instance id's slot and generation depend on what the process
 // made and destroyed before).
-uint64_t IdOf(const Collider* c) { return c->CreationSerial(); }
+uint64_t IdOf(const Collider* c) {
+    return c->CreationSerial();
+}
 
 // Lists kept from step to step get half as much again as they hold, in one go, once they are
 // nearly full: a crowd that closes up over a few hundred steps then fits in what it has, and
@@ -104,8 +106,8 @@ bool PhysicsWorld::GetIgnoreLayerCollision(int layer1, int layer2) const {
 }
 
 std::size_t PhysicsWorld::triggerContactCount() const {
-    return static_cast<std::size_t>(
-        std::count_if(contacts_.begin(), contacts_.end(), [](const Contact& c) { return c.alive; }));
+    return static_cast<std::size_t>(std::count_if(contacts_.begin(), contacts_.end(),
+                                                  [](const Contact& c) { return c.alive; }));
 }
 
 // ---------------------------------------------------------------------------------------
@@ -473,9 +475,10 @@ void PhysicsWorld::IntegrateBodies(float dt) {
         st.pushes = 0;
         st.dynamic = !rb->isKinematic_;
         st.mass = rb->mass_;
-        st.freezeMask = (HasFlag(rb->constraints_, RigidbodyConstraints::FreezePositionX) ? 1u : 0u) |
-                        (HasFlag(rb->constraints_, RigidbodyConstraints::FreezePositionY) ? 2u : 0u) |
-                        (HasFlag(rb->constraints_, RigidbodyConstraints::FreezePositionZ) ? 4u : 0u);
+        st.freezeMask =
+            (HasFlag(rb->constraints_, RigidbodyConstraints::FreezePositionX) ? 1u : 0u) |
+            (HasFlag(rb->constraints_, RigidbodyConstraints::FreezePositionY) ? 2u : 0u) |
+            (HasFlag(rb->constraints_, RigidbodyConstraints::FreezePositionZ) ? 4u : 0u);
         Transform* t = rb->transform();
         if (rb->hasMoveRotation_) {
             t->SetRotation(rb->moveRotation_);
@@ -515,8 +518,8 @@ void PhysicsWorld::SweepBody(Rigidbody* rb, const BodyState& st, glm::vec3& move
     Ray ray(rb->transform()->position() + st.sweepOffset, dir);
     RaycastHit hit;
     int layer = rb->gameObject()->layer() & 31;
-    if (!CastNearest(ray, st.sweepRadius * 0.9f, hit, len, -1, QueryTriggerInteraction::Ignore,
-                     rb, true, layer)) {
+    if (!CastNearest(ray, st.sweepRadius * 0.9f, hit, len, -1, QueryTriggerInteraction::Ignore, rb,
+                     true, layer)) {
         return;
     }
     move = dir * std::max(hit.distance - 0.01f, 0.f);
@@ -624,11 +627,11 @@ void PhysicsWorld::SolveContacts() {
     };
     // Pairs of two dynamic bodies first, then those against static or kinematic colliders, so
     // a crowd pressing on a wall ends each pass outside the wall, not squeezed through it.
-    auto firstStatic = std::partition(solidPairs_.begin(), solidPairs_.end(),
-                                             [&](const SolidPair& p) {
-        const Proxy& pb = proxies_[static_cast<std::size_t>(p.b)];
-        return pb.body && !pb.body->isKinematic_ && !aKinematic(p);
-    });
+    auto firstStatic =
+        std::partition(solidPairs_.begin(), solidPairs_.end(), [&](const SolidPair& p) {
+            const Proxy& pb = proxies_[static_cast<std::size_t>(p.b)];
+            return pb.body && !pb.body->isKinematic_ && !aKinematic(p);
+        });
     // Returns how far it pushed the pair apart (0: not touching).
     auto solve = [&](SolidPair& pair) -> float {
         const Proxy& pa = proxies_[static_cast<std::size_t>(pair.a)];
@@ -644,7 +647,8 @@ void PhysicsWorld::SolveContacts() {
         const geometry::Column& ca = columns_[static_cast<std::size_t>(pair.a)];
         const geometry::Column& cb = columns_[static_cast<std::size_t>(pair.b)];
         int quick = ca.upright && cb.upright ? geometry::ColumnsPenetrate(ca, da, cb, db, pen) : -1;
-        bool hit = quick >= 0 ? quick > 0 : geometry::PenetrateMoved(pa.shape, da, pb.shape, db, pen);
+        bool hit =
+            quick >= 0 ? quick > 0 : geometry::PenetrateMoved(pa.shape, da, pb.shape, db, pen);
         if (!hit || pen.depth <= kSlop) {
             pair.apartA = pushesA;
             pair.apartB = pushesB;
@@ -775,16 +779,15 @@ void PhysicsWorld::UpdateTriggerContacts() {
         } else if (takeNew) {
             Contact& k = nextContacts_[q];
             k.enteredA = k.enteredB = false;
-            events_.push_back(
-                Event{Message::Enter, static_cast<int>(q), k.ka, k.kb, k.a, k.b});
+            events_.push_back(Event{Message::Enter, static_cast<int>(q), k.ka, k.kb, k.a, k.b});
             ++q;
         } else {  // in both
             const Contact& old = contacts_[p];
             Contact& k = nextContacts_[q];
             bool staying = old.enteredA && old.enteredB;
             k.enteredA = k.enteredB = staying;
-            events_.push_back(Event{staying ? Message::Stay : Message::Enter,
-                                    static_cast<int>(q), k.ka, k.kb, k.a, k.b});
+            events_.push_back(Event{staying ? Message::Stay : Message::Enter, static_cast<int>(q),
+                                    k.ka, k.kb, k.a, k.b});
             ++p;
             ++q;
         }
@@ -795,7 +798,8 @@ void PhysicsWorld::UpdateTriggerContacts() {
 }
 
 Collider* PhysicsWorld::Live(uint64_t id, Collider* c) {
-    Object* o = detail::ObjectRegistry::Get(static_cast<uint32_t>(id), static_cast<uint32_t>(id >> 32));
+    Object* o =
+        detail::ObjectRegistry::Get(static_cast<uint32_t>(id), static_cast<uint32_t>(id >> 32));
     return o == c ? c : nullptr;
 }
 
@@ -910,13 +914,18 @@ void PhysicsWorld::FillListeners(Listeners& l, const GameObject& go) {
 }
 
 // The callers have just seen `go` and `other` alive.
-void PhysicsWorld::SendTo(GameObject* go, Collider& other, Message kind, int proxy,
-                          bool bodySide) {
+void PhysicsWorld::SendTo(GameObject* go, Collider& other, Message kind, int proxy, bool bodySide) {
     auto deliver = [&](Component* c) {
         switch (kind) {
-            case Message::Enter: c->OnTriggerEnter(other); break;
-            case Message::Stay: c->OnTriggerStay(other); break;
-            case Message::Exit: c->OnTriggerExit(other); break;
+            case Message::Enter:
+                c->OnTriggerEnter(other);
+                break;
+            case Message::Stay:
+                c->OnTriggerStay(other);
+                break;
+            case Message::Exit:
+                c->OnTriggerExit(other);
+                break;
         }
     };
     // While no collider or body leaves, `go` and `other` live on when both hang on registered
@@ -1015,9 +1024,10 @@ struct RayBoxFilter {
 static bool ValidRay(const Ray& ray, float maxDistance, const char* who) {
     if (ray.direction == glm::vec3(0.f) || std::isnan(maxDistance) ||
         std::isnan(ray.origin.x + ray.origin.y + ray.origin.z)) {
-        LogWarning(fmt::format("Physics::{}: the ray needs a direction and a number for its "
-                               "length; nothing is hit",
-                               who));
+        LogWarning(
+            fmt::format("Physics::{}: the ray needs a direction and a number for its "
+                        "length; nothing is hit",
+                        who));
         return false;
     }
     return maxDistance >= 0.f;
@@ -1059,8 +1069,7 @@ bool PhysicsWorld::CastNearest(const Ray& ray, float radius, RaycastHit& hit, fl
 }
 
 int PhysicsWorld::CastNonAlloc(const Ray& ray, float radius, std::span<RaycastHit> results,
-                               float maxDistance, int layerMask,
-                               QueryTriggerInteraction triggers) {
+                               float maxDistance, int layerMask, QueryTriggerInteraction triggers) {
     if (results.empty()) return 0;
     EnsureQueryable();
     // Keeps the nearest hits when there are more than the buffer holds, sorted as they come:
@@ -1098,9 +1107,8 @@ bool PhysicsWorld::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, i
     return CastNearest(ray, 0.f, hit, maxDistance, layerMask, triggers, nullptr, false, 0);
 }
 
-int PhysicsWorld::RaycastNonAlloc(const Ray& ray, std::span<RaycastHit> results,
-                                  float maxDistance, int layerMask,
-                                  QueryTriggerInteraction triggers) {
+int PhysicsWorld::RaycastNonAlloc(const Ray& ray, std::span<RaycastHit> results, float maxDistance,
+                                  int layerMask, QueryTriggerInteraction triggers) {
     if (!ValidRay(ray, maxDistance, "RaycastNonAlloc")) return 0;
     return CastNonAlloc(ray, 0.f, results, maxDistance, layerMask, triggers);
 }
@@ -1109,8 +1117,8 @@ bool PhysicsWorld::SphereCast(const Ray& ray, float radius, RaycastHit& hit, flo
                               int layerMask, QueryTriggerInteraction triggers) {
     if (!ValidRay(ray, maxDistance, "SphereCast")) return false;
     if (!(radius >= 0.f)) {
-        LogWarning(fmt::format("Physics::SphereCast: radius {} is not a size; nothing is hit",
-                               radius));
+        LogWarning(
+            fmt::format("Physics::SphereCast: radius {} is not a size; nothing is hit", radius));
         return false;
     }
     return CastNearest(ray, radius, hit, maxDistance, layerMask, triggers, nullptr, false, 0);
@@ -1121,8 +1129,8 @@ int PhysicsWorld::SphereCastNonAlloc(const Ray& ray, float radius, std::span<Ray
                                      QueryTriggerInteraction triggers) {
     if (!ValidRay(ray, maxDistance, "SphereCastNonAlloc")) return 0;
     if (!(radius >= 0.f)) {
-        LogWarning(fmt::format("Physics::SphereCast: radius {} is not a size; nothing is hit",
-                               radius));
+        LogWarning(
+            fmt::format("Physics::SphereCast: radius {} is not a size; nothing is hit", radius));
         return 0;
     }
     return CastNonAlloc(ray, radius, results, maxDistance, layerMask, triggers);

@@ -40,11 +40,10 @@
 
 #include <array>
 #include <cstdint>
-#include <span>
-#include <vector>
-
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
+#include <span>
+#include <vector>
 
 #include "engine/physics/Bounds.h"
 #include "engine/physics/Geometry.h"
@@ -90,12 +89,12 @@ public:
                  QueryTriggerInteraction triggers);
     int RaycastNonAlloc(const Ray& ray, std::span<RaycastHit> results, float maxDistance,
                         int layerMask, QueryTriggerInteraction triggers);
-    bool SphereCast(const Ray& ray, float radius, RaycastHit& hit, float maxDistance,
-                    int layerMask, QueryTriggerInteraction triggers);
+    bool SphereCast(const Ray& ray, float radius, RaycastHit& hit, float maxDistance, int layerMask,
+                    QueryTriggerInteraction triggers);
     int SphereCastNonAlloc(const Ray& ray, float radius, std::span<RaycastHit> results,
                            float maxDistance, int layerMask, QueryTriggerInteraction triggers);
-    int OverlapNonAlloc(const geometry::Shape& shape, std::span<Collider*> results,
-                        int layerMask, QueryTriggerInteraction triggers);
+    int OverlapNonAlloc(const geometry::Shape& shape, std::span<Collider*> results, int layerMask,
+                        QueryTriggerInteraction triggers);
     void SyncTransforms();
 
     // --- bookkeeping ---------------------------------------------------------------------
@@ -116,7 +115,7 @@ private:
         Collider* collider;
         Transform* transform;
         GameObject* gameObject;
-        Rigidbody* body = nullptr;  // resolved lazily (see bodyEpoch)
+        Rigidbody* body = nullptr;         // resolved lazily (see bodyEpoch)
         GameObject* bodyObject = nullptr;  // body's object, kept with it
         Transform* parentSeen = nullptr;
         uint32_t bodyEpoch = 0;
@@ -149,7 +148,7 @@ private:
         bool dynamic = false;
     };
     struct SolidPair {
-        int a, b;  // proxies; a has a body
+        int a, b;    // proxies; a has a body
         int sa, sb;  // their bodies' places in bodyStates_ (-1: none), fixed for the step
         glm::vec3 normal{0.f};
         bool touched = false;
@@ -197,7 +196,7 @@ private:
     enum class Message : uint8_t { Enter, Stay, Exit };
     struct Event {
         Message kind;
-        int contact;  // index in contacts_ (Enter/Stay), -1 for Exit
+        int contact;      // index in contacts_ (Enter/Stay), -1 for Exit
         uint64_t ka, kb;  // instance ids of a and b, to tell whether they still live
         Collider* a;      // registered when the event is made
         Collider* b;
@@ -235,8 +234,8 @@ private:
         const Proxy& p = proxies_[i];
         boxes_[i] = QueryBox{p.aabb, 1u << p.layer, p.trigger, static_cast<uint8_t>(p.layer)};
     }
-    int CastNonAlloc(const Ray& ray, float radius, std::span<RaycastHit> results,
-                     float maxDistance, int layerMask, QueryTriggerInteraction triggers);
+    int CastNonAlloc(const Ray& ray, float radius, std::span<RaycastHit> results, float maxDistance,
+                     int layerMask, QueryTriggerInteraction triggers);
     bool CastNearest(const Ray& ray, float radius, RaycastHit& hit, float maxDistance,
                      int layerMask, QueryTriggerInteraction triggers, const Rigidbody* skip,
                      bool solidOnly, int layer);
@@ -253,7 +252,7 @@ private:
     uint32_t collisionMask_[32];
 
     std::vector<Proxy> proxies_;
-    std::vector<QueryBox> boxes_;  // per proxy
+    std::vector<QueryBox> boxes_;   // per proxy
     std::vector<uint32_t> stamps_;  // per proxy: the query that last saw it
     // Per proxy, during a step: its shape as a column, for the solver and the trigger pass.
     std::vector<geometry::Column> columns_;
@@ -275,7 +274,7 @@ private:
     uint32_t bucketMask_ = 0;
     std::vector<uint32_t> bucketStart_;  // bucket -> first entry; one past the end at [size]
     std::vector<uint32_t> bucketFill_;
-    std::vector<uint32_t> entries_;      // proxy indices, grouped by bucket
+    std::vector<uint32_t> entries_;  // proxy indices, grouped by bucket
     std::vector<uint32_t> oversized_;
     Bounds gridBounds_;
     bool gridValid_ = false;

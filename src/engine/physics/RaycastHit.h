@@ -18,8 +18,8 @@ struct RaycastHit {
 
     // None once the collider is gone (a hit kept past the frame is safe to read).
     Collider* collider() const;
-    Transform* transform() const;   // the collider's
-    Rigidbody* rigidbody() const;   // the collider's attached body, or none
+    Transform* transform() const;  // the collider's
+    Rigidbody* rigidbody() const;  // the collider's attached body, or none
 
     Ref<Collider> collider_;
 };

@@ -1,8 +1,8 @@
 #include "engine/physics/Rigidbody.h"
 
-#include <cmath>
-
 #include <fmt/format.h>
+
+#include <cmath>
 
 #include "engine/core/Log.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -45,8 +45,8 @@ void Rigidbody::SetVelocity(const glm::vec3& v) {
 
 void Rigidbody::SetMass(float m) {
     if (!(m > 0.f) || std::isinf(m)) {
-        LogError(fmt::format("Rigidbody mass on \"{}\": {} must be above 0; kept {}", name(), m,
-                             mass_));
+        LogError(
+            fmt::format("Rigidbody mass on \"{}\": {} must be above 0; kept {}", name(), m, mass_));
         return;
     }
     mass_ = m;
@@ -66,8 +66,12 @@ void Rigidbody::SetConstraints(RigidbodyConstraints c) {
     velocity_ = Constrain(velocity_);
 }
 
-glm::vec3 Rigidbody::position() const { return transform()->position(); }
-glm::quat Rigidbody::rotation() const { return transform()->rotation(); }
+glm::vec3 Rigidbody::position() const {
+    return transform()->position();
+}
+glm::quat Rigidbody::rotation() const {
+    return transform()->rotation();
+}
 
 void Rigidbody::MovePosition(const glm::vec3& position) {
     movePosition_ = position;
@@ -86,10 +90,18 @@ void Rigidbody::AddForce(const glm::vec3& force, ForceMode mode) {
     }
     if (isKinematic_) return;  // nothing pushes a kinematic body
     switch (mode) {
-        case ForceMode::Force: pendingAcceleration_ += force / mass_; break;
-        case ForceMode::Acceleration: pendingAcceleration_ += force; break;
-        case ForceMode::Impulse: velocity_ = Constrain(velocity_ + force / mass_); break;
-        case ForceMode::VelocityChange: velocity_ = Constrain(velocity_ + force); break;
+        case ForceMode::Force:
+            pendingAcceleration_ += force / mass_;
+            break;
+        case ForceMode::Acceleration:
+            pendingAcceleration_ += force;
+            break;
+        case ForceMode::Impulse:
+            velocity_ = Constrain(velocity_ + force / mass_);
+            break;
+        case ForceMode::VelocityChange:
+            velocity_ = Constrain(velocity_ + force);
+            break;
     }
 }
 

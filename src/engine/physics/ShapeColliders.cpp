@@ -1,7 +1,7 @@
 // The three collider shapes: their settings and their world shapes.
-#include <cmath>
-
 #include <fmt/format.h>
+
+#include <cmath>
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/Log.h"

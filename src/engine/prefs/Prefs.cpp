@@ -13,10 +13,9 @@
 #include <unordered_map>
 
 #include "engine/core/Log.h"
-
 #include "engine/platform/Paths.h"
-#include "engine/prefs/MemoryPrefsBackend.h"
 #include "engine/prefs/FileBackend.h"
+#include "engine/prefs/MemoryPrefsBackend.h"
 #include "engine/prefs/SqlitePrefsBackend.h"
 
 namespace engine {
@@ -127,7 +126,8 @@ void EnterCannotSave(PrefsState& s, const std::string& why) {
 bool WritePending(PrefsState& s) {
     if (s.status != SaveStatus::CannotSave) return s.status == SaveStatus::Saving;
     // A store that was opened read-only, or not at all, is opened for writing first.
-    if (s.backend->ReadOnly() || (!s.file.empty() && std::string_view(s.backend->Name()) == "memory")) {
+    if (s.backend->ReadOnly() ||
+        (!s.file.empty() && std::string_view(s.backend->Name()) == "memory")) {
         if (s.file.empty()) return false;
 #if defined(__EMSCRIPTEN__)
         return false;  // the browser's store is never opened read-only
@@ -168,7 +168,8 @@ bool WritePending(PrefsState& s) {
     s.status = SaveStatus::Saving;
     s.skip = 0;
     s.gap = 1;
-    Log("Prefs: the store " + s.file.string() + " takes writes again; the progress kept in "
+    Log("Prefs: the store " + s.file.string() +
+        " takes writes again; the progress kept in "
         "memory is saved");
     return true;
 }
@@ -370,7 +371,8 @@ bool Prefs::OpenFile(const std::filesystem::path& path) {
     s.status = SaveStatus::CannotSave;
     s.skip = s.gap = 1;
     std::string readReason;
-    if (std::unique_ptr<SqlitePrefsBackend> shown = SqlitePrefsBackend::OpenReadOnly(path, readReason)) {
+    if (std::unique_ptr<SqlitePrefsBackend> shown =
+            SqlitePrefsBackend::OpenReadOnly(path, readReason)) {
         LogWarning("Prefs: the store " + path.string() + " cannot be written (" + reason +
                    "); its saved progress is shown read-only and changes are kept in memory "
                    "until it can be written");
@@ -394,9 +396,12 @@ bool Prefs::OpenInDataDir(std::string_view fileName) {
 
 const char* SaveStatusName(SaveStatus status) {
     switch (status) {
-        case SaveStatus::Saving: return "saving";
-        case SaveStatus::CannotSave: return "cannot save";
-        case SaveStatus::OpenElsewhere: return "open elsewhere";
+        case SaveStatus::Saving:
+            return "saving";
+        case SaveStatus::CannotSave:
+            return "cannot save";
+        case SaveStatus::OpenElsewhere:
+            return "open elsewhere";
     }
     return "saving";
 }

@@ -266,7 +266,9 @@ SqlitePrefsBackend::OpenStatus SqlitePrefsBackend::CheckLayout(std::string& reas
     // either before or after, never with its table but without its layout version.
     struct ReadTransaction {
         sqlite3* db;
-        explicit ReadTransaction(sqlite3* d) : db(d) { sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr); }
+        explicit ReadTransaction(sqlite3* d) : db(d) {
+            sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+        }
         ~ReadTransaction() {
             if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
         }
@@ -443,7 +445,8 @@ bool SqlitePrefsBackend::EraseAll() {
 bool SqlitePrefsBackend::BeginBatch() {
     if (readOnly_ || db_ == nullptr) return false;
     if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK) return true;
-    lastError_ = std::string("could not begin a batch in ") + path_.string() + ": " + sqlite3_errmsg(db_);
+    lastError_ =
+        std::string("could not begin a batch in ") + path_.string() + ": " + sqlite3_errmsg(db_);
     return false;
 }
 
@@ -451,7 +454,8 @@ bool SqlitePrefsBackend::EndBatch(bool commit) {
     if (db_ == nullptr) return false;
     if (commit && sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK) return true;
     if (commit) {
-        lastError_ = std::string("could not commit a batch in ") + path_.string() + ": " + sqlite3_errmsg(db_);
+        lastError_ = std::string("could not commit a batch in ") + path_.string() + ": " +
+                     sqlite3_errmsg(db_);
     }
     if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
     return false;

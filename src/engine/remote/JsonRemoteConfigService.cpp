@@ -75,7 +75,8 @@ float JsonRemoteConfigService::GetFloat(const std::string& key, float def) {
     if (v->is_number()) {
         const double d = v->get<double>();
         // A value past float's range would not survive the cast.
-        if (std::isnan(d) || std::fabs(d) <= static_cast<double>(std::numeric_limits<float>::max())) {
+        if (std::isnan(d) ||
+            std::fabs(d) <= static_cast<double>(std::numeric_limits<float>::max())) {
             return static_cast<float>(d);
         }
     }

@@ -42,7 +42,7 @@ void* AllocateRoutineFrame(std::size_t size) {
     // it back never grows the list in the middle of play.
     if (list.capacity() < ++g_framesMade[c])
         list.reserve(std::max(g_framesMade[c], 2 * list.capacity()));
-    return ::operator new(std::size_t{1} << c);
+    return ::operator new (std::size_t{1} << c);
 }
 
 void FreeRoutineFrame(void* p, std::size_t size) {
@@ -54,7 +54,9 @@ void FreeRoutineFrame(void* p, std::size_t size) {
     g_freeFrames[c].push_back(p);
 }
 
-RoutineRun* CurrentRoutineRun() { return g_current; }
+RoutineRun* CurrentRoutineRun() {
+    return g_current;
+}
 
 }  // namespace detail
 
@@ -226,7 +228,8 @@ void RoutineScheduler::StopAllOf(const Component* owner) {
         RoutineHandle h = order_[k];
         if (h.index < runs_.size()) {
             detail::RoutineRun& run = runs_[h.index];
-            if (run.inUse && run.generation == h.generation && run.owner.get() == owner) Finish(h.index);
+            if (run.inUse && run.generation == h.generation && run.owner.get() == owner)
+                Finish(h.index);
         }
     }
 }
@@ -247,13 +250,21 @@ void RoutineScheduler::Tick() {
         bool ready = false;
         switch (run.wait) {
             case RoutineWait::None:
-            case RoutineWait::NextFrame: ready = true; break;
-            case RoutineWait::Seconds: ready = Time::time() >= run.resumeAt; break;
+            case RoutineWait::NextFrame:
+                ready = true;
+                break;
+            case RoutineWait::Seconds:
+                ready = Time::time() >= run.resumeAt;
+                break;
             case RoutineWait::SecondsRealtime:
                 ready = Time::realtimeSinceStartup() >= run.resumeAt;
                 break;
-            case RoutineWait::Until: ready = run.predicate && run.predicate(); break;
-            case RoutineWait::While: ready = !(run.predicate && run.predicate()); break;
+            case RoutineWait::Until:
+                ready = run.predicate && run.predicate();
+                break;
+            case RoutineWait::While:
+                ready = !(run.predicate && run.predicate());
+                break;
         }
         if (ready) Resume(h.index);
     }

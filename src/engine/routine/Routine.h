@@ -16,13 +16,13 @@
 // battle does not touch the heap once the allocator has warmed up.
 #pragma once
 
-#include "engine/routine/Coroutine.h"
 #include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <vector>
 
 #include "engine/core/InplaceFunction.h"
+#include "engine/routine/Coroutine.h"
 #include "engine/scene/Object.h"
 
 namespace engine {
@@ -62,7 +62,9 @@ public:
         void unhandled_exception();
 
         static void* operator new(std::size_t size) { return detail::AllocateRoutineFrame(size); }
-        static void operator delete(void* p, std::size_t size) { detail::FreeRoutineFrame(p, size); }
+        static void operator delete(void* p, std::size_t size) {
+            detail::FreeRoutineFrame(p, size);
+        }
     };
     using Handle = coro::coroutine_handle<promise_type>;
 

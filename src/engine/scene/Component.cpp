@@ -11,20 +11,38 @@ namespace engine {
 Component::Component(const Component& other)
     : Object(other), enabled_(other.enabled_), defaultHooks_(other.defaultHooks_) {}
 
-void Component::FixedUpdate() { World::NoteDefaultHook(this); }
-void Component::Update() { World::NoteDefaultHook(this); }
-void Component::LateUpdate() { World::NoteDefaultHook(this); }
-void Component::OnTriggerEnter(Collider&) { World::NoteDefaultHook(this); }
-void Component::OnTriggerStay(Collider&) { World::NoteDefaultHook(this); }
-void Component::OnTriggerExit(Collider&) { World::NoteDefaultHook(this); }
+void Component::FixedUpdate() {
+    World::NoteDefaultHook(this);
+}
+void Component::Update() {
+    World::NoteDefaultHook(this);
+}
+void Component::LateUpdate() {
+    World::NoteDefaultHook(this);
+}
+void Component::OnTriggerEnter(Collider&) {
+    World::NoteDefaultHook(this);
+}
+void Component::OnTriggerStay(Collider&) {
+    World::NoteDefaultHook(this);
+}
+void Component::OnTriggerExit(Collider&) {
+    World::NoteDefaultHook(this);
+}
 
 Component::~Component() = default;
 
-Transform* Component::transform() const { return gameObject_ ? gameObject_->transform() : nullptr; }
+Transform* Component::transform() const {
+    return gameObject_ ? gameObject_->transform() : nullptr;
+}
 
-const std::string& Component::name() const { return gameObject_->name(); }
+const std::string& Component::name() const {
+    return gameObject_->name();
+}
 
-bool Component::CompareTag(std::string_view tag) const { return gameObject_->CompareTag(tag); }
+bool Component::CompareTag(std::string_view tag) const {
+    return gameObject_->CompareTag(tag);
+}
 
 bool Component::isActiveAndEnabled() const {
     return enabled_ && gameObject_ && gameObject_->activeInHierarchy() && !destroyed_;

@@ -21,8 +21,8 @@
 // LW_COMPONENT(ClassName) in each concrete component so it can be copied.
 #pragma once
 
-#include <string_view>
 #include <memory>
+#include <string_view>
 
 #include "engine/scene/Object.h"
 
@@ -108,10 +108,10 @@ private:
 
 }  // namespace engine
 
-#define LW_COMPONENT(Type)                                                     \
-public:                                                                        \
-    std::unique_ptr<::engine::Component> CloneComponent() const override {     \
-        return std::make_unique<Type>(*this);                                  \
-    }                                                                          \
-                                                                               \
+#define LW_COMPONENT(Type)                                                 \
+public:                                                                    \
+    std::unique_ptr<::engine::Component> CloneComponent() const override { \
+        return std::make_unique<Type>(*this);                              \
+    }                                                                      \
+                                                                           \
 public:

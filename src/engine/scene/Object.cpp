@@ -46,6 +46,8 @@ Object::Object() : serial_(g_nextSerial++) {
 
 Object::Object(const Object&) : Object() {}
 
-Object::~Object() { detail::ObjectRegistry::Remove(slot_); }
+Object::~Object() {
+    detail::ObjectRegistry::Remove(slot_);
+}
 
 }  // namespace engine

@@ -58,7 +58,8 @@ public:
 
     uint32_t InstanceSlot() const { return slot_; }
     uint32_t InstanceGeneration() const { return generation_; }
-    // Unique per live object; ids of destroyed objects are not reused while any Ref could hold them.
+    // Unique per live object; ids of destroyed objects are not reused while any Ref could hold
+    // them.
     uint64_t GetInstanceID() const { return (static_cast<uint64_t>(generation_) << 32) | slot_; }
     // Rises with every object made in the process, never reused. What an order among objects
     // is taken from: slots and generations carry the registry's history (a second world in the
@@ -87,7 +88,9 @@ struct RefBase {
         if (CloneFixups::active && generation != 0) CloneFixups::refs.push_back(this);
     }
     RefBase& operator=(const RefBase& other) = default;
-    Object* GetObject() const { return generation ? ObjectRegistry::Get(index, generation) : nullptr; }
+    Object* GetObject() const {
+        return generation ? ObjectRegistry::Get(index, generation) : nullptr;
+    }
 };
 }  // namespace detail
 

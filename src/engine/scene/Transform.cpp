@@ -1,7 +1,6 @@
 #include "engine/scene/Transform.h"
 
 #include <algorithm>
-
 #include <glm/gtc/matrix_inverse.hpp>
 
 #include "engine/core/Log.h"
@@ -39,17 +38,25 @@ const glm::mat4& Transform::localToWorldMatrix() const {
     return world_;
 }
 
-glm::mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+glm::mat4 Transform::worldToLocalMatrix() const {
+    return glm::inverse(localToWorldMatrix());
+}
 
-glm::vec3 Transform::position() const { return glm::vec3(localToWorldMatrix()[3]); }
+glm::vec3 Transform::position() const {
+    return glm::vec3(localToWorldMatrix()[3]);
+}
 
 glm::quat Transform::rotation() const {
     localToWorldMatrix();
     return worldRotation_;
 }
 
-glm::vec3 Transform::eulerAngles() const { return EulerAngles(rotation()); }
-glm::vec3 Transform::localEulerAngles() const { return EulerAngles(localRotation_); }
+glm::vec3 Transform::eulerAngles() const {
+    return EulerAngles(rotation());
+}
+glm::vec3 Transform::localEulerAngles() const {
+    return EulerAngles(localRotation_);
+}
 
 glm::vec3 Transform::lossyScale() const {
     glm::vec3 s = localScale_;
@@ -69,7 +76,9 @@ void Transform::SetLocalScale(const glm::vec3& s) {
     localScale_ = s;
     MarkDirty();
 }
-void Transform::SetLocalEulerAngles(const glm::vec3& d) { SetLocalRotation(Euler(d)); }
+void Transform::SetLocalEulerAngles(const glm::vec3& d) {
+    SetLocalRotation(Euler(d));
+}
 void Transform::SetLocalPositionAndRotation(const glm::vec3& p, const glm::quat& r) {
     localPosition_ = p;
     localRotation_ = glm::normalize(r);
@@ -82,7 +91,9 @@ void Transform::SetPosition(const glm::vec3& p) {
 void Transform::SetRotation(const glm::quat& r) {
     SetLocalRotation(parent_ ? glm::inverse(parent_->rotation()) * r : r);
 }
-void Transform::SetEulerAngles(const glm::vec3& d) { SetRotation(Euler(d)); }
+void Transform::SetEulerAngles(const glm::vec3& d) {
+    SetRotation(Euler(d));
+}
 void Transform::SetPositionAndRotation(const glm::vec3& p, const glm::quat& r) {
     if (parent_) {
         localPosition_ = parent_->InverseTransformPoint(p);
@@ -94,10 +105,18 @@ void Transform::SetPositionAndRotation(const glm::vec3& p, const glm::quat& r) {
     MarkDirty();
 }
 
-glm::vec3 Transform::forward() const { return rotation() * kForward; }
-glm::vec3 Transform::right() const { return rotation() * kRight; }
-glm::vec3 Transform::up() const { return rotation() * kUp; }
-void Transform::SetForward(const glm::vec3& d) { SetRotation(LookRotation(d, kUp)); }
+glm::vec3 Transform::forward() const {
+    return rotation() * kForward;
+}
+glm::vec3 Transform::right() const {
+    return rotation() * kRight;
+}
+glm::vec3 Transform::up() const {
+    return rotation() * kUp;
+}
+void Transform::SetForward(const glm::vec3& d) {
+    SetRotation(LookRotation(d, kUp));
+}
 
 glm::vec3 Transform::TransformPoint(const glm::vec3& p) const {
     return glm::vec3(localToWorldMatrix() * glm::vec4(p, 1.f));
@@ -105,7 +124,9 @@ glm::vec3 Transform::TransformPoint(const glm::vec3& p) const {
 glm::vec3 Transform::InverseTransformPoint(const glm::vec3& p) const {
     return glm::vec3(worldToLocalMatrix() * glm::vec4(p, 1.f));
 }
-glm::vec3 Transform::TransformDirection(const glm::vec3& d) const { return rotation() * d; }
+glm::vec3 Transform::TransformDirection(const glm::vec3& d) const {
+    return rotation() * d;
+}
 glm::vec3 Transform::InverseTransformDirection(const glm::vec3& d) const {
     return glm::inverse(rotation()) * d;
 }

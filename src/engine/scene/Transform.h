@@ -3,12 +3,11 @@
 // until something above changes.
 #pragma once
 
-#include <string_view>
-#include <vector>
-
 #include <glm/gtc/quaternion.hpp>
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
+#include <string_view>
+#include <vector>
 
 #include "engine/scene/Component.h"
 

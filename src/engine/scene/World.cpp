@@ -12,7 +12,9 @@ World* g_current = nullptr;
 constexpr int kMaxFixedStepsPerFrame = 8;
 }  // namespace
 
-World* World::Current() { return g_current; }
+World* World::Current() {
+    return g_current;
+}
 
 World::World() : routines_(std::make_unique<RoutineScheduler>()) {
     // Room for a crowd's worth of destroys at once, so the end of a battle does not grow them.
@@ -253,7 +255,9 @@ void World::RunPendingStarts() {
     if (outer) startsRunning_ = false;
 }
 
-void World::BeginActivationBatch() { ++batchDepth_; }
+void World::BeginActivationBatch() {
+    ++batchDepth_;
+}
 
 void World::EndActivationBatch() {
     if (batchDepth_ == 0) {
@@ -354,7 +358,8 @@ void World::MoveToScene(GameObject* object, Scene* scene) {
     if (!object || !scene || object->scene_ == scene) return;
     std::unique_ptr<GameObject> owned = object->scene_->Remove(object);
     scene->Add(std::move(owned));
-    for (Transform* child : object->transform()->children()) MoveToScene(child->gameObject(), scene);
+    for (Transform* child : object->transform()->children())
+        MoveToScene(child->gameObject(), scene);
 }
 
 void World::DontDestroyOnLoad(GameObject* object) {
@@ -380,7 +385,8 @@ std::vector<GameObject*> World::FindGameObjectsWithTag(const std::string& tag) c
     std::vector<GameObject*> out;
     for (const auto& s : scenes_) {
         for (const auto& o : s->objects()) {
-            if (o->activeInHierarchy() && o->CompareTag(tag) && !o->destroyed_) out.push_back(o.get());
+            if (o->activeInHierarchy() && o->CompareTag(tag) && !o->destroyed_)
+                out.push_back(o.get());
         }
     }
     return out;

@@ -162,7 +162,8 @@ float EvaluateEase(Ease ease, float v) {
             return v * v * ((kBackOvershoot + 1.f) * v + kBackOvershoot) + 1.f;
         case Ease::InOutBack:
             v *= 2.f;
-            if (v < 1.f) return 0.5f * (v * v * ((kBackOvershootInOut + 1.f) * v - kBackOvershootInOut));
+            if (v < 1.f)
+                return 0.5f * (v * v * ((kBackOvershootInOut + 1.f) * v - kBackOvershootInOut));
             v -= 2.f;
             return 0.5f * (v * v * ((kBackOvershootInOut + 1.f) * v + kBackOvershootInOut) + 2.f);
 

@@ -149,7 +149,7 @@ private:
         uint32_t seed = 0;
         float jumpPower = 0.f;
         int jumps = 1;
-        uint32_t id = 0;  // interned; 0 = none
+        uint32_t id = 0;       // interned; 0 = none
         glm::vec4 from{0.f};   // given start (custom tweens)
         glm::vec4 param{0.f};  // end value, or punch / shake strength, as handed in
         AnimationCurve curve;

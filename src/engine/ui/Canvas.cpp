@@ -13,7 +13,9 @@
 
 namespace engine {
 
-void Canvas::OnEnable() { gameObject()->world()->Service<UiCanvasRegistry>().Add(this); }
+void Canvas::OnEnable() {
+    gameObject()->world()->Service<UiCanvasRegistry>().Add(this);
+}
 
 void Canvas::OnDisable() {
     if (auto* r = gameObject()->world()->FindService<UiCanvasRegistry>()) r->Remove(this);

@@ -12,9 +12,7 @@
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
-namespace {
-
-}  // namespace
+namespace {}  // namespace
 
 void UiCanvasRegistry::Add(Canvas* canvas) {
     Remove(canvas);
@@ -52,8 +50,8 @@ void UiEventSystem::HierarchyPath(const GameObject& go, std::vector<std::size_t>
     path.clear();
     for (const Transform* t = go.transform(); t->parent(); t = t->parent()) {
         const auto& siblings = t->parent()->children();
-        path.push_back(static_cast<std::size_t>(
-            std::find(siblings.begin(), siblings.end(), t) - siblings.begin()));
+        path.push_back(static_cast<std::size_t>(std::find(siblings.begin(), siblings.end(), t) -
+                                                siblings.begin()));
     }
     const GameObject& root = *go.transform()->root()->gameObject();
     path.push_back(root.sceneIndex());
@@ -96,7 +94,8 @@ void UiEventSystem::CollectTargets(std::vector<Graphic*>& out) const {
         }
         canvasScratch_[j] = run;
     }
-    for (const CanvasRun& c : canvasScratch_) c.canvas->gameObject()->GetComponentsInChildren<Graphic>(out);
+    for (const CanvasRun& c : canvasScratch_)
+        c.canvas->gameObject()->GetComponentsInChildren<Graphic>(out);
 }
 
 Graphic* UiEventSystem::Raycast(const glm::vec2& screenPoint) const {

@@ -14,8 +14,8 @@ void LineRenderer::SetPositionCount(int count) {
 
 void LineRenderer::SetPosition(int index, const glm::vec3& position) {
     if (index < 0 || index >= positionCount()) {
-        LogError("LineRenderer.SetPosition: index " + std::to_string(index) +
-                 " is outside 0.." + std::to_string(positionCount() - 1) + " on " + name());
+        LogError("LineRenderer.SetPosition: index " + std::to_string(index) + " is outside 0.." +
+                 std::to_string(positionCount() - 1) + " on " + name());
         return;
     }
     positions[static_cast<std::size_t>(index)] = position;

@@ -3,11 +3,10 @@
 // useWorldSpace is off. Disable the component to hide it.
 #pragma once
 
+#include <glm/vec3.hpp>
 #include <vector>
 
-#include <glm/vec3.hpp>
 #include "engine/core/Color.h"
-
 #include "engine/scene/Component.h"
 #include "engine/visual/VisualRegistry.h"
 

@@ -5,7 +5,6 @@
 #pragma once
 
 #include "engine/core/Color.h"
-
 #include "engine/scene/Component.h"
 #include "engine/visual/PrimitiveType.h"
 #include "engine/visual/VisualRegistry.h"

@@ -13,12 +13,11 @@
 #pragma once
 
 #include <cstdint>
+#include <glm/vec3.hpp>
 #include <span>
 #include <vector>
 
-#include <glm/vec3.hpp>
 #include "engine/core/Color.h"
-
 #include "engine/scene/Component.h"
 #include "engine/visual/VisualRegistry.h"
 
@@ -33,7 +32,7 @@ struct Particle {
     glm::vec3 position;
     glm::vec3 velocity;
     Color color;  // start colour; alpha fades over the life when fadeOut is on
-    float size;       // diameter, metres
+    float size;   // diameter, metres
     float age;
     float lifetime;
 };

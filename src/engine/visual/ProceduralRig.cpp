@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <glm/ext/matrix_transform.hpp>
+#include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/gtx/quaternion.hpp>
-#include <glm/geometric.hpp>
 #include <glm/trigonometric.hpp>
 #include <utility>
 
@@ -401,11 +401,16 @@ namespace {
 
 int LimbSlot(RigRole role) {
     switch (role) {
-        case RigRole::LeftArm: return 0;
-        case RigRole::RightArm: return 1;
-        case RigRole::LeftLeg: return 2;
-        case RigRole::RightLeg: return 3;
-        default: return -1;
+        case RigRole::LeftArm:
+            return 0;
+        case RigRole::RightArm:
+            return 1;
+        case RigRole::LeftLeg:
+            return 2;
+        case RigRole::RightLeg:
+            return 3;
+        default:
+            return -1;
     }
 }
 
@@ -472,8 +477,8 @@ glm::mat4 ProceduralRig::DrawnMatrix(const RigPart& part, const RigPose& pose,
                        transform()->worldToLocalMatrix());
 }
 
-glm::mat4 ProceduralRig::DrawnMatrix(const RigPart& part, const RigPose& pose,
-                                     const RigIkTurns& ik, const glm::mat4& rootWorld,
+glm::mat4 ProceduralRig::DrawnMatrix(const RigPart& part, const RigPose& pose, const RigIkTurns& ik,
+                                     const glm::mat4& rootWorld,
                                      const glm::mat4& rootInverse) const {
     const Transform* t = part.transform.get();
     if (!t) return glm::mat4(1.f);

@@ -137,8 +137,7 @@ struct RigPart {
 // The turns the IK goals give the four limbs this frame, in world space (each about its
 // joint, so drawn = turn * posed); identity for a limb without a goal.
 struct RigIkTurns {
-    std::array<glm::mat4, 4> limb{glm::mat4(1.f), glm::mat4(1.f), glm::mat4(1.f),
-                                  glm::mat4(1.f)};
+    std::array<glm::mat4, 4> limb{glm::mat4(1.f), glm::mat4(1.f), glm::mat4(1.f), glm::mat4(1.f)};
     bool any = false;
     const glm::mat4* For(RigRole role) const;
 };

@@ -1,7 +1,6 @@
 #include "engine/visual/TrailRenderer.h"
 
 #include <algorithm>
-
 #include <glm/geometric.hpp>
 
 #include "engine/scene/GameObject.h"

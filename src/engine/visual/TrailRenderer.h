@@ -4,11 +4,10 @@
 // newest point to the object while the trail is emitting.
 #pragma once
 
+#include <glm/vec3.hpp>
 #include <vector>
 
-#include <glm/vec3.hpp>
 #include "engine/core/Color.h"
-
 #include "engine/scene/Component.h"
 #include "engine/visual/VisualRegistry.h"
 

@@ -11,7 +11,9 @@ VisualRegistry::VisualRegistry(World& world) : world_(world) {
     hookId_ = world_.AddPhaseHook(FramePhase::LateFrame, [this] { Step(Time::deltaTime()); });
 }
 
-VisualRegistry::~VisualRegistry() { world_.RemovePhaseHook(hookId_); }
+VisualRegistry::~VisualRegistry() {
+    world_.RemovePhaseHook(hookId_);
+}
 
 void VisualRegistry::Step(float dt) {
     // A step never enables or disables components, so the lists hold still during the walk.

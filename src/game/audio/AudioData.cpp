@@ -93,8 +93,8 @@ AudioData AudioData::Defaults() {
     }
     for (int i = 0; i < kSoundsCount; ++i) {
         const auto type = static_cast<Sounds>(i);
-        data.sounds.push_back(SoundDefinition{type, GameSoundBank::Clip(type), sfx,
-                                              GameSoundBank::MaxOverlap(type)});
+        data.sounds.push_back(
+            SoundDefinition{type, GameSoundBank::Clip(type), sfx, GameSoundBank::MaxOverlap(type)});
     }
     return data;
 }

@@ -1,6 +1,7 @@
 // The game's music list and sound table as data: clip names and lengths (a clip named as one
-// of the game's own is heard as that sound, see GameSoundBank::ClipForName), the mixer group each plays through, and the
-// session states each music belongs to. Built from JSON by the content code, or the defaults.
+// of the game's own is heard as that sound, see GameSoundBank::ClipForName), the mixer group each
+// plays through, and the session states each music belongs to. Built from JSON by the content code,
+// or the defaults.
 //
 //   { "musics": [ { "type": "Intro", "clip": "intro_theme", "length": 48,
 //                   "group": "Music", "gameStates": ["MainMenu"] } ],

@@ -7,11 +7,11 @@ namespace {
 constexpr std::array<const char*, kMusicsCount> kMusicNames = {"Intro", "GamePlay", "GameOver",
                                                                "Win"};
 constexpr std::array<const char*, kSoundsCount> kSoundNames = {
-    "ButtonClick", "Hit",        "Scream",     "DwarfScream", "DwarfHammer", "Door",
-    "BreakGlass",  "HeadKick",   "PlayerSlash", "PlayerHit",  "Ambient",     "Saw",
-    "Coin",        "HitGround",  "Run",         "Win",        "Lose",        "Confetti",
-    "BulletShot",  "ArrowShot",  "LaserShot",   "ZombieDie",  "BoxPickUp",   "BoxDeliver",
-    "PayStep",     "Purchase",   "WallHit",     "WallFall",   "NukeLaunch",  "Explosion"};
+    "ButtonClick", "Hit",       "Scream",      "DwarfScream", "DwarfHammer", "Door",
+    "BreakGlass",  "HeadKick",  "PlayerSlash", "PlayerHit",   "Ambient",     "Saw",
+    "Coin",        "HitGround", "Run",         "Win",         "Lose",        "Confetti",
+    "BulletShot",  "ArrowShot", "LaserShot",   "ZombieDie",   "BoxPickUp",   "BoxDeliver",
+    "PayStep",     "Purchase",  "WallHit",     "WallFall",    "NukeLaunch",  "Explosion"};
 
 template <class E, std::size_t N>
 const char* NameOf(E value, const std::array<const char*, N>& names) {

@@ -100,8 +100,9 @@ void CameraManager::Start() {
         screenResolution_ = glm::vec2(p.x, p.y);
     } else {
         // Without the marker the visible play area is the whole screen.
-        engine::LogWarning("CameraManager: topRight or mainCamera is not set; "
-                           "ScreenResolution is the screen size");
+        engine::LogWarning(
+            "CameraManager: topRight or mainCamera is not set; "
+            "ScreenResolution is the screen size");
         screenResolution_ = glm::vec2(static_cast<float>(engine::Screen::width()),
                                       static_cast<float>(engine::Screen::height()));
     }

@@ -4,9 +4,8 @@
 // their targets, and records where the top-right marker falls on the screen.
 #pragma once
 
-#include <vector>
-
 #include <glm/vec2.hpp>
+#include <vector>
 
 #include "engine/scene/Object.h"
 #include "game/camera/CameraType.h"

@@ -12,8 +12,12 @@ void ScoreManager::SetScore(int value) {
     OnScoreChange.Invoke();
 }
 
-double ScoreManager::BestScore() { return KorvelPrefs::GetDouble(BestScoreKey, 0.0); }
-void ScoreManager::SetBestScore(double value) { KorvelPrefs::SetDouble(BestScoreKey, value); }
+double ScoreManager::BestScore() {
+    return KorvelPrefs::GetDouble(BestScoreKey, 0.0);
+}
+void ScoreManager::SetBestScore(double value) {
+    KorvelPrefs::SetDouble(BestScoreKey, value);
+}
 
 void ScoreManager::SaveGains() {
     if (static_cast<double>(score) > BestScore()) SetBestScore(score);

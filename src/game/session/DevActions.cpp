@@ -8,7 +8,9 @@ bool DevActions::IsDevMode() {
     return devModeForRun_ || engine::Prefs::GetInt(DevModeKey, 0) == 1;
 }
 
-void DevActions::SetDevModeForRun(bool on) { devModeForRun_ = on; }
+void DevActions::SetDevModeForRun(bool on) {
+    devModeForRun_ = on;
+}
 
 void DevActions::Update() {
     if (!IsDevMode()) return;

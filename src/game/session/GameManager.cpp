@@ -68,7 +68,9 @@ void GameManager::Awake() {
     if (LevelManager* lm = LevelManager::Instance()) lm->Create();
 }
 
-void GameManager::Start() { StartCoroutine(EnterMainMenu()); }
+void GameManager::Start() {
+    StartCoroutine(EnterMainMenu());
+}
 
 engine::Routine GameManager::EnterMainMenu() {
     co_await engine::NextFrame();

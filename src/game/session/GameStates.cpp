@@ -2,11 +2,16 @@
 
 const char* ToString(GameStates state) {
     switch (state) {
-        case GameStates::LoadingLevel: return "LoadingLevel";
-        case GameStates::MainMenu: return "MainMenu";
-        case GameStates::Gameplay: return "Gameplay";
-        case GameStates::GameOver: return "GameOver";
-        case GameStates::LevelCompleted: return "LevelCompleted";
+        case GameStates::LoadingLevel:
+            return "LoadingLevel";
+        case GameStates::MainMenu:
+            return "MainMenu";
+        case GameStates::Gameplay:
+            return "Gameplay";
+        case GameStates::GameOver:
+            return "GameOver";
+        case GameStates::LevelCompleted:
+            return "LevelCompleted";
     }
     return "Unknown";
 }

@@ -26,7 +26,8 @@ void LevelManager::Create() {
         return;
     }
     levelIndex_ = index;
-    engine::GameObject* copy = gameObject()->world()->Instantiate(tpl->gameObject(), transform(), false);
+    engine::GameObject* copy =
+        gameObject()->world()->Instantiate(tpl->gameObject(), transform(), false);
     copy->SetActive(true);
     loadedLevel_ = copy->GetComponent<Level>();
 }

@@ -18,7 +18,9 @@ class LevelManager : public MonoSingleton<LevelManager> {
     // The template index for a level number; a repeatIndex outside 0..size-1 is logged and
     // treated as 0, and an empty list gives -1.
     static int SelectLevel(int currentLevel, int size, int repeatIndex);
-    int SelectLevel(int currentLevel, int size) const { return SelectLevel(currentLevel, size, repeatIndex); }
+    int SelectLevel(int currentLevel, int size) const {
+        return SelectLevel(currentLevel, size, repeatIndex);
+    }
 
     Level* loadedLevel() const { return loadedLevel_.get(); }
     int LevelIndex() const { return levelIndex_; }

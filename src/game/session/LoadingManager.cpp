@@ -8,7 +8,8 @@ void LoadingManager::Awake() {
     MonoSingleton<LoadingManager>::Awake();
     engine::Time::SetTargetFrameRate(60);
     for (const std::string& scene : permanentScenes) {
-        if (!IsSceneOpen(scene)) engine::SceneManager::LoadScene(scene, engine::LoadSceneMode::Additive);
+        if (!IsSceneOpen(scene))
+            engine::SceneManager::LoadScene(scene, engine::LoadSceneMode::Additive);
     }
     currentScene = initialScene;
     if (!IsSceneOpen(currentScene)) {

@@ -6,8 +6,9 @@
 namespace {
 engine::TweenHandle Slide(float scale, float duration) {
     engine::Tween::KillById(TimeManager::TweenId);
-    return engine::Tween::Value(engine::Time::timeScale(), scale,
-                                [](float v) { engine::Time::SetTimeScale(v); }, duration)
+    return engine::Tween::Value(
+               engine::Time::timeScale(), scale, [](float v) { engine::Time::SetTimeScale(v); },
+               duration)
         .SetUpdate(true)
         .SetId(TimeManager::TweenId);
 }
@@ -18,7 +19,9 @@ void TimeManager::ChangeTimeScale(float scale) {
     engine::Time::SetTimeScale(scale);
 }
 
-void TimeManager::ChangeTimeScale(float scale, float duration) { Slide(scale, duration); }
+void TimeManager::ChangeTimeScale(float scale, float duration) {
+    Slide(scale, duration);
+}
 
 void TimeManager::ChangeTimeScale(float scale, float duration, engine::Ease ease) {
     Slide(scale, duration).SetEase(ease);

@@ -18,8 +18,8 @@
 #include "game/settings/SettingsManager.h"
 #include "game/settings/SettingsUI.h"
 #include "game/settings/UiOptions.h"
-#include "game/ui/IPhoneXUIHandler.h"
 #include "game/text/GameTexts.h"
+#include "game/ui/IPhoneXUIHandler.h"
 #include "toolkit/pool/ObjectPooler.h"
 
 namespace {

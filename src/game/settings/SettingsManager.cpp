@@ -1,15 +1,14 @@
 #include "game/settings/SettingsManager.h"
 
-#include "game/session/DevActions.h"
-
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
 #include "engine/input/Screen.h"
 #include "engine/platform/Paths.h"
 #include "engine/remote/JsonRemoteConfigService.h"
-#include "engine/remote/RemoteConfigFile.h"
 #include "engine/remote/RemoteConfig.h"
+#include "engine/remote/RemoteConfigFile.h"
+#include "game/session/DevActions.h"
 #include "toolkit/save/KorvelPrefs.h"
 #include "toolkit/save/SaveKeys.h"
 

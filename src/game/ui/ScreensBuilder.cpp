@@ -108,8 +108,8 @@ void BuildMainMenu(ScreenObjects& out, engine::Transform* canvas) {
     safe->AddComponent<IPhoneXUIHandler>();
     out.mainMenuSafeArea = safe;
     // Narrow enough to leave the settings column at the right edge clear.
-    AddLabel(safe->transform(), "Title", At({0.5f, 1.f}, {0.f, -220.f}, {720.f, 200.f}), "game.title",
-             120.f);
+    AddLabel(safe->transform(), "Title", At({0.5f, 1.f}, {0.f, -220.f}, {720.f, 200.f}),
+             "game.title", 120.f);
     AddLabel(safe->transform(), "Subtitle", At({0.5f, 1.f}, {0.f, -420.f}, {640.f, 80.f}),
              "menu.subtitle", 56.f);
 
@@ -182,7 +182,8 @@ GameObject* BuildEndScreen(engine::Transform* canvas, const std::string& name, G
 // Over every screen, along the top edge left of the settings and pause buttons' column:
 // shown only while progress is not saved.
 void BuildSaveStatusNotice(engine::Transform* canvas) {
-    GameObject* go = Element(canvas, "SaveStatusNotice", At({0.5f, 1.f}, {0.f, -10.f}, {760.f, 120.f}));
+    GameObject* go =
+        Element(canvas, "SaveStatusNotice", At({0.5f, 1.f}, {0.f, -10.f}, {760.f, 120.f}));
     AddImage(go, kShade, false);
     auto* group = go->AddComponent<engine::CanvasGroup>();
     group->SetBlocksRaycasts(false);

@@ -20,7 +20,8 @@ void ObjectPooler::EnsureDictionary() {
     if (setUp_) return;
     setUp_ = true;
     for (const auto& tpl : ItemsToPool) {
-        if (PoolableObject* p = tpl.get()) poolDictionary.try_emplace(engine::TypeNameOf(typeid(*p)));
+        if (PoolableObject* p = tpl.get())
+            poolDictionary.try_emplace(engine::TypeNameOf(typeid(*p)));
     }
 }
 
@@ -100,9 +101,7 @@ void ObjectPooler::ClearObjectWithType(const std::string& typeName, std::string_
         if (!key.empty() && rec.Key != key) continue;
         if (PoolableObject* p = rec.PooledObject.get()) doomed.push_back(p);
     }
-    std::erase_if(records, [&](const PoolObject& rec) {
-        return key.empty() || rec.Key == key;
-    });
+    std::erase_if(records, [&](const PoolObject& rec) { return key.empty() || rec.Key == key; });
     std::erase_if(pool->pooledObjects, [&](const engine::Ref<PoolableObject>& r) {
         PoolableObject* p = r.get();
         return !p || std::find(doomed.begin(), doomed.end(), p) != doomed.end();

@@ -27,7 +27,8 @@ double KorvelPrefs::GetDouble(std::string_view key, double defaultValue) {
         const char* end = text.data() + last + 1;
         if (*begin == '+') ++begin;  // from_chars refuses a leading plus
         // An out-of-range text ("1e999") has no double to give back either.
-        if (std::optional<double> value = engine::ParseDouble(std::string_view(begin, static_cast<size_t>(end - begin))))
+        if (std::optional<double> value =
+                engine::ParseDouble(std::string_view(begin, static_cast<size_t>(end - begin))))
             return *value;
     }
     engine::LogWarning("KorvelPrefs: the key \"" + std::string(key) + "\" holds \"" + text +

@@ -14,6 +14,12 @@ void KorvelWaitDriver::Create() {
     go->AddComponent<KorvelWaitDriver>();
 }
 
-void KorvelWaitDriver::Update() { KorvelWait::RunPass(false); }
-void KorvelWaitDriver::FixedUpdate() { KorvelWait::RunPass(true); }
-void KorvelWaitDriver::OnDestroy() { KorvelWait::ResetAll(); }
+void KorvelWaitDriver::Update() {
+    KorvelWait::RunPass(false);
+}
+void KorvelWaitDriver::FixedUpdate() {
+    KorvelWait::RunPass(true);
+}
+void KorvelWaitDriver::OnDestroy() {
+    KorvelWait::ResetAll();
+}

@@ -42,9 +42,9 @@ void LaserRayController::Strike() {
     hitCount_ = 0;
     const ProjectileHits::EnemyQuery query = ProjectileHits::EnemySensorQuery();
     if (query.mask == 0) return;
-    const int count = engine::Physics::RaycastNonAlloc(engine::Ray(origin, t->forward()), hitBuffer,
-                                                       range, query.mask,
-                                                       engine::QueryTriggerInteraction::Collide);
+    const int count =
+        engine::Physics::RaycastNonAlloc(engine::Ray(origin, t->forward()), hitBuffer, range,
+                                         query.mask, engine::QueryTriggerInteraction::Collide);
     std::span<engine::RaycastHit> hits = ProjectileHits::Keep(
         std::span<engine::RaycastHit>(hitBuffer.data(), static_cast<std::size_t>(count)), query);
     ProjectileHits::SortNearestFirst(hits, origin);

@@ -2,9 +2,8 @@
 // which a ray's hits are taken.
 #pragma once
 
-#include <span>
-
 #include <glm/vec3.hpp>
+#include <span>
 
 #include "engine/physics/RaycastHit.h"
 

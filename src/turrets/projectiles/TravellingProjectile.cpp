@@ -1,7 +1,6 @@
 #include "turrets/projectiles/TravellingProjectile.h"
 
 #include <algorithm>
-
 #include <glm/geometric.hpp>
 
 #include "engine/camera/Ray.h"

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "support/ControlsFixture.h"
 #include "engine/core/Log.h"
 #include "engine/input/KeyCode.h"
+#include "support/ControlsFixture.h"
 
 using engine::TouchPhase;
 
@@ -25,7 +25,8 @@ SideReadings LeftRegardless() {
 }
 SideReadings RightRegardless() {
     return {InputManager::RightSideTouchingRegardless(),
-            InputManager::RightSideTouchDownRegardless(), InputManager::RightSideTouchUpRegardless()};
+            InputManager::RightSideTouchDownRegardless(),
+            InputManager::RightSideTouchUpRegardless()};
 }
 void ExpectSide(const SideReadings& r, SideReadings want, const char* what) {
     EXPECT_EQ(r.touching, want.touching) << what << " touching";

@@ -3,9 +3,9 @@
 #include <cmath>
 #include <glm/geometric.hpp>
 
-#include "support/ControlsFixture.h"
 #include "engine/core/Log.h"
 #include "engine/input/KeyCode.h"
+#include "support/ControlsFixture.h"
 
 namespace {
 
@@ -36,7 +36,7 @@ TEST_F(ControlsTest, JoystickAxesForTouchesAtKnownOffsets) {
         {{30.f, 0.f}, {0.6f, 0.f}, {0.f, 0.f}, {30.f, 0.f}},
         {{0.f, -30.f}, {0.f, -0.6f}, {0.f, 0.f}, {0.f, -30.f}},
         {{18.f, 24.f}, {0.36f, 0.48f}, {0.f, 0.f}, {18.f, 24.f}},
-        {{60.f, 0.f}, {1.f, 0.f}, {0.f, 0.f}, {50.f, 0.f}},  // past the radius, inside the leash
+        {{60.f, 0.f}, {1.f, 0.f}, {0.f, 0.f}, {50.f, 0.f}},    // past the radius, inside the leash
         {{0.f, 100.f}, {0.f, 1.f}, {0.f, 25.f}, {0.f, 50.f}},  // beyond 75: dragged 25 along
         {{-60.f, -80.f}, {-0.6f, -0.8f}, {-15.f, -20.f}, {-30.f, -40.f}},
     };

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "support/ControlsFixture.h"
 #include "characters/input/TouchGestureController.h"
 #include "characters/input/TouchGestureHandController.h"
 #include "characters/input/UiStickController.h"
 #include "engine/scene/Transform.h"
+#include "support/ControlsFixture.h"
 
 namespace {
 

@@ -106,8 +106,8 @@ std::map<void*, std::string> Describe(const std::vector<void*>& frames) {
         std::snprintf(buf, sizeof buf, "%p", frame);
         names[frame] = buf;
         if (!dladdr(frame, &info) || !info.dli_fname) continue;
-        names[frame] = info.dli_sname ? Demangle(info.dli_sname)
-                                      : std::string(info.dli_fname) + " " + buf;
+        names[frame] =
+            info.dli_sname ? Demangle(info.dli_sname) : std::string(info.dli_fname) + " " + buf;
         // A return address points after the call: look one byte back for its line.
         const uintptr_t offset =
             reinterpret_cast<uintptr_t>(frame) - reinterpret_cast<uintptr_t>(info.dli_fbase) - 1;
@@ -143,7 +143,8 @@ std::map<void*, std::string> Describe(const std::vector<void*>& frames) {
                 at += 2;
             }
             if (fn.empty() || fn == "??") continue;
-            if (auto src = where.find("/src/"); src != std::string::npos) where = where.substr(src + 1);
+            if (auto src = where.find("/src/"); src != std::string::npos)
+                where = where.substr(src + 1);
             if (auto t = where.find("/tests/"); t != std::string::npos) where = where.substr(t + 1);
             names[frame] = fn + "  (" + where + ")";
         }
@@ -160,10 +161,18 @@ bool IsAllocatorFrame(const std::string& name) {
 
 namespace alloc_test {
 
-void Arm() { g_armed.store(true, std::memory_order_relaxed); }
-void Disarm() { g_armed.store(false, std::memory_order_relaxed); }
-bool Armed() { return g_armed.load(std::memory_order_relaxed); }
-uint64_t Count() { return g_count.load(std::memory_order_relaxed); }
+void Arm() {
+    g_armed.store(true, std::memory_order_relaxed);
+}
+void Disarm() {
+    g_armed.store(false, std::memory_order_relaxed);
+}
+bool Armed() {
+    return g_armed.load(std::memory_order_relaxed);
+}
+uint64_t Count() {
+    return g_count.load(std::memory_order_relaxed);
+}
 
 void Reset() {
     g_count.store(0, std::memory_order_relaxed);
@@ -221,8 +230,12 @@ void* operator new[](std::size_t size) {
     if (void* p = Allocate(size)) return p;
     throw std::bad_alloc();
 }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return Allocate(size); }
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return Allocate(size); }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    return Allocate(size);
+}
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+    return Allocate(size);
+}
 void* operator new(std::size_t size, std::align_val_t a) {
     if (void* p = AllocateAligned(size, a)) return p;
     throw std::bad_alloc();
@@ -239,13 +252,33 @@ void* operator new[](std::size_t size, std::align_val_t a, const std::nothrow_t&
 }
 // GCC pairs the frees below with the operator new of the standard, not these.
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, const std::nothrow_t&) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, const std::nothrow_t&) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
+    std::free(p);
+}

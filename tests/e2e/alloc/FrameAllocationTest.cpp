@@ -28,8 +28,8 @@ struct Window {
     const char* name;
     double from, to;
     GameStates state;
-    int minZombies = 0;       // at least this many alive through the window
-    bool tutorial = false;    // the tutorial is running through the window
+    int minZombies = 0;     // at least this many alive through the window
+    bool tutorial = false;  // the tutorial is running through the window
 };
 
 struct WindowResult {
@@ -72,8 +72,8 @@ struct FrameAllocations : e2e::Fixture {
                 if (!held && r.stateHeld) {
                     r.stateHeld = false;
                     std::ostringstream s;
-                    s << "at " << t << " s: state " << ToString(GameManager::CurrentState())
-                      << ", " << e2e::AliveZombies() << " zombies alive, tutorial "
+                    s << "at " << t << " s: state " << ToString(GameManager::CurrentState()) << ", "
+                      << e2e::AliveZombies() << " zombies alive, tutorial "
                       << (tutorialOn ? "on" : "off");
                     r.firstWrongState = s.str();
                 }
@@ -106,8 +106,8 @@ struct FrameAllocations : e2e::Fixture {
             const WindowResult& r = results[i];
             SCOPED_TRACE(w.name);
             EXPECT_GT(r.frames, 0) << "the run never reached the window";
-            EXPECT_TRUE(r.stateHeld) << "the game was not in the expected state: "
-                                     << r.firstWrongState;
+            EXPECT_TRUE(r.stateHeld)
+                << "the game was not in the expected state: " << r.firstWrongState;
             EXPECT_EQ(r.allocations, 0u)
                 << w.name << ": " << r.allocations << " allocations in " << r.framesAllocating
                 << " of " << r.frames << " frames, by call stack:\n"

@@ -1,8 +1,8 @@
-#include "engine/core/Event.h"
-
 #include <gtest/gtest.h>
 
 #include <optional>
+
+#include "engine/core/Event.h"
 
 using engine::Event;
 using engine::Subscription;

@@ -20,9 +20,9 @@ std::string StdText(T v) {
 }  // namespace
 
 TEST(NumberChars, PortableWriterMatchesToChars) {
-    const double table[] = {0.0,    -0.0,   1.0,    0.1,     0.75,   22.5,   100.0,  1e20,  1e21,
-                            1e-5,   1e-4,   123456789.0, 1.5e300, 5e-324, -3.25, 0.3,  2.0 / 3,
-                            1e15,   1e16,   1e17,   123e-20, 4.35,   1234567.125};
+    const double table[] = {0.0,     -0.0, 1.0,  0.1,         0.75,    22.5,   100.0,      1e20,
+                            1e21,    1e-5, 1e-4, 123456789.0, 1.5e300, 5e-324, -3.25,      0.3,
+                            2.0 / 3, 1e15, 1e16, 1e17,        123e-20, 4.35,   1234567.125};
     for (double v : table) {
         EXPECT_EQ(engine::detail::PortableShortestText(v, false), StdText(v)) << v;
         const float f = static_cast<float>(v);
@@ -49,8 +49,8 @@ TEST(NumberChars, PortableWriterMatchesToChars) {
 }
 
 TEST(NumberChars, ReadersAgree) {
-    const char* texts[] = {"1", "-2.5", "1e999", "+1", " 1", "0x10", "1.5x", "", "nan", "inf",
-                           "-0", "1e-400", "4.9e-324", "12.", ".5", "1e", "007"};
+    const char* texts[] = {"1",   "-2.5", "1e999",  "+1",       " 1",  "0x10", "1.5x", "",   "nan",
+                           "inf", "-0",   "1e-400", "4.9e-324", "12.", ".5",   "1e",   "007"};
     for (const char* t : texts) {
         const std::string_view text(t);
         double value = 0.0;

@@ -51,12 +51,18 @@ TEST(PortableMath, FloatFunctionsWithinOneUlp) {
         double lo, hi;
     };
     const Case cases[] = {
-        {"sinf", [](float x) { return std::sin(x); }, [](long double x) { return sinl(x); }, -1000, 1000},
-        {"cosf", [](float x) { return std::cos(x); }, [](long double x) { return cosl(x); }, -1000, 1000},
-        {"tanf", [](float x) { return std::tan(x); }, [](long double x) { return tanl(x); }, -1.5, 1.5},
-        {"atanf", [](float x) { return std::atan(x); }, [](long double x) { return atanl(x); }, -50, 50},
-        {"asinf", [](float x) { return std::asin(x); }, [](long double x) { return asinl(x); }, -1, 1},
-        {"acosf", [](float x) { return std::acos(x); }, [](long double x) { return acosl(x); }, -1, 1},
+        {"sinf", [](float x) { return std::sin(x); }, [](long double x) { return sinl(x); }, -1000,
+         1000},
+        {"cosf", [](float x) { return std::cos(x); }, [](long double x) { return cosl(x); }, -1000,
+         1000},
+        {"tanf", [](float x) { return std::tan(x); }, [](long double x) { return tanl(x); }, -1.5,
+         1.5},
+        {"atanf", [](float x) { return std::atan(x); }, [](long double x) { return atanl(x); }, -50,
+         50},
+        {"asinf", [](float x) { return std::asin(x); }, [](long double x) { return asinl(x); }, -1,
+         1},
+        {"acosf", [](float x) { return std::acos(x); }, [](long double x) { return acosl(x); }, -1,
+         1},
     };
     for (const Case& c : cases) {
         int32_t worst = 0;
@@ -81,7 +87,8 @@ TEST(PortableMath, DoubleFunctionsWithinAFewUlps) {
     for (double x : Samples(-1000, 1000, 20000)) {
         worst = std::max(worst, UlpsApart(std::sin(x), static_cast<double>(sinl(x))));
         worst = std::max(worst, UlpsApart(std::cos(x), static_cast<double>(cosl(x))));
-        worst = std::max(worst, UlpsApart(std::atan2(x, 3.0 - x), static_cast<double>(atan2l(x, 3.0 - x))));
+        worst = std::max(
+            worst, UlpsApart(std::atan2(x, 3.0 - x), static_cast<double>(atan2l(x, 3.0 - x))));
     }
     EXPECT_LE(worst, 4);
 }

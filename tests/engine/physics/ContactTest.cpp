@@ -1,7 +1,7 @@
 // Solid contacts: push-out, walls that stop bodies at the game's speeds, shared pushes.
-#include "PhysicsFixture.h"
-
 #include <gtest/gtest.h>
+
+#include "PhysicsFixture.h"
 
 using namespace physics_test;
 
@@ -125,7 +125,8 @@ TEST_F(Contacts, BodiesMoveByVelocityGravityDragAndConstraints) {
 
     GameObject* slider = CapsuleBody("Slider", {0, 5, 10});
     auto* srb = slider->GetComponent<Rigidbody>();
-    srb->SetConstraints(RigidbodyConstraints::FreezePositionY | RigidbodyConstraints::FreezeRotation);
+    srb->SetConstraints(RigidbodyConstraints::FreezePositionY |
+                        RigidbodyConstraints::FreezeRotation);
     srb->SetDrag(1.f);
     srb->SetVelocity({0, 4, 2});
     EXPECT_EQ(srb->velocity(), glm::vec3(0, 0, 2));

@@ -1,11 +1,11 @@
 // The grid and the list of neighbours are kept between steps; every change that alters who
 // can meet whom must still be seen at the next step.
-#include "PhysicsFixture.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
+
+#include "PhysicsFixture.h"
 
 using namespace physics_test;
 
@@ -33,35 +33,48 @@ TEST_F(KeptLists, ChangesBetweenStepsAreSeenAtTheNextStep) {
         int enters;  // the area's enters after the change and one step
     } cases[] = {
         {"a body teleported into the area",
-         [](World&, PhysicsWorld&, GameObject*, GameObject* o) { o->transform()->SetPosition({0, 0, 0}); },
-         true, {30, 0, 0}, 1},
+         [](World&, PhysicsWorld&, GameObject*, GameObject* o) {
+             o->transform()->SetPosition({0, 0, 0});
+         },
+         true,
+         {30, 0, 0},
+         1},
         {"a static collider that gains a body",
-         [](World&, PhysicsWorld&, GameObject*, GameObject* o) { o->AddComponent<Rigidbody>(); }, false,
-         {0.5f, 0, 0}, 1},
+         [](World&, PhysicsWorld&, GameObject*, GameObject* o) { o->AddComponent<Rigidbody>(); },
+         false,
+         {0.5f, 0, 0},
+         1},
         {"a body that loses its Rigidbody",
          [](World& w, PhysicsWorld&, GameObject*, GameObject* o) {
              w.DestroyImmediate(o->GetComponent<Rigidbody>());
          },
-         true, {0.5f, 0, 0}, 0},
+         true,
+         {0.5f, 0, 0},
+         0},
         {"the area stops being a trigger",
          [](World&, PhysicsWorld&, GameObject* a, GameObject*) {
              a->GetComponent<SphereCollider>()->SetIsTrigger(false);
          },
-         true, {0.5f, 0, 0}, 0},
+         true,
+         {0.5f, 0, 0},
+         0},
         {"the body's layer stops colliding with the area's",
          [](World&, PhysicsWorld& p, GameObject*, GameObject* o) {
              o->SetLayer(9);
              p.IgnoreLayerCollision(0, 9);
          },
-         true, {0.5f, 0, 0}, 0},
+         true,
+         {0.5f, 0, 0},
+         0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         physics().IgnoreLayerCollision(0, 9, false);
         GameObject* area = Sphere("Area", {0, 0, 0}, 1.f, true);
         auto* counter = area->AddComponent<Counter>();
-        GameObject* other = c.otherHasBody ? CapsuleBody("Other", c.otherStart)
-                                           : Sphere("Other", c.otherStart + glm::vec3(0, 1, 0), 0.5f);
+        GameObject* other = c.otherHasBody
+                                ? CapsuleBody("Other", c.otherStart)
+                                : Sphere("Other", c.otherStart + glm::vec3(0, 1, 0), 0.5f);
         Step(3);
         int before = counter->enters;
         int exitsBefore = counter->exits;
@@ -83,7 +96,8 @@ TEST_F(KeptLists, RaysSeeBodiesWhereThePushesLeftThem) {
     physics().SetCellSize(0.25f);
     std::vector<GameObject*> crowd;
     for (int i = 0; i < 12; ++i) {
-        crowd.push_back(CapsuleBody("Z", {0.05f * static_cast<float>(i), 0, 0.04f * static_cast<float>(i % 3)}));
+        crowd.push_back(CapsuleBody(
+            "Z", {0.05f * static_cast<float>(i), 0, 0.04f * static_cast<float>(i % 3)}));
     }
     for (int s = 0; s < 4; ++s) {
         Step();

@@ -100,7 +100,9 @@ TEST_F(Listeners, ChangesInsideAMessageApplyToTheRestOfTheWalk) {
          {"first.Stay", "second.Stay", "new.Stay"},
          {"first.Stay", "second.Stay", "new.Stay"}},
         {"destroys the next listener at once: it hears nothing more",
-         [](GameObject* go, Ear&, GameObject*) { go->world()->DestroyImmediate(go->GetComponents<Ear>()[1]); },
+         [](GameObject* go, Ear&, GameObject*) {
+             go->world()->DestroyImmediate(go->GetComponents<Ear>()[1]);
+         },
          {"first.Stay"},
          {"first.Stay"}},
         {"destroys itself at once: the next moves into its place",

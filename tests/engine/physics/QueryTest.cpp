@@ -1,9 +1,9 @@
 // Ray casts and overlap queries: distances, normals, masks, triggers and caller buffers.
-#include "PhysicsFixture.h"
-
 #include <gtest/gtest.h>
 
 #include <array>
+
+#include "PhysicsFixture.h"
 
 using namespace physics_test;
 
@@ -20,8 +20,8 @@ protected:
     std::vector<GameObject*> Row(int n) {
         std::vector<GameObject*> out;
         for (int i = 0; i < n; ++i) {
-            GameObject* z = CapsuleBody("Z" + std::to_string(i),
-                                        {0, 0, 5.f * static_cast<float>(i + 1)}, true);
+            GameObject* z =
+                CapsuleBody("Z" + std::to_string(i), {0, 0, 5.f * static_cast<float>(i + 1)}, true);
             z->SetLayer(8);
             GameObject* sensor = world.CreateGameObject("Sensor", z->transform());
             sensor->SetLayer(10);
@@ -100,8 +100,8 @@ TEST_F(Queries, RaycastNonAllocKeepsTheNearestInASmallBuffer) {
                                      LayerMask::GetMask("EnemySensor"));
     ASSERT_EQ(n, 4);
     for (int i = 0; i < n; ++i) {
-        EXPECT_NEAR(buf[static_cast<std::size_t>(i)].distance, 5.f * static_cast<float>(i + 1) - 0.7f,
-                    1e-4f);
+        EXPECT_NEAR(buf[static_cast<std::size_t>(i)].distance,
+                    5.f * static_cast<float>(i + 1) - 0.7f, 1e-4f);
     }
     std::vector<RaycastHit> all = Physics::RaycastAll({0, 1, 0}, {0, 0, 1});
     ASSERT_EQ(all.size(), 12u) << "six capsules and six sensors";
@@ -111,8 +111,7 @@ TEST_F(Queries, RaycastNonAllocKeepsTheNearestInASmallBuffer) {
     EXPECT_EQ(Physics::RaycastAll({0, 1, -500}, {0, 0, 1}).size(), 12u);
     GameObject* far = Sphere("Far", {30, 1, 40}, 0.5f);
     RaycastHit hit;
-    ASSERT_TRUE(Physics::Raycast({0, 1, 0}, glm::vec3(30, 0, 40), hit, 100.f,
-                                 Physics::AllLayers));
+    ASSERT_TRUE(Physics::Raycast({0, 1, 0}, glm::vec3(30, 0, 40), hit, 100.f, Physics::AllLayers));
     EXPECT_EQ(hit.collider()->gameObject(), far);
     EXPECT_NEAR(hit.distance, 49.5f, 1e-3f);
 }

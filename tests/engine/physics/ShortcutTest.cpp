@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/matrix.hpp>
@@ -21,7 +20,8 @@ constexpr int kSamples = 4000;
 
 float BoxDistance(const glm::vec3& p, const Shape& box) {
     glm::vec3 q = glm::abs(glm::transpose(box.axes) * (p - box.center)) - box.half;
-    return glm::length(glm::max(q, glm::vec3(0.f))) + std::min(std::max(q.x, std::max(q.y, q.z)), 0.f);
+    return glm::length(glm::max(q, glm::vec3(0.f))) +
+           std::min(std::max(q.x, std::max(q.y, q.z)), 0.f);
 }
 
 // Depth of a capsule in a box: the deepest of many points along its segment.
@@ -93,7 +93,8 @@ TEST(Shortcuts, UprightRoundsMatchTheReference) {
         {"side by side", Upright({0, 0, 0}, 0.4f, 1.8f), Upright({0.7f, 0, 0.1f}, 0.4f, 1.8f)},
         {"different heights, overlapping", Upright({0, 0, 0}, 0.4f, 1.8f),
          Upright({0.5f, 0.6f, 0}, 0.3f, 1.f)},
-        {"one above the other", Upright({0, 0, 0}, 0.4f, 1.8f), Upright({0.2f, 1.7f, 0}, 0.4f, 1.8f)},
+        {"one above the other", Upright({0, 0, 0}, 0.4f, 1.8f),
+         Upright({0.2f, 1.7f, 0}, 0.4f, 1.8f)},
         {"sphere beside a capsule", Shape::MakeSphere({0.6f, 1.f, 0.2f}, 0.5f),
          Upright({0, 0, 0}, 0.4f, 1.8f)},
         {"sphere above a capsule", Shape::MakeSphere({0.1f, 2.1f, 0}, 0.5f),
@@ -148,7 +149,6 @@ TEST(Shortcuts, RaysThatGrazeACapsuleStillHitIt) {
             EXPECT_NEAR(glm::length(h.point - axis), cap.radius, 1e-3f);
         }
         // Too short to get there: no hit, however the quick test rounds.
-        EXPECT_FALSE(Raycast(cap, c.origin, glm::normalize(c.dir), 5.f, h) &&
-                     c.origin.z < -9.f);
+        EXPECT_FALSE(Raycast(cap, c.origin, glm::normalize(c.dir), 5.f, h) && c.origin.z < -9.f);
     }
 }

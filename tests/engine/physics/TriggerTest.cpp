@@ -1,12 +1,12 @@
 // Trigger contacts as the game sees them: OnTriggerEnter / Stay / Exit over fixed steps.
-#include "PhysicsFixture.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "PhysicsFixture.h"
 
 using namespace physics_test;
 
@@ -28,7 +28,9 @@ public:
         g_log.push_back(name() + ".Stay(" + o.name() + ")");
         if (onStay) onStay(o);
     }
-    void OnTriggerExit(Collider& o) override { g_log.push_back(name() + ".Exit(" + o.name() + ")"); }
+    void OnTriggerExit(Collider& o) override {
+        g_log.push_back(name() + ".Exit(" + o.name() + ")");
+    }
 };
 
 class Triggers : public PhysicsTest {
@@ -146,14 +148,21 @@ TEST_F(Triggers, DisablingOrDestroyingInsideATriggerEndsTheContact) {
         V expect;
     } cases[] = {
         {"collider disabled",
-         [](World&, GameObject* go) { go->GetComponent<CapsuleCollider>()->SetEnabled(false); }, 0,
+         [](World&, GameObject* go) { go->GetComponent<CapsuleCollider>()->SetEnabled(false); },
+         0,
          {"Area.Exit(Zombie)"}},
-        {"object deactivated", [](World&, GameObject* go) { go->SetActive(false); }, 0,
+        {"object deactivated",
+         [](World&, GameObject* go) { go->SetActive(false); },
+         0,
          {"Area.Exit(Zombie)"}},
         // Still there for the frame's step; gone at its end.
-        {"object destroyed", [](World& w, GameObject* go) { w.Destroy(go); }, 1,
+        {"object destroyed",
+         [](World& w, GameObject* go) { w.Destroy(go); },
+         1,
          {"Area.Exit(Zombie)", "Area.Stay(Zombie)", "Zombie.Stay(Area)"}},
-        {"object destroyed at once", [](World& w, GameObject* go) { w.DestroyImmediate(go); }, 0,
+        {"object destroyed at once",
+         [](World& w, GameObject* go) { w.DestroyImmediate(go); },
+         0,
          {"Area.Exit(Zombie)"}},
     };
     for (const Case& c : cases) {
@@ -198,8 +207,8 @@ TEST_F(Triggers, DestroyingDuringACallbackNeverBreaksTheWalk) {
     auto* log = player->AddComponent<TriggerLog>();
     std::vector<GameObject*> coins;
     for (int i = 0; i < 5; ++i) {
-        GameObject* coin = Sphere("Coin" + std::to_string(i), {0.1f * static_cast<float>(i), 1, 0},
-                                  0.3f, true);
+        GameObject* coin =
+            Sphere("Coin" + std::to_string(i), {0.1f * static_cast<float>(i), 1, 0}, 0.3f, true);
         coin->AddComponent<TriggerLog>();
         coins.push_back(coin);
     }

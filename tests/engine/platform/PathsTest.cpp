@@ -4,9 +4,9 @@
 #include <optional>
 #include <string>
 
-#include "support/TempDataDir.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Paths.h"
+#include "support/TempDataDir.h"
 
 using engine::Paths;
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "support/TempDataDir.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/Prefs.h"
+#include "support/TempDataDir.h"
 
 using engine::Prefs;
 

@@ -5,10 +5,10 @@
 
 #include <string>
 
-#include "support/TempDataDir.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/Prefs.h"
 #include "support/SmallDisk.h"
+#include "support/TempDataDir.h"
 
 using engine::Prefs;
 using engine::SaveStatus;

@@ -7,8 +7,8 @@
 #include <cmath>
 #include <string>
 
-#include "support/TempDataDir.h"
 #include "engine/prefs/Prefs.h"
+#include "support/TempDataDir.h"
 
 using engine::Prefs;
 

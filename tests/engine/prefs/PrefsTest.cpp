@@ -6,10 +6,10 @@
 #include <memory>
 #include <string>
 
-#include "support/TempDataDir.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/MemoryPrefsBackend.h"
 #include "engine/prefs/Prefs.h"
+#include "support/TempDataDir.h"
 
 using engine::Prefs;
 

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "support/TempDataDir.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/prefs/SqlitePrefsBackend.h"
+#include "support/TempDataDir.h"
 
 using engine::Prefs;
 using engine::SaveStatus;

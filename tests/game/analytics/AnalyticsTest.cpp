@@ -2,12 +2,12 @@
 
 #include <cmath>
 
-#include "support/ServicesFixture.h"
 #include "engine/analytics/AnalyticsSink.h"
 #include "engine/analytics/AppMetricaHandler.h"
 #include "engine/core/Log.h"
 #include "game/session/SaveData.h"
 #include "game/session/TimeManager.h"
+#include "support/ServicesFixture.h"
 
 using namespace engine;
 

@@ -2,19 +2,19 @@
 
 #include <cmath>
 
-#include "support/ServicesFixture.h"
-#include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioMixdown.h"
+#include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/haptics/Haptics.h"
+#include "engine/ui/Button.h"
 #include "game/audio/AudioData.h"
 #include "game/audio/GameSoundBank.h"
 #include "game/audio/HapticManager.h"
 #include "game/audio/MusicManager.h"
 #include "game/audio/SoundManager.h"
 #include "game/settings/SettingsUI.h"
-#include "engine/ui/Button.h"
+#include "support/ServicesFixture.h"
 #include "toolkit/save/KorvelPrefs.h"
 
 using namespace engine;
@@ -297,7 +297,8 @@ TEST_F(ServicesTest, EachEndOfALevelHasItsOwnMusicAndEveryLoopDiffers) {
 TEST_F(ServicesTest, StatesThatShareAMusicPlayItOnWithoutARestart) {
     SettingsSceneData data;
     data.audio = AudioData::Empty();
-    data.audio.musics.push_back(MusicData{Musics::GamePlay, AudioClip::Create("battle", 30.f),
+    data.audio.musics.push_back(MusicData{Musics::GamePlay,
+                                          AudioClip::Create("battle", 30.f),
                                           data.audio.mixer->FindGroup("Music"),
                                           {GameStates::Gameplay, GameStates::GameOver},
                                           {}});

@@ -3,11 +3,11 @@
 #include <cmath>
 #include <glm/geometric.hpp>
 
-#include "support/ControlsFixture.h"
 #include "engine/camera/CameraBrain.h"
 #include "engine/camera/VirtualCamera.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Transform.h"
+#include "support/ControlsFixture.h"
 
 using engine::VirtualCamera;
 
@@ -51,7 +51,8 @@ TEST_F(ControlsTest, GameplayViewIsBehindAndAboveLookingTowardsTheForest) {
     const float down = glm::degrees(std::asin(-forward.y));
     EXPECT_NEAR(down, 50.f, 1.f);
     // The player is in the middle of the view.
-    const glm::vec3 onScreen = built.mainCamera->WorldToScreenPoint(player->transform()->position());
+    const glm::vec3 onScreen =
+        built.mainCamera->WorldToScreenPoint(player->transform()->position());
     EXPECT_NEAR(onScreen.x, 540.f, 1.f);
     EXPECT_NEAR(onScreen.y, 960.f, 1.f);
 }

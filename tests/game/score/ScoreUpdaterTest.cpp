@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "support/ServicesFixture.h"
 #include "engine/ui/Label.h"
 #include "game/score/ScoreManager.h"
 #include "game/score/ScoreUpdater.h"
 #include "game/settings/UiOptions.h"
+#include "support/ServicesFixture.h"
 
 using namespace engine;
 

@@ -13,9 +13,8 @@ TEST(LevelManager, TemplatesOnceThenTheTailCycles) {
         int level, size, repeat, expected;
     };
     const Case cases[] = {
-        {0, 10, 3, 0},  {9, 10, 3, 9},  {10, 10, 3, 3}, {16, 10, 3, 9},
-        {17, 10, 3, 3}, {3, 3, 0, 0},   {5, 3, 0, 2},   {6, 3, 2, 2},
-        {1, 1, 0, 0},
+        {0, 10, 3, 0}, {9, 10, 3, 9}, {10, 10, 3, 3}, {16, 10, 3, 9}, {17, 10, 3, 3},
+        {3, 3, 0, 0},  {5, 3, 0, 2},  {6, 3, 2, 2},   {1, 1, 0, 0},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(LevelManager::SelectLevel(c.level, c.size, c.repeat), c.expected)

@@ -32,7 +32,9 @@ TEST(GameManager, OperationsRaiseEventsEveryTimeAndReportLevelNumbers) {
     subs.push_back(GameManager::OnGameStateChange.Subscribe(
         [&](GameStates s) { seen.push_back(ToString(s)); }));
     std::vector<std::pair<SessionHooks::LevelReport, int>> reports;
-    SessionHooks::reportLevel = [&](SessionHooks::LevelReport r, int n) { reports.emplace_back(r, n); };
+    SessionHooks::reportLevel = [&](SessionHooks::LevelReport r, int n) {
+        reports.emplace_back(r, n);
+    };
     GameManager::GameStarted();
     GameManager::GameStarted();  // no state check: the whole operation again
     GameManager::GameOver();
@@ -50,7 +52,9 @@ TEST(GameManager, NextLevelRaisesTheSavedLevelAndCoversTheScreenFirst) {
     SaveData::SetCurrentLevel(0);
     World world;
     std::function<void()> pending;
-    SessionHooks::showLoadingCover = [&](std::function<void()> onShown) { pending = std::move(onShown); };
+    SessionHooks::showLoadingCover = [&](std::function<void()> onShown) {
+        pending = std::move(onShown);
+    };
     GameManager::NextLevel();
     SessionHooks::showLoadingCover = nullptr;
     EXPECT_EQ(SaveData::CurrentLevel(), 1);

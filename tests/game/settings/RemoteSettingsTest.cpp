@@ -2,11 +2,11 @@
 
 #include <fstream>
 
-#include "support/ServicesFixture.h"
 #include "engine/core/Log.h"
 #include "engine/remote/JsonRemoteConfigService.h"
 #include "game/settings/RemoteSettings.h"
 #include "game/settings/SettingsManager.h"
+#include "support/ServicesFixture.h"
 
 using namespace engine;
 

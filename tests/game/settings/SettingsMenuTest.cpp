@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "support/ServicesFixture.h"
 #include "engine/core/Log.h"
 #include "engine/haptics/Haptics.h"
 #include "engine/input/Screen.h"
@@ -10,6 +9,7 @@
 #include "game/session/GameManager.h"
 #include "game/settings/SettingsManager.h"
 #include "game/settings/SettingsUI.h"
+#include "support/ServicesFixture.h"
 #include "toolkit/save/KorvelPrefs.h"
 
 using namespace engine;

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "support/TempDataDir.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "support/TempDataDir.h"
 #include "toolkit/save/KorvelDataTools.h"
 
 namespace {

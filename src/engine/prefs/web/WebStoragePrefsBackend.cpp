@@ -12,12 +12,11 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <system_error>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
 #include "engine/platform/Paths.h"
@@ -72,14 +71,16 @@ namespace {
 
 std::string Encode(const PrefValue& value) {
     switch (TypeOf(value)) {
-        case PrefType::Int: return "i:" + std::to_string(std::get<int>(value));
+        case PrefType::Int:
+            return "i:" + std::to_string(std::get<int>(value));
         case PrefType::Float: {
             std::ostringstream text;
             text.precision(9);
             text << std::get<float>(value);
             return "f:" + text.str();
         }
-        case PrefType::String: return "s:" + std::get<std::string>(value);
+        case PrefType::String:
+            return "s:" + std::get<std::string>(value);
     }
     return {};
 }
@@ -111,8 +112,11 @@ std::optional<PrefValue> Decode(const std::string& text, std::string& why) {
             }
             return PrefValue(v);
         }
-        case 's': return PrefValue(body);
-        default: why = "an unknown type tag"; return std::nullopt;
+        case 's':
+            return PrefValue(body);
+        default:
+            why = "an unknown type tag";
+            return std::nullopt;
     }
 }
 
@@ -168,7 +172,8 @@ public:
 
     bool EraseAll() override {
         if (inPage_) {
-            for (const PrefEntry& entry : LoadAllQuiet()) lw_storage_remove((prefix_ + entry.key).c_str());
+            for (const PrefEntry& entry : LoadAllQuiet())
+                lw_storage_remove((prefix_ + entry.key).c_str());
             return true;
         }
         mirror_ = nlohmann::json::object();
@@ -188,7 +193,8 @@ private:
         if (!in) return nlohmann::json::object();
         nlohmann::json stored = nlohmann::json::parse(in, nullptr, false);
         if (!stored.is_object()) {
-            LogError("Prefs: the store " + file_.string() + " is damaged (not a JSON object); starting from defaults");
+            LogError("Prefs: the store " + file_.string() +
+                     " is damaged (not a JSON object); starting from defaults");
             return nlohmann::json::object();
         }
         return stored;
@@ -198,7 +204,8 @@ private:
         std::vector<PrefEntry> entries;
         nlohmann::json stored = ReadStored();
         if (stored.is_object()) {
-            for (auto it = stored.begin(); it != stored.end(); ++it) entries.push_back(PrefEntry{it.key(), 0});
+            for (auto it = stored.begin(); it != stored.end(); ++it)
+                entries.push_back(PrefEntry{it.key(), 0});
         }
         return entries;
     }
