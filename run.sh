@@ -85,6 +85,9 @@ case "$cmd" in
         ;;
     test)
         install_packages
+        # Cheap checks first: one format, and no include against the layers.
+        source_files | (cd "$ROOT" && xargs clang-format --dry-run -Werror)
+        python3 "$ROOT/scripts/layer-graph.py" --check
         build default
         build_web
         install_browser_test

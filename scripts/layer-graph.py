@@ -18,7 +18,7 @@ ROOT = pathlib.Path(__file__).resolve().parent.parent
 SRC = ROOT / "src"
 DOCS = ROOT / "docs"
 
-# Layers from the bottom up. A folder may include its own layer's shared folders and any
+# Layers from the bottom up (a file whose name ends in Main, a main(), counts as app). A folder may include its own layer's shared folders and any
 # layer below it; the game's subsystem folders reach each other only through seam files
 # (*Links.cpp), which the check allows.
 LAYERS = [
@@ -92,6 +92,8 @@ def arrows():
         if path.suffix not in (".h", ".cpp"):
             continue
         source = path.relative_to(SRC).parts[0]
+        if path.stem.endswith("Main"):
+            source = "app"  # a main() stands at the top, wherever its platform keeps it
         for target in INCLUDE.findall(path.read_text(encoding="utf-8", errors="replace")):
             if target == source or target not in LAYER_OF:
                 continue
