@@ -13,7 +13,7 @@ const path = require('path');
 
 const [site, outDir, modules] = process.argv.slice(2);
 const puppeteer = require(path.resolve(modules, 'puppeteer-core'));
-const root = path.resolve(__dirname, '..', '..');
+const root = path.resolve(__dirname, '..', '..', '..');  // tests/e2e/web -> the repository
 const W = 270, H = 480;  // smaller than a phone: software GL draws it faster
 const failures = [];
 let passed = 0;
@@ -30,7 +30,7 @@ function check(ok, what) {
 
 function startServer() {
   const server = spawn('python3', [path.join(root, 'scripts', 'web-serve.py'), site, '--port', '0',
-    '--extra', 'tests=' + path.join(root, 'tests', 'web')], { stdio: ['ignore', 'pipe', 'inherit'] });
+    '--extra', 'tests=' + path.join(root, 'tests', 'e2e', 'web')], { stdio: ['ignore', 'pipe', 'inherit'] });
   return new Promise((resolve, reject) => {
     let text = '';
     server.stdout.on('data', (d) => {
