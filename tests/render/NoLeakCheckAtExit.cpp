@@ -3,4 +3,6 @@
 // them all, and its tracer crashes doing so (LeakSanitizer "Tracer caught signal 11"), failing
 // a test that has passed. Leaks are still checked in every other test executable; this one
 // turns only the exit-time leak check off.
-extern "C" int __lsan_is_turned_off() { return 1; }
+extern "C" int __lsan_is_turned_off() {
+    return 1;
+}
