@@ -155,7 +155,7 @@ float Midi(int note) {
 
 // --- the sounds -------------------------------------------------------------------------
 
-struct SoundSpec {
+struct SoundRecipe {
     Sounds type;
     const char* clip;
     float length;
@@ -163,7 +163,7 @@ struct SoundSpec {
 };
 
 // Lengths of the old sound table are kept; the limits follow how often each is asked for.
-constexpr std::array<SoundSpec, kSoundsCount> kSoundSpecs = {{
+constexpr std::array<SoundRecipe, kSoundsCount> kSoundRecipes = {{
     {Sounds::ButtonClick, "button_click", 0.12f, 2},
     {Sounds::Hit, "hit", 0.2f, 4},
     {Sounds::Scream, "scream", 0.9f, 2},
@@ -196,9 +196,9 @@ constexpr std::array<SoundSpec, kSoundsCount> kSoundSpecs = {{
     {Sounds::Explosion, "explosion", 2.6f, 1},
 }};
 
-const SoundSpec& Spec(Sounds s) {
+const SoundRecipe& Recipe(Sounds s) {
     const auto i = static_cast<std::size_t>(s);
-    return kSoundSpecs[i < kSoundSpecs.size() ? i : 0];
+    return kSoundRecipes[i < kSoundRecipes.size() ? i : 0];
 }
 
 Samples MakeSound(Sounds type, float length) {
@@ -329,31 +329,31 @@ Samples MakeSound(Sounds type, float length) {
 
 // --- the music ----------------------------------------------------------------------------
 
-struct MusicSpec {
+struct MusicRecipe {
     Musics type;
     const char* clip;
     float bpm;
     int beats;
 };
 
-constexpr std::array<MusicSpec, kMusicsCount> kMusicSpecs = {{
+constexpr std::array<MusicRecipe, kMusicsCount> kMusicRecipes = {{
     {Musics::Intro, "intro_theme", 84.f, 16},
     {Musics::GamePlay, "battle_theme", 132.f, 16},
     {Musics::GameOver, "game_over_theme", 63.f, 8},
     {Musics::Win, "win_theme", 112.f, 16},
 }};
 
-const MusicSpec& Spec(Musics m) {
+const MusicRecipe& Recipe(Musics m) {
     const auto i = static_cast<std::size_t>(m);
-    return kMusicSpecs[i < kMusicSpecs.size() ? i : 0];
+    return kMusicRecipes[i < kMusicRecipes.size() ? i : 0];
 }
 
-float MusicLength(const MusicSpec& m) {
+float MusicLength(const MusicRecipe& m) {
     return 60.f / m.bpm * static_cast<float>(m.beats);
 }
 
 Samples MakeMusic(Musics type, float length) {
-    const MusicSpec& m = Spec(type);
+    const MusicRecipe& m = Recipe(type);
     const float beat = 60.f / m.bpm;
     Samples s(SampleCount(length), 0.f);
     switch (type) {
@@ -446,9 +446,10 @@ engine::AudioClipPtr Clip(Sounds sound) {
     const auto i = static_cast<std::size_t>(sound);
     if (i >= clips.size()) return nullptr;
     if (!clips[i]) {
-        const SoundSpec& spec = kSoundSpecs[i];
+        const SoundRecipe& recipe = kSoundRecipes[i];
         clips[i] = engine::AudioClip::Generated(
-            spec.clip, spec.length, [spec] { return MakeSound(spec.type, spec.length); }, kRate);
+            recipe.clip, recipe.length, [recipe] { return MakeSound(recipe.type, recipe.length); },
+            kRate);
     }
     return clips[i];
 }
@@ -458,11 +459,12 @@ engine::AudioClipPtr Clip(Musics music) {
     const auto i = static_cast<std::size_t>(music);
     if (i >= clips.size()) return nullptr;
     if (!clips[i]) {
-        const MusicSpec& spec = kMusicSpecs[i];
+        const MusicRecipe& recipe = kMusicRecipes[i];
         // Exactly a whole number of samples per loop, so that it repeats without a seam.
-        const float length = static_cast<float>(SampleCount(MusicLength(spec))) / kRateF;
+        const float length = static_cast<float>(SampleCount(MusicLength(recipe))) / kRateF;
         clips[i] = engine::AudioClip::Generated(
-            spec.clip, length, [spec, length] { return MakeMusic(spec.type, length); }, kRate);
+            recipe.clip, length, [recipe, length] { return MakeMusic(recipe.type, length); },
+            kRate);
     }
     return clips[i];
 }
@@ -473,21 +475,21 @@ void MakeAll() {
 }
 
 const char* ClipName(Sounds sound) {
-    return Spec(sound).clip;
+    return Recipe(sound).clip;
 }
 const char* ClipName(Musics music) {
-    return Spec(music).clip;
+    return Recipe(music).clip;
 }
 
 int MaxOverlap(Sounds sound) {
-    return Spec(sound).maxOverlap;
+    return Recipe(sound).maxOverlap;
 }
 
 engine::AudioClipPtr ClipForName(std::string_view name) {
-    for (const SoundSpec& s : kSoundSpecs) {
+    for (const SoundRecipe& s : kSoundRecipes) {
         if (name == s.clip) return Clip(s.type);
     }
-    for (const MusicSpec& m : kMusicSpecs) {
+    for (const MusicRecipe& m : kMusicRecipes) {
         if (name == m.clip) return Clip(m.type);
     }
     const std::string s = Lower(name);
