@@ -12,6 +12,7 @@
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
 #include "game/session/GameManager.h"
+#include "game/text/GameTexts.h"
 #include "game/ui/ScreensBuilder.h"
 #include "hud/KorvelFloatingText.h"
 #include "hud/PerfectText.h"
@@ -65,7 +66,7 @@ void PlayFeedback::FeedStackBar() {
     }
     if (playing && limit > 0 && pile >= limit && lastPile_ < limit) {
         KorvelFloatingText::TextAt(player->transform()->position() + glm::vec3(0.f, 2.9f, 0.f),
-                                   FullText, kFullColor);
+                                   GameTexts::Get(FullText), kFullColor);
     }
     lastPile_ = pile;
 }

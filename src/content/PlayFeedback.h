@@ -30,7 +30,7 @@ class PlayFeedback : public engine::Component {
     // Seconds the battle's bar stays full after a wave before it goes.
     float warBarLinger = 1.2f;
 
-    static constexpr const char* FullText = "FULL";
+    static constexpr const char* FullText = "hud.pile_full";  // a text key
 
     void LateUpdate() override;
 

@@ -97,7 +97,8 @@ TEST_F(PlayWidgetsE2E, ThePilesBarCountsTheBoxesAndTheTextsTellFullAndHandedOver
             case Step::Filling:
                 if (pile == 2) barTextAtTwo = barText;
                 alphaWhileCarrying = std::max(alphaWhileCarrying, alpha);
-                fullShown = fullShown || Has(texts, content::PlayFeedback::FullText);
+                fullShown =
+                    fullShown || Has(texts, GameTexts::Get(content::PlayFeedback::FullText));
                 if (pile >= player->stackLimit() && fullShown) {
                     barTextFull = barText;
                     ammoBefore = turret ? turret->AmmoCount : 0;
