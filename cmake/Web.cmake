@@ -37,12 +37,13 @@ function(lastwall_web_targets)
 endfunction()
 
 # The page: the game with the same renderer (GLSL ES 3.00 on WebGL 2), the browser's events for
-# input (src/render/web/WebMain.cpp), stb_truetype for glyphs, Web Audio for sound. The data
-# files and the fonts are packed into lastwall.data at the paths the game reads them from.
+# input (src/render/web/WebMain.cpp), the desktop's glyph atlas (stb_truetype), Web Audio for
+# sound. The data files are packed into lastwall.data at /data, the fonts the build cut down to
+# the game's characters (cmake/Fonts.cmake) at /fonts.
 function(lastwall_web_page)
   set(render ${CMAKE_SOURCE_DIR}/src/render)
   add_executable(lastwall_page
-    ${render}/web/WebMain.cpp ${render}/web/StbTextAtlas.cpp ${render}/TextAtlasShared.cpp
+    ${render}/web/WebMain.cpp ${render}/TextAtlas.cpp
     ${render}/GameView.cpp ${render}/GlShader.cpp ${render}/Image.cpp ${render}/Meshes.cpp
     ${render}/Renderer.cpp ${render}/RigPoser.cpp ${render}/SpriteDrawings.cpp ${render}/UiRenderer.cpp)
   set_target_properties(lastwall_page PROPERTIES OUTPUT_NAME lastwall RUNTIME_OUTPUT_DIRECTORY
@@ -55,17 +56,16 @@ function(lastwall_web_page)
   endif()
   target_include_directories(lastwall_page SYSTEM PRIVATE ${LASTWALL_WEB_INCLUDE}/page ${render}/web/include)
   target_link_libraries(lastwall_page PRIVATE lastwall_app)
-  set(fonts /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf
-            /usr/share/fonts/truetype/wqy/wqy-microhei.ttc)
+  set_source_files_properties(${render}/TextAtlas.cpp PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON
+                              COMPILE_DEFINITIONS LASTWALL_FONT_DIR="/fonts")
+  add_dependencies(lastwall_page lastwall_fonts)
   # SHELL: keeps each --preload-file with its path (link options are otherwise de-duplicated).
-  set(packed "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/data@/data")
-  foreach(f ${fonts})
-    list(APPEND packed "SHELL:--preload-file ${f}@${f}")
-  endforeach()
+  set(packed "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/data@/data"
+             "SHELL:--preload-file ${LASTWALL_FONT_OUT}@/fonts")
   target_link_options(lastwall_page PRIVATE -sENVIRONMENT=web -sMAX_WEBGL_VERSION=2 -sMIN_WEBGL_VERSION=2
                       -sEXPORTED_RUNTIME_METHODS=ENV,FS,ccall -sINITIAL_MEMORY=67108864 ${packed})
   file(GLOB_RECURSE data_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/data/*)
-  set_property(TARGET lastwall_page APPEND PROPERTY LINK_DEPENDS ${data_files})
+  set_property(TARGET lastwall_page APPEND PROPERTY LINK_DEPENDS ${data_files} ${LASTWALL_FONT_FILES})
   # The page's own files beside what the compiler makes.
   file(GLOB page_files CONFIGURE_DEPENDS ${render}/web/page/*)
   add_custom_command(TARGET lastwall_page POST_BUILD

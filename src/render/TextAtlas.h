@@ -1,8 +1,14 @@
-// Glyphs for the interface's labels: SDL2_ttf rasterises them from DejaVu Sans (Latin,
-// Turkish and most European scripts) with WenQuanYi Micro Hei as the fallback for Chinese,
-// and packs them into one coverage atlas (8-bit, shelf packing) that the interface renderer
-// uploads as a texture. Everything here runs on the CPU, so layout and coverage can be
-// checked without a GL context.
+// Glyphs for the interface's labels, the same on the desktop, in screenshots and in the page:
+// stb_truetype rasterises them from DejaVu Sans (Latin, Turkish and most European scripts;
+// DejaVu Sans Bold for bold) with WenQuanYi Micro Hei as the fallback for Chinese, and packs
+// them into one coverage atlas (8-bit, shelf packing) that the interface renderer uploads as a
+// texture. Everything here runs on the CPU, so layout and coverage can be checked without a GL
+// context.
+//
+// The fonts are the ones the game ships: the build cuts them down to the game's characters
+// (scripts/font-subset.py) into the shipped font folder. Where that folder lacks them the
+// system's full fonts under /usr/share/fonts are used. Pixel sizes are em sizes. Bold text
+// without a bold face is thickened, italics are slanted.
 //
 // Missing fonts are logged once with the paths tried; text is then simply not drawn.
 #pragma once
@@ -49,13 +55,15 @@ public:
     TextAtlas(const TextAtlas&) = delete;
     TextAtlas& operator=(const TextAtlas&) = delete;
 
-    // Opens the fonts (looked up under /usr/share/fonts, or the given files). False when the
-    // primary font is missing; a missing fallback is only logged.
+    // Opens the fonts: the shipped ones, else the system's, or the given files (then bold is
+    // thickened from the primary font). False when neither font can be read; a missing
+    // fallback is only logged.
     bool Open(const std::string& primaryPath = {}, const std::string& fallbackPath = {});
     bool isOpen() const;
     // The font files in use (empty when not found).
     const std::string& primaryPath() const;
     const std::string& fallbackPath() const;
+    const std::string& boldPath() const;
 
     // The glyph at that pixel size, rasterised and packed on first use. When the atlas is
     // full it is cleared (generation() changes) and the glyph packed again.
@@ -79,7 +87,11 @@ private:
     uint64_t generation_ = 0;
 };
 
-// Where the font files are on this machine, or empty.
+// The folder of the fonts the game ships (made by the build).
+std::string ShippedFontDir();
+// The shipped font of that name, or empty when it is not there.
+std::string ShippedFontFile(std::string_view fileName);
+// Where the system's font file of that name is on this machine, or empty.
 std::string FindFontFile(std::string_view fileName);
 
 }  // namespace render

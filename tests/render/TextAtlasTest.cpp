@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -47,10 +50,9 @@ TEST(Utf8, DecodesAndReplacesMalformedBytes) {
 
 TEST(TextAtlas, TurkishAndChineseGlyphsHaveCoverage) {
     render::TextAtlas atlas;
-    ASSERT_TRUE(atlas.Open()) << "DejaVuSans.ttf not found under /usr/share/fonts";
-    ASSERT_FALSE(atlas.fallbackPath().empty())
-        << "wqy-microhei.ttc not found under /usr/share/fonts";
-    for (const char* text : {"ğüşıöçĞÜŞİÖÇ", "僵尸来了波次金币"}) {
+    ASSERT_TRUE(atlas.Open()) << "DejaVuSans.ttf not found";
+    ASSERT_FALSE(atlas.fallbackPath().empty()) << "wqy-microhei not found";
+    for (const char* text : {"ğüşıöçĞÜŞİÖÇ", "僵尸波已清除金币"}) {
         for (char32_t ch : render::DecodeUtf8(text)) {
             const render::AtlasGlyph& g = atlas.Glyph(ch, 32);
             EXPECT_TRUE(g.found) << std::hex << static_cast<uint32_t>(ch);
@@ -62,6 +64,105 @@ TEST(TextAtlas, TurkishAndChineseGlyphsHaveCoverage) {
     const render::AtlasGlyph dotted = atlas.Glyph(U'İ', 32);
     const render::AtlasGlyph dotless = atlas.Glyph(U'I', 32);
     EXPECT_GT(dotted.height, dotless.height);
+}
+
+// The atlas draws from the fonts the build cut down, not the system's full ones: what the tests
+// see is what the page ships. A character the game never shows is not in them and comes out as
+// the font's box, so a text that slipped past the build shows up in a picture.
+TEST(TextAtlas, DrawsFromTheShippedFontsAndBoxesACharacterTheyLack) {
+    render::TextAtlas atlas;
+    ASSERT_TRUE(atlas.Open());
+    const std::string dir = render::ShippedFontDir();
+    for (const std::string& path : {atlas.primaryPath(), atlas.fallbackPath(), atlas.boldPath()}) {
+        EXPECT_EQ(path.rfind(dir, 0), 0u) << path << " is not under " << dir;
+        EXPECT_LT(std::filesystem::file_size(path), 200u * 1024u) << path << " is not cut down";
+    }
+    const render::AtlasGlyph& absent = atlas.Glyph(U'第', 32);  // in no text of the game
+    EXPECT_FALSE(absent.found);
+    EXPECT_GT(Coverage(atlas, absent), 20) << "a missing character draws a box, not nothing";
+}
+
+// Bold comes from the bold face where there is one and is thickened where there is none (the
+// Chinese font, a font given by path); italics lean right: ink moves right towards the top.
+TEST(TextAtlas, BoldAndItalicChangeTheInk) {
+    render::TextAtlas shipped, given;
+    ASSERT_TRUE(shipped.Open());
+    ASSERT_TRUE(given.Open(shipped.primaryPath(), shipped.fallbackPath()));
+    for (render::TextAtlas* atlas : {&shipped, &given}) {
+        for (char32_t ch : {U'H', U'墙'}) {
+            const render::AtlasGlyph regular = atlas->Glyph(ch, 40);
+            const render::AtlasGlyph bold = atlas->Glyph(ch, 40, {true, false});
+            EXPECT_GT(Coverage(*atlas, bold), Coverage(*atlas, regular) * 11 / 10)
+                << std::hex << static_cast<uint32_t>(ch);
+            EXPECT_GE(bold.advance, regular.advance);
+        }
+    }
+    // The middle of the ink, row by row, in the top and the bottom quarter of an upright "l".
+    auto lean = [&](const render::AtlasGlyph& g) {
+        auto centre = [&](int y0, int y1) {
+            double sum = 0, weight = 0;
+            for (int y = y0; y < y1; ++y) {
+                for (int x = 0; x < g.width; ++x) {
+                    const double v =
+                        shipped.pixels()[static_cast<std::size_t>(g.y + y) * shipped.size() +
+                                         (g.x + x)];
+                    sum += v * (g.offsetX + x);
+                    weight += v;
+                }
+            }
+            return weight > 0 ? sum / weight : 0.0;
+        };
+        return centre(0, g.height / 4) - centre(g.height * 3 / 4, g.height);
+    };
+    const render::AtlasGlyph upright = shipped.Glyph(U'l', 48);
+    const render::AtlasGlyph italic = shipped.Glyph(U'l', 48, {false, true});
+    EXPECT_NEAR(lean(upright), 0.0, 0.5);
+    EXPECT_GT(lean(italic), 3.0);
+    EXPECT_GT(italic.width, upright.width);
+}
+
+// Files that are no font, or a font cut short or damaged, are refused with the reason before
+// the rasteriser reads them; nothing is drawn from them and nothing crashes.
+TEST(TextAtlas, DamagedFontFilesAreRefusedWithTheReason) {
+    render::TextAtlas shipped;
+    ASSERT_TRUE(shipped.Open());
+    std::ifstream in(shipped.primaryPath(), std::ios::binary);
+    const std::string font((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GT(font.size(), 4096u);
+    std::string badDirectory = font;
+    badDirectory[12 + 8] = '\x7f';  // the first table starts far past the end
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* reason;
+    } cases[] = {
+        {"empty.ttf", "", "too short"},
+        {"text.ttf", "This is not a font, only some text.\n", "not a TrueType font"},
+        {"cut.ttf", font.substr(0, 2048), "damaged"},
+        {"directory.ttf", badDirectory, "damaged"},
+    };
+    const std::filesystem::path dir =
+        std::filesystem::path(LASTWALL_TEST_BIN_DIR) / "damaged-fonts";
+    std::filesystem::create_directories(dir);
+    for (const Case& c : cases) {
+        const std::string path = (dir / c.name).string();
+        std::ofstream(path, std::ios::binary) << c.bytes;
+        std::vector<std::string> errors;
+        const int sink = engine::AddLogSink([&](const engine::LogEntry& e) {
+            if (e.level == engine::LogLevel::Error) errors.push_back(e.text);
+        });
+        render::TextAtlas atlas;
+        EXPECT_FALSE(atlas.Open(path, "/nonexistent/Cjk.ttf")) << c.name;
+        engine::RemoveLogSink(sink);
+        EXPECT_TRUE(std::any_of(errors.begin(), errors.end(),
+                                [&](const std::string& e) {
+                                    return e.find(path) != std::string::npos &&
+                                           e.find(c.reason) != std::string::npos;
+                                }))
+            << c.name << ": " << (errors.empty() ? std::string("no error") : errors[0]);
+        EXPECT_EQ(atlas.Glyph(U'A', 20).width, 0) << c.name;
+    }
+    std::filesystem::remove_all(dir);
 }
 
 TEST(TextAtlas, GlyphsAreCachedPerSizeAndStyle) {
@@ -113,6 +214,7 @@ TEST(TextAtlas, AFileThatIsNoFontIsRefusedWithTheReason) {
     });
     render::TextAtlas atlas;
     EXPECT_FALSE(atlas.Open(LASTWALL_SOURCE_DIR "/CMakeLists.txt", "/nonexistent/Cjk.ttc"));
+    EXPECT_FALSE(atlas.isOpen());
     engine::RemoveLogSink(sink);
     EXPECT_TRUE(std::any_of(errors.begin(), errors.end(), [](const std::string& e) {
         return e.find("cannot open the font") != std::string::npos;

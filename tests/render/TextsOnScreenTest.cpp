@@ -112,9 +112,13 @@ struct TextsOnScreen : ::testing::Test {
 }  // namespace
 
 TEST_F(TextsOnScreen, EveryCharacterOfBothLanguagesHasAGlyphInTheFonts) {
+    // The fonts the game ships, which the build cuts down to the game's characters: a text
+    // with a character they lack would show a box.
     render::TextAtlas atlas;
     ASSERT_TRUE(atlas.Open());
     ASSERT_FALSE(atlas.fallbackPath().empty()) << "no font for Chinese (fonts-wqy-microhei)";
+    for (const std::string& path : {atlas.primaryPath(), atlas.fallbackPath()})
+        ASSERT_EQ(path.rfind(render::ShippedFontDir(), 0), 0u) << path << " is not shipped";
     const TextTable table = Shipped();
     for (const Language lang : {Language::zh, Language::en}) {
         for (const auto& [key, text] : table.Set(lang)) {

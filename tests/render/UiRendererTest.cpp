@@ -239,7 +239,7 @@ TEST_F(UiDraw, TurkishAndChineseLabelsDrawGlyphPixels) {
         const char* text;
         const char* file;
     } cases[] = {{"Dalga başlıyor! Şimdi İĞÜÇÖ", "label_turkish.png"},
-                 {"僵尸来了 第一波", "label_chinese.png"}};
+                 {"僵尸波已清除 基地失守", "label_chinese.png"}};
     for (const Case& c : cases) {
         Label* label = Add<Label>(kBox.center(), {500.f, 100.f});
         label->SetText(c.text);
