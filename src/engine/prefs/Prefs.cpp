@@ -340,9 +340,16 @@ bool Prefs::OpenFile(const std::filesystem::path& path) {
     PrefsState& s = PrefsStore();
     s.file = path;
 #if defined(__EMSCRIPTEN__)
-    // The browser build keeps the store in the page's storage (or a file under node); one
-    // tab's store is its own, and a refused write is reported by the backend itself.
+    // The browser build keeps the store in the page's storage (or a file under node), and a
+    // refused write is reported by the backend itself. One tab owns the store: in another one
+    // the store comes read-only, and that tab shows the saved entries and writes nothing.
     if (std::unique_ptr<PrefsBackend> store = OpenFileBackend(path)) {
+        if (store->ReadOnly()) {
+            s.status = SaveStatus::OpenElsewhere;
+            LogWarning(
+                "Prefs: the game is open in another tab; its saved progress is shown and "
+                "nothing is saved from this tab");
+        }
         Adopt(s, std::move(store));
         return true;
     }

@@ -37,6 +37,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiEventSystem.h"
 #include "render/GameWindow.h"
@@ -314,7 +315,8 @@ const char* PageUnload(int, const void*, void*) {
 }  // namespace render
 
 // What the page's test asks the running game (Module.ccall): where a named element of the
-// interface is on screen and in which colour it is drawn, and what a saved preference reads.
+// interface is on screen, in which colour and opacity it is drawn and, for a label, its text;
+// and what a saved preference reads.
 extern "C" {
 
 EMSCRIPTEN_KEEPALIVE const char* lastwall_probe(const char* objectName) {
@@ -337,12 +339,15 @@ EMSCRIPTEN_KEEPALIVE const char* lastwall_probe(const char* objectName) {
     char buf[320];
     std::snprintf(buf, sizeof buf,
                   "{\"found\":true,\"active\":%s,\"x0\":%.1f,\"y0\":%.1f,\"x1\":%.1f,\"y1\":%.1f,"
-                  "\"screen\":[%d,%d],\"color\":[%.4f,%.4f,%.4f],\"hit\":",
+                  "\"screen\":[%d,%d],\"color\":[%.4f,%.4f,%.4f],\"alpha\":%.3f,\"hit\":",
                   go->activeInHierarchy() ? "true" : "false", static_cast<double>(r.min.x),
                   static_cast<double>(r.min.y), static_cast<double>(r.max.x),
                   static_cast<double>(r.max.y), p->width, p->height, static_cast<double>(c.r),
-                  static_cast<double>(c.g), static_cast<double>(c.b));
-    out = buf + nlohmann::json(hit).dump() + "}";
+                  static_cast<double>(c.g), static_cast<double>(c.b), static_cast<double>(c.a));
+    out = buf + nlohmann::json(hit).dump();
+    if (auto* label = go->GetComponent<engine::Label>())
+        out += ",\"text\":" + nlohmann::json(label->text()).dump();
+    out += "}";
     return out.c_str();
 }
 

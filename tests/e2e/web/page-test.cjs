@@ -2,7 +2,8 @@
 // DevTools protocol. One visit plays: the main menu shows with its start button, a script taps
 // it and the battle shows with its pause button; the console shows no error. Then a reload
 // reads the saved preferences back in the game, and with the server stopped another reload
-// still starts the game from the offline copy.
+// still starts the game from the offline copy. A second tab on the same site while the first is
+// open says the game is open elsewhere, plays, and leaves the first tab's saved progress alone.
 //   node page-test.cjs SITE_FOLDER OUT_FOLDER NODE_MODULES
 // Exit 0 when every check holds, 1 otherwise (each failed check is named).
 'use strict';
@@ -81,6 +82,28 @@ async function waitFrames(page, what, timeout) {
   }
 }
 
+// Every stored preference of the usual save (key -> stored text), as the browser holds them.
+function storedPrefs(page) {
+  return page.evaluate(() => {
+    const out = {};
+    for (let i = 0; i < localStorage.length; ++i) {
+      const k = localStorage.key(i);
+      if (k.startsWith('lastwall:prefs')) out[k] = localStorage.getItem(k);
+    }
+    return out;
+  });
+}
+
+// The page as the browser shows it or hides it (a tab in the background): the game stands still.
+function setHidden(page, hidden) {
+  return page.evaluate((h) => {
+    Object.defineProperty(document, 'hidden', { value: h, configurable: true });
+    Object.defineProperty(document, 'visibilityState', { value: h ? 'hidden' : 'visible', configurable: true });
+    document.dispatchEvent(new Event('visibilitychange'));
+    return Module.gameSeconds;
+  }, hidden);
+}
+
 async function waitGameTime(page, seconds) {
   await page.waitForFunction((s) => window.Module && Module.gameSeconds >= s, { timeout: 120000, polling: 'raf' }, seconds);
 }
@@ -101,7 +124,8 @@ async function main() {
   try {
     const page = await browser.newPage();
     page.on('console', (m) => {
-      if (m.type() === 'error') errors.push(m.text());
+      // The entry the test plants as damaged is reported as it is dropped, as it should be.
+      if (m.type() === 'error' && !m.text().includes('PageTestDamaged')) errors.push(m.text());
     });
     page.on('pageerror', (e) => errors.push('uncaught: ' + e.message));
 
@@ -134,15 +158,44 @@ async function main() {
     const diff = menu.thumb && pause.thumb ? menu.thumb.reduce((s, v, i) => s + Math.abs(v - pause.thumb[i]), 0) / menu.thumb.length : 0;
     check(diff > 8, 'the battle view is another picture than the menu (mean difference ' + diff.toFixed(1) + ')');
 
-    // 2. Prefs in the browser's storage survive a reload and the game reads them back.
-    const stored = await page.evaluate(() => {
-      const out = {};
-      for (let i = 0; i < localStorage.length; ++i) {
-        const k = localStorage.key(i);
-        if (k.startsWith('lastwall:prefs')) out[k] = localStorage.getItem(k);
-      }
-      return out;
+    // 2. A second tab while the first is open: it says so on screen, shows the saved progress
+    // and saves nothing. The first tab stands in the background meanwhile, so any change to the
+    // store is the second tab's. A damaged entry planted in the store is one a tab that owns
+    // the store drops as it loads; the second tab must leave even that.
+    const texts = JSON.parse(fs.readFileSync(path.join(root, 'data', 'texts.json'), 'utf8'));
+    const elsewhere = Object.values(texts['notice.open_elsewhere']);
+    await setHidden(page, true);
+    const planted = 'lastwall:prefs.sqlite3:PageTestDamaged';
+    await page.evaluate((k) => localStorage.setItem(k, 'no type tag'), planted);
+    const beforeSecond = await storedPrefs(page);
+    const second = await browser.newPage();
+    second.on('console', (m) => {
+      if (m.type() === 'error' && !m.text().includes('PageTestDamaged')) errors.push('second tab: ' + m.text());
     });
+    second.on('pageerror', (e) => errors.push('second tab uncaught: ' + e.message));
+    await second.goto(base + 'index.html?seed=8&script=/tests/tap-play.json', { waitUntil: 'load' });
+    if (await waitFrames(second, 'the second tab draws', 60000)) {
+      await waitGameTime(second, 12.0);
+      const notice = await second.evaluate(() => JSON.parse(Module.ccall('lastwall_probe', 'string', ['string'], ['SaveStatusText'])));
+      const played = await second.evaluate(() => JSON.parse(Module.ccall('lastwall_probe', 'string', ['string'], ['StartButton'])));
+      await second.screenshot({ path: path.join(outDir, 'second-tab.png') });
+      check(notice.found && notice.active && notice.alpha > 0.9 && elsewhere.includes(notice.text),
+        'a second tab says the game is open elsewhere (' + JSON.stringify({ text: notice.text, alpha: notice.alpha }) + ')');
+      check(!played.found || !played.active, 'the second tab plays: its tap left the menu');
+      const afterSecond = await storedPrefs(second);
+      const changed = Object.keys({ ...beforeSecond, ...afterSecond }).filter((k) => beforeSecond[k] !== afterSecond[k]);
+      check(Object.keys(beforeSecond).length > 1 && changed.length === 0,
+        "the second tab leaves the first tab's saved progress as it was" + (changed.length ? ': ' + changed.slice(0, 5).join(', ') : ''));
+    }
+    await second.close();
+    await setHidden(page, false);
+    const firstNotice = await page.evaluate(() => JSON.parse(Module.ccall('lastwall_probe', 'string', ['string'], ['SaveStatusText'])));
+    check(firstNotice.found && firstNotice.alpha < 0.1, 'the first tab shows no notice (alpha ' + firstNotice.alpha + ')');
+
+    // 3. Prefs in the browser's storage survive a reload and the game reads them back; the tab
+    // owns the store again after the reload, and drops the damaged entry as it loads.
+    const stored = await storedPrefs(page);
+    delete stored[planted];
     const keys = Object.keys(stored);
     check(keys.length > 0, 'the game saved preferences in the browser storage (' + keys.length + ' keys)');
     await page.goto(base + 'index.html', { waitUntil: 'load' });
@@ -161,8 +214,12 @@ async function main() {
     }
     check(keys.length > 0 && same === keys.length, 'after a reload the game reads every saved preference back' +
       (differing.length ? ': ' + differing.slice(0, 3).join('; ') : ''));
+    await waitGameTime(page, 6);
+    const owned = await page.evaluate((k) => ({ planted: localStorage.getItem(k),
+      notice: JSON.parse(Module.ccall('lastwall_probe', 'string', ['string'], ['SaveStatusText'])).alpha }), planted);
+    check(owned.planted === null && owned.notice < 0.1, 'the reloaded tab owns the store again (' + JSON.stringify(owned) + ')');
 
-    // 3. Offline: the service worker has the game's files; with the server gone it still starts.
+    // 4. Offline: the service worker has the game's files; with the server gone it still starts.
     const cached = await page.evaluate(async () => {
       await navigator.serviceWorker.ready;
       const names = await caches.keys();
@@ -184,23 +241,17 @@ async function main() {
       }
       check(offline.found && offline.active && offline.drawn === true, 'with the server stopped a reload still starts the game');
 
-      // 4. A hidden tab stands still and goes on when shown again.
-      const setHidden = (hidden) => page.evaluate((h) => {
-        Object.defineProperty(document, 'hidden', { value: h, configurable: true });
-        Object.defineProperty(document, 'visibilityState', { value: h ? 'hidden' : 'visible', configurable: true });
-        document.dispatchEvent(new Event('visibilitychange'));
-        return Module.gameSeconds;
-      }, hidden);
-      const atHide = await setHidden(true);
+      // 5. A hidden tab stands still and goes on when shown again.
+      const atHide = await setHidden(page, true);
       await new Promise((r) => setTimeout(r, 1500));
       const whileHidden = await page.evaluate(() => Module.gameSeconds);
-      await setHidden(false);
+      await setHidden(page, false);
       await new Promise((r) => setTimeout(r, 1500));
       const afterShown = await page.evaluate(() => Module.gameSeconds);
       check(whileHidden === atHide && afterShown > whileHidden, 'a hidden tab pauses the game and showing it resumes (' +
         [atHide, whileHidden, afterShown].map((v) => v.toFixed(2)).join(' → ') + ' s)');
 
-      // 5. A finger on the start button plays, and that first touch starts the sound.
+      // 6. A finger on the start button plays, and that first touch starts the sound.
       // The game's menu lets its first touch pass without pressing (the desktop's too), so a
       // second tap follows when the first did not play.
       const b = offline;
@@ -214,7 +265,7 @@ async function main() {
         after = await page.evaluate(probeInPage, 'StartButton');
       }
       check(!after.active, 'a finger on the start button leaves the menu');
-      // 6. A wide high-DPI window: a portrait column in the middle, drawn at the screen's pixels.
+      // 7. A wide high-DPI window: a portrait column in the middle, drawn at the screen's pixels.
       await page.setViewport({ width: 800, height: 450, deviceScaleFactor: 2, hasTouch: true });
       await waitGameTime(page, (await page.evaluate(() => Module.gameSeconds)) + 0.5);
       const shape = await page.evaluate(() => {

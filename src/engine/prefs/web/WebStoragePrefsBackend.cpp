@@ -6,6 +6,10 @@
 //
 // A stored value that is not ours (no tag, a number that does not read back) is reported and
 // dropped, so the game reads its default, as the desktop store does with a damaged row.
+//
+// One tab owns a store at a time, as one copy of the desktop game owns a data folder: the page
+// takes the browser's lock for it before the game starts (index.html) and tells the game when
+// another tab holds it. That tab's store shows the saved entries and writes nothing.
 #include <emscripten/emscripten.h>
 
 #include <cerrno>
@@ -59,6 +63,11 @@ EM_JS(int, lw_storage_set, (const char* key, const char* value), {
     } catch (e) {
         return 0;  // quota exceeded, storage switched off
     }
+});
+
+// Whether the page found the store's lock held by another tab of this site.
+EM_JS(int, lw_storage_open_elsewhere, (), {
+    return (typeof Module !== 'undefined' && Module.lwOpenElsewhere) ? 1 : 0;
 });
 
 EM_JS(void, lw_storage_remove, (const char* key), {
@@ -122,10 +131,18 @@ std::optional<PrefValue> Decode(const std::string& text, std::string& why) {
 
 class WebStoragePrefsBackend : public PrefsBackend {
 public:
-    WebStoragePrefsBackend(std::string prefix, std::filesystem::path file, bool inPage)
-        : prefix_(std::move(prefix)), file_(std::move(file)), inPage_(inPage) {}
+    WebStoragePrefsBackend(std::string prefix, std::filesystem::path file, bool inPage,
+                           bool readOnly)
+        : prefix_(std::move(prefix)),
+          file_(std::move(file)),
+          inPage_(inPage),
+          readOnly_(readOnly) {}
 
     const char* Name() const override { return inPage_ ? "webstorage" : "webfile"; }
+    bool ReadOnly() const override { return readOnly_; }
+    std::string LastError() const override {
+        return readOnly_ ? "the game is open in another tab" : std::string();
+    }
 
     std::vector<PrefEntry> LoadAll() override {
         nlohmann::json stored = ReadStored();
@@ -146,11 +163,14 @@ public:
                 mirror_[it.key()] = it.value();
             }
         }
-        for (const std::string& key : foreign) Erase(key);
+        if (!readOnly_) {
+            for (const std::string& key : foreign) Erase(key);
+        }
         return entries;
     }
 
     bool Write(std::string_view key, const PrefValue& value) override {
+        if (readOnly_) return false;
         const std::string text = Encode(value);
         if (inPage_) {
             if (lw_storage_set((prefix_ + std::string(key)).c_str(), text.c_str())) return true;
@@ -162,6 +182,7 @@ public:
     }
 
     bool Erase(std::string_view key) override {
+        if (readOnly_) return false;
         if (inPage_) {
             lw_storage_remove((prefix_ + std::string(key)).c_str());
             return true;
@@ -171,6 +192,7 @@ public:
     }
 
     bool EraseAll() override {
+        if (readOnly_) return false;
         if (inPage_) {
             for (const PrefEntry& entry : LoadAllQuiet())
                 lw_storage_remove((prefix_ + entry.key).c_str());
@@ -232,6 +254,7 @@ private:
     std::string prefix_;
     std::filesystem::path file_;
     bool inPage_;
+    bool readOnly_;
     nlohmann::json mirror_ = nlohmann::json::object();
 };
 
@@ -243,7 +266,9 @@ std::unique_ptr<PrefsBackend> OpenFileBackend(const std::filesystem::path& path)
     // throw-away save) is kept apart under its whole path.
     const bool usual = path.parent_path() == Paths::DefaultDataDir();
     const std::string name = usual ? path.filename().string() : path.string();
-    return std::make_unique<WebStoragePrefsBackend>("lastwall:" + name + ":", path, inPage);
+    const bool elsewhere = inPage && lw_storage_open_elsewhere() != 0;
+    return std::make_unique<WebStoragePrefsBackend>("lastwall:" + name + ":", path, inPage,
+                                                    elsewhere);
 }
 
 }  // namespace engine
