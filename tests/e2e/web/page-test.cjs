@@ -175,7 +175,7 @@ async function main() {
     second.on('pageerror', (e) => errors.push('second tab uncaught: ' + e.message));
     await second.goto(base + 'index.html?seed=8&script=/tests/tap-play.json', { waitUntil: 'load' });
     if (await waitFrames(second, 'the second tab draws', 60000)) {
-      await waitGameTime(second, 12.0);
+      await waitGameTime(second, 9.5);
       const notice = await second.evaluate(() => JSON.parse(Module.ccall('lastwall_probe', 'string', ['string'], ['SaveStatusText'])));
       const played = await second.evaluate(() => JSON.parse(Module.ccall('lastwall_probe', 'string', ['string'], ['StartButton'])));
       await second.screenshot({ path: path.join(outDir, 'second-tab.png') });
