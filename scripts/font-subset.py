@@ -67,7 +67,7 @@ def cut(source, face, codepoints, target):
     options.hinting = False
     options.notdef_outline = True
     options.glyph_names = False
-    options.name_IDs = [0, 1, 2, 3, 4, 5, 6]  # the font's names and licence notice
+    options.name_IDs = [0, 1, 2, 3, 4, 5, 6, 13, 14]  # names, copyright, licence and its address
     options.name_languages = [0x409]
     options.drop_tables += ["DSIG", "FFTM", "GSUB", "GPOS", "GDEF", "kern", "LTSH", "VDMX", "hdmx", "gasp"]
     try:
