@@ -1,6 +1,7 @@
 // lastwall in the browser: the page's canvas with a WebGL 2 context, the browser's touch, mouse,
 // key and visibility events fed to the engine's input, the browser's animation frames driving
 // World::Frame with the real elapsed time, and the engine's mixer played through Web Audio.
+// A WebGL context the browser takes away is asked back, and the renderers start again in it.
 //
 // The page (index.html) turns its URL parameters into the game's command line (--seed,
 // --lang, --script with the fetched script, --data-dir for a throw-away save) and sizes the
@@ -96,7 +97,14 @@ const char* GlslPreamble() {
            "precision highp sampler2D;\n";
 }
 
+namespace {
+// The browser took the canvas's WebGL context away (a GPU reset, memory pressure, a phone
+// putting the page aside); everything made in it is gone until it comes back.
+bool g_contextLost = false;
+}  // namespace
+
 std::string GlContextProblem() {
+    if (g_contextLost) return "the WebGL context is lost";
     if (emscripten_webgl_get_current_context() <= 0) return "no current WebGL 2 context";
     return {};
 }
@@ -229,7 +237,8 @@ struct Page {
         if (attract) attract->Tick(played);
         world->Frame(dt);
         played += dt;
-        DrawGameFrame(*world, renderer, ui, Viewport{0, 0, width, height});
+        // Without a context the game goes on and shows nothing until it is back.
+        if (!g_contextLost) DrawGameFrame(*world, renderer, ui, Viewport{0, 0, width, height});
         Sound(dt);
         ++frames;
         if (frames == 1) lw_first_frame();
@@ -304,6 +313,32 @@ EM_BOOL OnBlur(int, const EmscriptenFocusEvent*, void* data) {
     p.input().ReleaseAll();
     p.fingers.clear();
     return EM_FALSE;
+}
+
+// Asks the browser to give the context back (the default is to leave the canvas dead).
+EM_BOOL OnContextLost(int, const void*, void*) {
+    g_contextLost = true;
+    std::cerr << "lastwall: the WebGL context was lost; drawing stops until the browser gives it "
+                 "back\n";
+    return EM_TRUE;
+}
+
+// A new context on the same canvas: the renderers make their shaders, buffers and textures
+// (the glyph atlas with them) again. What the lost context held is freed with it.
+EM_BOOL OnContextRestored(int, const void*, void* data) {
+    Page& p = *static_cast<Page*>(data);
+    p.renderer.Shutdown();
+    p.ui.Shutdown();
+    g_contextLost = false;
+    emscripten_webgl_make_context_current(p.gl);
+    std::string error;
+    if (!p.renderer.Init({}, &error) || !p.ui.Init(&error)) {
+        g_contextLost = true;  // nothing to draw with: the game goes on undrawn
+        lw_page_notice(("the picture cannot be drawn again: " + error).c_str());
+        return EM_TRUE;
+    }
+    std::cerr << "lastwall: the WebGL context is back; drawing again\n";
+    return EM_TRUE;
 }
 
 const char* PageUnload(int, const void*, void*) {
@@ -457,6 +492,10 @@ int main(int argc, char** argv) {
     emscripten_set_visibilitychange_callback(page, EM_FALSE, render::OnVisibility);
     emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, page, EM_FALSE, render::OnBlur);
     emscripten_set_beforeunload_callback(page, render::PageUnload);
+    emscripten_set_webglcontextlost_callback(render::kCanvas, page, EM_FALSE,
+                                             render::OnContextLost);
+    emscripten_set_webglcontextrestored_callback(render::kCanvas, page, EM_FALSE,
+                                                 render::OnContextRestored);
 
     EmscriptenVisibilityChangeEvent visibility;
     if (emscripten_get_visibility_status(&visibility) == EMSCRIPTEN_RESULT_SUCCESS &&

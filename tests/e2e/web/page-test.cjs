@@ -2,7 +2,7 @@
 // DevTools protocol. One visit plays: the main menu shows with its start button, a script taps
 // it and the battle shows with its pause button; the console shows no error. Then a reload
 // reads the saved preferences back in the game, and with the server stopped another reload
-// still starts the game from the offline copy. A second tab on the same site while the first is
+// still starts the game from the offline copy. A lost WebGL context comes back. A second tab on the same site while the first is
 // open says the game is open elsewhere, plays, and leaves the first tab's saved progress alone.
 //   node page-test.cjs SITE_FOLDER OUT_FOLDER NODE_MODULES
 // Exit 0 when every check holds, 1 otherwise (each failed check is named).
@@ -63,6 +63,9 @@ function probeInPage(name) {
   const pl = len(p), ql = len(q);
   const cosine = pl > 0.03 && ql > 0.03 ? (p[0] * q[0] + p[1] * q[1] + p[2] * q[2]) / (pl * ql) : 0;
   info.pixel = p;
+  // For a picture that comes out black: the canvas's size and whether its context was lost.
+  const own = gl.getContext('webgl2');
+  info.canvas = [gl.width, gl.height, own ? (own.isContextLost() ? 'lost' : 'live') : 'none'];
   info.drawn = cosine > 0.985 && pl / ql > 0.35 && pl / ql < 1.8;
   // A coarse fingerprint of the whole picture, to tell two screens apart.
   const small = document.createElement('canvas');
@@ -147,7 +150,7 @@ async function main() {
     menu = await page.evaluate(probeInPage, 'StartButton');
     await page.screenshot({ path: path.join(outDir, 'menu.png') });
     check(menu.found && menu.active, 'the main menu has its start button');
-    check(menu.drawn === true, 'the start button is drawn in its colour (pixel ' + JSON.stringify(menu.pixel) + ' colour ' + JSON.stringify(menu.color) + ')');
+    check(menu.drawn === true, 'the start button is drawn in its colour (pixel ' + JSON.stringify(menu.pixel) + ' colour ' + JSON.stringify(menu.color) + ' canvas ' + JSON.stringify(menu.canvas) + ')');
 
     await waitGameTime(page, 12.0);
     const pause = await page.evaluate(probeInPage, 'PauseButton');
@@ -157,6 +160,23 @@ async function main() {
     check(pause.found && pause.active && pause.drawn === true, 'the battle shows its pause button in its colour');
     const diff = menu.thumb && pause.thumb ? menu.thumb.reduce((s, v, i) => s + Math.abs(v - pause.thumb[i]), 0) / menu.thumb.length : 0;
     check(diff > 8, 'the battle view is another picture than the menu (mean difference ' + diff.toFixed(1) + ')');
+
+    // 1b. The browser takes the WebGL context away (as a GPU reset or a phone's memory pressure
+    // does) and gives it back: the game draws again.
+    const lost = await page.evaluate(() => {
+      const ext = document.getElementById('canvas').getContext('webgl2').getExtension('WEBGL_lose_context');
+      if (!ext) return false;
+      ext.loseContext();
+      setTimeout(() => ext.restoreContext(), 300);
+      return true;
+    });
+    if (check(lost, 'the browser can take the context away (WEBGL_lose_context)')) {
+      await new Promise((r) => setTimeout(r, 600));
+      await waitGameTime(page, (await page.evaluate(() => Module.gameSeconds)) + 1.0);
+      const back = await page.evaluate(probeInPage, 'PauseButton');
+      check(back.drawn === true, 'after the context is lost and given back the battle is drawn again (canvas ' +
+        JSON.stringify(back.canvas) + ', pixel ' + JSON.stringify(back.pixel) + ')');
+    }
 
     // 2. A second tab while the first is open: it says so on screen, shows the saved progress
     // and saves nothing. The first tab stands in the background meanwhile, so any change to the
