@@ -210,11 +210,13 @@ TEST_F(LevelTemplateTest, EveryLevelTemplateHoldsWhatABattleNeeds) {
             };
             for (BaseTurret* t : turrets) EXPECT_TRUE(isBuilding(t->status.get()));
             for (AmmoFactory* f : factories) EXPECT_TRUE(isBuilding(f->status.get()));
-            ASSERT_TRUE(base->aiCarrierArea);
-            ASSERT_TRUE(base->aiTurretArea);
+            // The helper areas stand where the level sells them (SaleTest).
             ASSERT_TRUE(base->coinDroneBase);
-            EXPECT_TRUE(isBuilding(base->aiCarrierArea->status.get()));
-            EXPECT_TRUE(isBuilding(base->aiTurretArea->status.get()));
+            for (const BuildingStatus* s :
+                 {base->aiCarrierArea ? base->aiCarrierArea->status.get() : nullptr,
+                  base->aiTurretArea ? base->aiTurretArea->status.get() : nullptr}) {
+                EXPECT_TRUE(!s || isBuilding(s));
+            }
             EXPECT_TRUE(isBuilding(base->coinDroneBase->status.get()));
             for (WarDroneBase* pad :
                  base->gameObject()->GetComponentsInChildren<WarDroneBase>(true)) {

@@ -69,16 +69,20 @@ std::string TwoBases(const std::string& sale, const std::string& top = {}) {
     return R"({"name": "L", )" + top + R"("bases": [
         {"turrets": [{"kind": "Arrow", "x": -6}], "factories": ["Arrow"])" +
            entry + R"(},
-        {"turrets": [{"kind": "Laser", "x": -6}], "factories": ["Laser"])" + entry + "}]}";
+        {"turrets": [{"kind": "Laser", "x": -6}], "factories": ["Laser"])" +
+           entry + "}]}";
 }
 
 TEST_F(SaleTest, EachBaseSellsWhatItsEntryNamesAtItsPrices) {
     const SaleCase cases[] = {
-        {"no entry: everything, dearer in the second base", "",
+        {"no entry: everything, dearer in the second base",
+         "",
          {{{150.f}, {300.f}, {100.f}}, {{250.f}, {500.f}, {150.f}}}},
-        {"a carrier and a drone only", R"({"carrier": 120, "warDrone": 75})",
+        {"a carrier and a drone only",
+         R"({"carrier": 120, "warDrone": 75})",
          {{{120.f}, {}, {75.f}}, {{120.f}, {}, {75.f}}}},
-        {"the helper turret only", R"({"helperTurret": 640})",
+        {"the helper turret only",
+         R"({"helperTurret": 640})",
          {{{}, {640.f}, {}}, {{}, {640.f}, {}}}},
         {"nothing", R"({"comment": "a base of no shops"})", {{{}, {}, {}}, {{}, {}, {}}}},
     };
@@ -126,10 +130,10 @@ TEST(StrikePrice, TheLevelsPriceOnItsOwnPlayAndClimbingWhenTheGameCyclesBack) {
         float price;
     };
     const Case cases[] = {
-        {4, 9000.f, 4, 9000.f},   // its own place
-        {10, 9000.f, 4, 21000.f}, // six levels on, the template played again
-        {2, 9000.f, 4, 9000.f},   // a save from before the template's place
-        {5, 0.f, 4, 14000.f},     // no price of its own: the level number's
+        {4, 9000.f, 4, 9000.f},    // its own place
+        {10, 9000.f, 4, 21000.f},  // six levels on, the template played again
+        {2, 9000.f, 4, 9000.f},    // a save from before the template's place
+        {5, 0.f, 4, 14000.f},      // no price of its own: the level number's
         {5, -1.f, 4, 14000.f},
     };
     for (const Case& c : cases) {
