@@ -43,8 +43,8 @@ constexpr int kShunFrames = 3600;
 // chores (a wave that never ends must not hold the bot in its turret).
 constexpr int kEmptyWaveFrames = 600;
 // Standing on a gun this long without mounting it, the bot steps off for this long.
-constexpr int kBoardPatienceFrames = 60;
-constexpr int kStepOffFrames = 45;
+constexpr int kBoardPatienceFrames = 20;
+constexpr int kStepOffFrames = 30;
 // Coins on the ground worth waking the drone for.
 constexpr int kCoinsWorthTheDrone = 3;
 
@@ -331,13 +331,15 @@ void BotPlayer::Board(BaseTurret& turret) {
         GoTo(stepOff_, 0.3f);
         return;
     }
-    if (!GoTo(turret.transform()->position(), 0.1f)) {
+    const glm::vec3 gun = turret.transform()->position();
+    GoTo(gun, 0.1f);
+    if (BotView::Flat(gun, Position()) > 1.f) {
         boardWait_ = 0;
         return;
     }
     if (++boardWait_ > kBoardPatienceFrames) {
         boardWait_ = 0;
-        stepOff_ = turret.transform()->position() - glm::vec3(0.f, 0.f, 3.f);
+        stepOff_ = gun - glm::vec3(0.f, 0.f, 2.f);
         stepOffUntil_ = frame_ + kStepOffFrames;
     }
 }
