@@ -294,6 +294,11 @@ AITurretArea* BuildTurretArea(engine::World& world, BaseController* base, StackT
 void BuildPayAreas(engine::World& world, BaseController* base, bool /*isLastBase*/) {
     if (!base) return;
     const PayAreaPrices prices = DefaultPayAreaPrices(base->baseType);
+    BuildPayAreas(world, base, PayAreaSale{prices.carrier, prices.turret});
+}
+
+void BuildPayAreas(engine::World& world, BaseController* base, const PayAreaSale& sale) {
+    if (!base) return;
     const int id = static_cast<int>(base->baseType);
     const BaseTurret* mainTurret = base->baseTurret.get();
     const StackType mainKind = mainTurret ? mainTurret->StackType : StackType::Arrow;
@@ -312,8 +317,12 @@ void BuildPayAreas(engine::World& world, BaseController* base, bool /*isLastBase
         engine::Transform* p = point.get();
         return p ? base->transform()->InverseTransformPoint(p->position()) : fallback;
     };
-    BuildCarrierArea(world, base, factory, local(base->tpAmmoWorker, {-10.2f, 0.f, 0.f}),
-                     prices.carrier, id);
-    BuildTurretArea(world, base, mainKind == StackType::None ? StackType::Arrow : mainKind,
-                    local(base->tpHelperTurret, {6.f, 0.f, 6.f}), prices.turret, id);
+    if (sale.carrier) {
+        BuildCarrierArea(world, base, factory, local(base->tpAmmoWorker, {-10.2f, 0.f, 0.f}),
+                         *sale.carrier, id);
+    }
+    if (sale.turret) {
+        BuildTurretArea(world, base, mainKind == StackType::None ? StackType::Arrow : mainKind,
+                        local(base->tpHelperTurret, {6.f, 0.f, 6.f}), *sale.turret, id);
+    }
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <glm/vec3.hpp>
+#include <optional>
 
 #include "game/SharedTypes.h"
 
@@ -40,3 +41,11 @@ AITurretArea* BuildTurretArea(engine::World& world, BaseController* base, StackT
 // base's tutorial points for them; the carriers load at the factory of the base's main turret
 // and the helper turret is of that turret's kind.
 void BuildPayAreas(engine::World& world, BaseController* base, bool isLastBase);
+
+// What a base's pay areas sell, each at its price: an area with no price is not built.
+struct PayAreaSale {
+    std::optional<float> carrier;
+    std::optional<float> turret;
+};
+// The same for a level whose data names what the base sells.
+void BuildPayAreas(engine::World& world, BaseController* base, const PayAreaSale& sale);

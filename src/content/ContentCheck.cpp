@@ -370,6 +370,58 @@ std::vector<ContentIssue> CheckBaseParts(const Level& level, const LevelLayout& 
     return issues;
 }
 
+std::vector<ContentIssue> CheckSales(const Level& level, const LevelLayout& layout,
+                                     const std::string& file) {
+    std::vector<ContentIssue> issues;
+    for (const auto& [base, index] : LaidOutBases(level, layout)) {
+        const BaseLayout& laid = layout.bases[index];
+        const BaseSale sale = laid.saleGiven ? laid.sale : DefaultBaseSale(base->baseType);
+        const std::string at = fmt::format("/bases/{}", index);
+        const std::string entry = laid.saleGiven ? at + "/sale" : at;
+        const std::string name(base->gameObject()->name());
+        // One item: the prices of what is built for it against the sale's.
+        auto compare = [&](const char* item, const char* what, const std::optional<float>& price,
+                           const std::vector<float>& built) {
+            const std::string path = entry + (laid.saleGiven ? std::string("/") + item : "");
+            if (price && built.empty()) {
+                issues.push_back({file, path,
+                                  fmt::format("{} sells a {} at {:.0f} coins, but has no {}", name,
+                                              item, *price, what)});
+            }
+            if (!price && !built.empty()) {
+                issues.push_back(
+                    {file, entry, fmt::format("{} has a {} the sale does not name", name, what)});
+            }
+            for (float cost : built) {
+                if (!price || std::abs(cost - *price) < 0.5f) continue;
+                issues.push_back({file, path,
+                                  fmt::format("{} asks {:.0f} coins at its {}, but the sale "
+                                              "names {:.0f}",
+                                              name, cost, what, *price)});
+            }
+        };
+        std::vector<float> carriers, turrets, drones;
+        for (AICarrierArea* a : base->gameObject()->GetComponentsInChildren<AICarrierArea>(true))
+            carriers.push_back(a->aiCost);
+        for (AITurretArea* a : base->gameObject()->GetComponentsInChildren<AITurretArea>(true))
+            turrets.push_back(a->aiCost);
+        for (WarDroneBase* p : base->gameObject()->GetComponentsInChildren<WarDroneBase>(true))
+            drones.push_back(p->droneCost);
+        compare("carrier", "carrier area", sale.carrier, carriers);
+        compare("helperTurret", "helper-turret area", sale.helperTurret, turrets);
+        compare("warDrone", "war-drone pad", sale.warDrone, drones);
+        // The tutorial has a new player buy a carrier and a helper turret in the first base of
+        // the first level, and waits until they can be paid for.
+        if (layout.order == 0 && index == 0 && (!sale.carrier || !sale.helperTurret)) {
+            issues.push_back({file, entry,
+                              fmt::format("{} of the first level sells no {}; the tutorial "
+                                          "has the player buy one there",
+                                          name, !sale.carrier ? "carrier" : "helper turret")});
+        }
+    }
+    return issues;
+}
+
 std::vector<ContentIssue> CheckNamedEntries(const Level& level, const std::string& file,
                                             const SpriteLookup& hasSprite) {
     std::vector<ContentIssue> issues;
@@ -411,7 +463,7 @@ std::vector<ContentIssue> CheckShippedContent(const std::string& folder,
             issues.insert(issues.end(), found.begin(), found.end());
             for (auto& more :
                  {CheckTurretAmmunition(*level, layout, file), CheckBaseParts(*level, layout, file),
-                  CheckNamedEntries(*level, file, hasSprite)}) {
+                  CheckSales(*level, layout, file), CheckNamedEntries(*level, file, hasSprite)}) {
                 issues.insert(issues.end(), more.begin(), more.end());
             }
         }

@@ -14,6 +14,9 @@
 // - Ammunition made: every turret of a base takes boxes that a factory of that base makes.
 // - Base whole: every base has its wall, its run points, and (behind another base) its door.
 // - Strike in the last base: the last base has the strike's pad and its launcher.
+// - Sales as named: each base has the pay areas and the drone pad its sale entry names, at the
+//   entry's prices, and no others; the first level's Base1 sells the carrier and the helper
+//   turret, which the tutorial has the player buy.
 // - Names known: every sprite an image of the level names has a drawing, and every text key
 //   a label of the level is bound to has a text in each language.
 //
@@ -60,6 +63,12 @@ std::vector<ContentIssue> CheckTurretAmmunition(const Level& level, const LevelL
 // gate, and the last base the strike's pad and launcher.
 std::vector<ContentIssue> CheckBaseParts(const Level& level, const LevelLayout& layout,
                                          const std::string& file);
+
+// Checks that every base sells what its sale entry (or the default sale) names, at those
+// prices, and nothing else; the level in the catalogue's first place must sell the tutorial's
+// carrier and helper turret in Base1.
+std::vector<ContentIssue> CheckSales(const Level& level, const LevelLayout& layout,
+                                     const std::string& file);
 
 // Whether the renderer has a drawing for a sprite name.
 using SpriteLookup = std::function<bool(std::string_view)>;

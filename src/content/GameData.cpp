@@ -9,6 +9,9 @@
 #include <sstream>
 #include <type_traits>
 
+#include "bases/PayAreaBuilder.h"
+#include "drones/WarDroneBuilder.h"
+
 namespace content {
 
 // The readers of data files share one form of message (toolkit/save/DataFile.h).
@@ -169,9 +172,52 @@ std::optional<std::string> ReadLevelFloat(const json& obj, const char* key, floa
     return std::nullopt;
 }
 
+// A price in coins: a number from kMinPrice to kMaxPrice.
+std::optional<std::string> ReadPrice(const json& v, const std::string& source,
+                                     const std::string& path, float& out) {
+    if (!v.is_number() || !(v.get<double>() >= kMinPrice && v.get<double>() <= kMaxPrice)) {
+        return LevelFail(source, path, "a price in coins from 1 to 1000000", v);
+    }
+    out = static_cast<float>(v.get<double>());
+    return std::nullopt;
+}
+
+// A base's "sale": the items it sells, each with its price.
+std::optional<std::string> ParseSale(const json& j, const std::string& source,
+                                     const std::string& path, BaseSale& sale) {
+    if (!j.is_object()) return LevelFail(source, path, "an object of prices", j);
+    BaseSale read;
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        if (it.key() == "comment") continue;
+        std::optional<float>* item = it.key() == "carrier"        ? &read.carrier
+                                     : it.key() == "helperTurret" ? &read.helperTurret
+                                     : it.key() == "warDrone"     ? &read.warDrone
+                                                                  : nullptr;
+        const std::string at = path + "/" + it.key();
+        if (!item) {
+            return LevelFail(source, at, "one of carrier, helperTurret, warDrone", it.value());
+        }
+        float price = 0.f;
+        if (auto e = ReadPrice(it.value(), source, at, price)) return e;
+        *item = price;
+    }
+    sale = read;
+    return std::nullopt;
+}
+
 std::optional<std::string> ParseBase(const json& j, const std::string& source,
                                      const std::string& path, BaseLayout& base) {
     if (!j.is_object()) return LevelFail(source, path, "an object", j);
+    // A misspelt key would leave what it meant at its default without a word.
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        static constexpr const char* kKnown[] = {"turrets", "factories", "yard", "sale", "comment"};
+        bool known = false;
+        for (const char* k : kKnown) known = known || it.key() == k;
+        if (!known) {
+            return LevelFail(source, path + "/" + it.key(), "one of turrets, factories, yard, sale",
+                             it.value());
+        }
+    }
     if (!j.contains("turrets") || !j["turrets"].is_array() || j["turrets"].empty()) {
         return LevelFail(source, path + "/turrets", "a non-empty array",
                          j.contains("turrets") ? j["turrets"] : json());
@@ -244,6 +290,10 @@ std::optional<std::string> ParseBase(const json& j, const std::string& source,
             *key->spot = glm::vec3(v[0].get<float>(), 0.f, v[1].get<float>());
         }
     }
+    if (j.contains("sale")) {
+        if (auto e = ParseSale(j["sale"], source, path + "/sale", base.sale)) return e;
+        base.saleGiven = true;
+    }
     // Every turret needs a factory of its ammunition in the same base.
     for (size_t i = 0; i < base.turrets.size(); ++i) {
         StackType need = AmmoForTurretKind(base.turrets[i].kind);
@@ -258,6 +308,11 @@ std::optional<std::string> ParseBase(const json& j, const std::string& source,
 }
 
 }  // namespace
+
+BaseSale DefaultBaseSale(BaseType baseType) {
+    const PayAreaPrices prices = DefaultPayAreaPrices(baseType);
+    return {prices.carrier, prices.turret, DefaultWarDroneCost(baseType)};
+}
 
 float BaseCentreZ(int index) {
     return kBase1CentreZ - kBaseSpacing * static_cast<float>(index);
@@ -306,6 +361,11 @@ std::optional<std::string> ParseLevelLayout(const std::string& text, const std::
         if (auto e = ParseBase(j["bases"][i], source, "/bases/" + std::to_string(i), base))
             return e;
         level.bases.push_back(std::move(base));
+    }
+    if (j.contains("strikePrice")) {
+        float price = 0.f;
+        if (auto e = ReadPrice(j["strikePrice"], source, "/strikePrice", price)) return e;
+        level.strikePrice = price;
     }
     if (j.contains("nest")) {
         const json& n = j["nest"];
@@ -386,6 +446,7 @@ std::optional<std::string> LoadLevelCatalogue(const std::string& folder, LevelCa
         LevelLayout level;
         if (auto e = ParseLevelLayout(levelText, levelFile, level)) return e;
         level.file = "levels/" + index.files[i];
+        level.order = static_cast<int>(i);
         catalogue.levels.push_back(std::move(level));
     }
     catalogue.repeatIndex = index.repeatIndex;

@@ -28,12 +28,29 @@ struct TurretLayout {
     float x = 0.f;  // across the yard
 };
 
+// What a base sells and at what price, in coins ("sale": {"carrier": 150, "helperTurret":
+// 300, "warDrone": 100}): an item the entry leaves out is not sold there, so its pad is not
+// built. A base without the entry sells all three at the prices of its place in the level
+// (DefaultBaseSale), the prices the first levels were balanced with.
+struct BaseSale {
+    std::optional<float> carrier;
+    std::optional<float> helperTurret;
+    std::optional<float> warDrone;
+};
+BaseSale DefaultBaseSale(BaseType baseType);
+
+// A price in a sale entry lies in this range.
+constexpr float kMinPrice = 1.f;
+constexpr float kMaxPrice = 1e6f;
+
 struct BaseLayout {
     std::vector<TurretLayout> turrets;  // the first is the base's main turret
     std::vector<StackType> factories;   // one per ammunition kind in use
     // "yard": where the start point and the shops lie, each [x, z] in the yard's space;
     // a spot the file leaves out keeps its place from YardSpots.
     YardSpots yard;
+    BaseSale sale;
+    bool saleGiven = false;  // the file names the base's sale (else it is DefaultBaseSale)
 };
 
 // More spawn points than this in one nest is a damaged file, not a design.
@@ -50,6 +67,11 @@ struct LevelLayout {
     std::string file;  // the data file it came from, "levels/level_01.json" (empty if none)
     std::vector<BaseLayout> bases;  // Base1 (nearest the forest) first; at most three
     NestLayout nest;
+    // "strikePrice": the strike's price when the template is played in its place in the
+    // catalogue; a play of it when the game cycles back costs 2000 more for each level since
+    // (as the price climbs without it). None: the price of the level number alone.
+    std::optional<float> strikePrice;
+    int order = 0;  // the template's place in the catalogue (0 for the first level)
 };
 
 struct LevelCatalogue {

@@ -1,5 +1,6 @@
 #include "content/GameScenes.h"
 
+#include <optional>
 #include <string>
 
 #include "bases/AmmoFactory.h"
@@ -23,6 +24,7 @@
 #include "economy/UpgradePanelsBuilder.h"
 #include "enemies/EnemyBuilder.h"
 #include "enemies/EnemyManager.h"
+#include "enemies/NukeBaseController.h"
 #include "enemies/NukeBuilder.h"
 #include "engine/math/MathUtil.h"
 #include "engine/physics/BoxCollider.h"
@@ -90,8 +92,9 @@ void FencePiece(engine::World& world, engine::Transform* parent, const std::stri
     go->AddComponent<engine::BoxCollider>()->SetSize(size);
 }
 
+// `strikePrice` and `order`: the level's price of the strike and its place in the catalogue.
 void BuildBase(engine::World& world, engine::Transform* levelRoot, const BaseLayout& layout,
-               int index, bool isLast) {
+               int index, bool isLast, std::optional<float> strikePrice, int order) {
     BaseSettings settings;
     settings.baseType = static_cast<BaseType>(index + 1);
     settings.isLastBase = isLast;
@@ -146,16 +149,31 @@ void BuildBase(engine::World& world, engine::Transform* levelRoot, const BaseLay
         factory->status = AddBuildingStatus(factory->gameObject(), plinth, {3.f, 0.3f, 3.f}, base);
     }
 
-    // What the player buys in the yard.
-    BuildPayAreas(world, base, isLast);
+    // What the player buys in the yard: what the level's data sells there, at its prices.
+    const BaseSale sale = layout.saleGiven ? layout.sale : DefaultBaseSale(settings.baseType);
+    BuildPayAreas(world, base, PayAreaSale{sale.carrier, sale.helperTurret});
 
     BuildCoinDronePad(world, base, isLast);
 
-    BuildWarDronePad(world, base, isLast);
+    if (sale.warDrone) {
+        WarDronePadSettings pad = DefaultWarDronePadSettings(base);
+        pad.droneCost = *sale.warDrone;
+        engine::Transform* point = base->tpWarDrone.get();
+        const glm::vec3 local =
+            point ? yard->InverseTransformPoint(point->position()) : layout.yard.warDronePad;
+        BuildWarDronePadAt(world, yard, local, pad, base);
+    }
 
     BuildUpgradeDesks(world, base, isLast);
 
     BuildNukePad(world, base, isLast);
+    if (strikePrice) {
+        for (NukeBaseController* nuke :
+             base->gameObject()->GetComponentsInChildren<NukeBaseController>(true)) {
+            nuke->templateCost = *strikePrice;
+            nuke->templateLevel = order;
+        }
+    }
 }
 
 }  // namespace
@@ -166,7 +184,8 @@ Level* BuildLevelTemplate(engine::World& world, engine::Transform* parent,
     Level* level = root->AddComponent<Level>();
     const int count = static_cast<int>(layout.bases.size());
     for (int i = 0; i < count; ++i) {
-        BuildBase(world, root->transform(), layout.bases[i], i, i == count - 1);
+        BuildBase(world, root->transform(), layout.bases[i], i, i == count - 1, layout.strikePrice,
+                  layout.order);
     }
     // A door in the gate of every base behind another: it opens for the player retreating
     // from the lost base in front.

@@ -101,11 +101,15 @@ void BuildWarDronePriceRing(engine::World& world, WarDroneBase* pad) {
 
 }  // namespace
 
+float DefaultWarDroneCost(BaseType baseType) {
+    const int index = static_cast<int>(baseType);
+    return 100.f + 50.f * static_cast<float>(index > 0 ? index - 1 : 0);
+}
+
 WarDronePadSettings DefaultWarDronePadSettings(BaseController* base) {
     WarDronePadSettings s;
-    const int index = base ? static_cast<int>(base->baseType) : 0;
-    s.id = index;
-    s.droneCost = 100.f + 50.f * static_cast<float>(index > 0 ? index - 1 : 0);
+    s.id = base ? static_cast<int>(base->baseType) : 0;
+    s.droneCost = DefaultWarDroneCost(base ? base->baseType : BaseType::None);
     return s;
 }
 

@@ -5,6 +5,8 @@
 
 #include <glm/vec3.hpp>
 
+#include "game/SharedTypes.h"
+
 namespace engine {
 class Transform;
 class World;
@@ -21,6 +23,7 @@ struct WarDronePadSettings {
 };
 
 // The price of the drone on a base's pad: dearer further back.
+float DefaultWarDroneCost(BaseType baseType);
 WarDronePadSettings DefaultWarDronePadSettings(BaseController* base);
 
 // Called by the level content for every base once its yard, wall, turrets and factories are

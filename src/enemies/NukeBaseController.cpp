@@ -30,6 +30,12 @@ float NukeBaseController::NukeCostForLevel(int level) {
     return static_cast<float>(static_cast<long long>(level) * 2000 + 4000);
 }
 
+float NukeBaseController::NukeCostForLevel(int level, float cost, int templateLevel) {
+    if (!(cost > 0.f)) return NukeCostForLevel(level);
+    const long long past = std::max(0LL, static_cast<long long>(level) - templateLevel);
+    return static_cast<float>(static_cast<double>(cost) + static_cast<double>(past) * 2000.0);
+}
+
 std::string NukeBaseController::RemainingText(float remaining) {
     const long long whole = std::isfinite(remaining) ? std::llround(std::max(remaining, 0.f)) : 0;
     return GameTexts::Format("price.remaining", whole);
@@ -61,7 +67,7 @@ void NukeBaseController::Start() {
         paidAmount = std::min(amount, nukeCost);
         UpdateVisuals();
     });
-    nukeCost = NukeCostForLevel(NukeLinks::CurrentLevel());
+    nukeCost = NukeCostForLevel(NukeLinks::CurrentLevel(), templateCost, templateLevel);
     payAmount = nukeCost * 0.01f;
     paidAmount = LoadSavedPaidAmount(nukeCost);
     UpdateVisuals();

@@ -45,6 +45,10 @@ class NukeBaseController : public engine::Component {
     // The price ring and label, hidden while the pad takes no payments.
     engine::Ref<engine::GameObject> priceVisual;
     engine::Ref<engine::AudioSource> explosionSound;
+    // The level's own price (its data's), for the level number `templateLevel`; 0: the
+    // price of the level number alone (NukeCostForLevel).
+    float templateCost = 0.f;
+    int templateLevel = 0;
 
     // --- run-time -------------------------------------------------------------------------
     float payAmount = 0.f;  // coins per payment step: 1% of the price
@@ -74,6 +78,10 @@ class NukeBaseController : public engine::Component {
     float remainingAmount() const { return nukeCost - paidAmount; }
     // 4000 coins on the first level (index 0), 2000 more on each one after.
     static float NukeCostForLevel(int level);
+    // The price on `level` of a template priced `cost` for `templateLevel`: the same, and 2000
+    // more for each level past it (the game cycling back to the template); a cost of 0 or less
+    // is NukeCostForLevel's.
+    static float NukeCostForLevel(int level, float cost, int templateLevel);
     // The remaining price as shown: whole coins, then the coin icon.
     static std::string RemainingText(float remaining);
     // The pad can take a payment now: usable, not launching, its base not lost.

@@ -6,12 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "bases/AICarrierArea.h"
 #include "bases/BaseController.h"
 #include "bases/DoorController.h"
+#include "bases/PayAreaBuilder.h"
 #include "content/ContentCheck.h"
 #include "content/GameData.h"
 #include "content/GameScenes.h"
 #include "content/Layers.h"
+#include "drones/WarDroneBase.h"
 #include "enemies/NukeBaseController.h"
 #include "enemies/NukeSensor.h"
 #include "engine/physics/LayerMask.h"
@@ -69,6 +72,7 @@ std::vector<content::ContentIssue> Check(const BrokenCopy* broken) {
     for (auto& found : {content::CheckLevelYards(*level, layout, "levels/test.json"),
                         content::CheckTurretAmmunition(*level, layout, "levels/test.json"),
                         content::CheckBaseParts(*level, layout, "levels/test.json"),
+                        content::CheckSales(*level, layout, "levels/test.json"),
                         content::CheckNamedEntries(*level, "levels/test.json", knownSprite)}) {
         issues.insert(issues.end(), found.begin(), found.end());
     }
@@ -120,6 +124,31 @@ TEST_F(ContentPartsCheckTest, EachBrokenCopyIsRefusedNamingFileAndPath) {
              w.DestroyImmediate(pad->rotationRootY->gameObject());
          },
          "/bases/1", "Base2 has no strike launcher"},
+        {"a carrier area asking another price than the sale names", nullptr,
+         [](engine::World&, Level& l) { BaseAt(l, 1)->aiCarrierArea->aiCost = 999.f; }, "/bases/1",
+         "Base2 asks 999 coins at its carrier area, but the sale names 250"},
+        {"a war-drone pad the sale names, missing", nullptr,
+         [](engine::World& w, Level& l) {
+             w.DestroyImmediate(First<WarDroneBase>(BaseAt(l, 0)->gameObject())->gameObject());
+         },
+         "/bases/0", "Base1 sells a warDrone at 100 coins, but has no war-drone pad"},
+        {"a helper-turret area in a base whose sale leaves it out",
+         [](content::LevelLayout& l) {
+             l.order = 3;
+             l.bases[0].saleGiven = true;
+             l.bases[0].sale = {150.f, std::nullopt, 100.f};
+         },
+         [](engine::World& w, Level& l) {
+             BuildTurretArea(w, BaseAt(l, 0), StackType::Arrow, {0.f, 0.f, -6.f}, 300.f, 1);
+         },
+         "/bases/0", "has a helper-turret area the sale does not name"},
+        {"the first level's Base1 selling no carrier, which the tutorial has bought",
+         [](content::LevelLayout& l) {
+             l.order = 0;
+             l.bases[0].saleGiven = true;
+             l.bases[0].sale = {std::nullopt, 300.f, 100.f};
+         },
+         nullptr, "/bases/0/sale", "Base1 of the first level sells no carrier"},
         {"an image naming a sprite with no drawing", nullptr,
          [](engine::World&, Level& l) {
              First<engine::Image>(l.gameObject())->SetSprite("NoSuchSprite");

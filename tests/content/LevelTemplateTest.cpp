@@ -210,11 +210,13 @@ TEST_F(LevelTemplateTest, EveryLevelTemplateHoldsWhatABattleNeeds) {
             };
             for (BaseTurret* t : turrets) EXPECT_TRUE(isBuilding(t->status.get()));
             for (AmmoFactory* f : factories) EXPECT_TRUE(isBuilding(f->status.get()));
-            ASSERT_TRUE(base->aiCarrierArea);
-            ASSERT_TRUE(base->aiTurretArea);
+            // The helper areas stand where the level sells them (SaleTest).
             ASSERT_TRUE(base->coinDroneBase);
-            EXPECT_TRUE(isBuilding(base->aiCarrierArea->status.get()));
-            EXPECT_TRUE(isBuilding(base->aiTurretArea->status.get()));
+            for (const BuildingStatus* s :
+                 {base->aiCarrierArea ? base->aiCarrierArea->status.get() : nullptr,
+                  base->aiTurretArea ? base->aiTurretArea->status.get() : nullptr}) {
+                EXPECT_TRUE(!s || isBuilding(s));
+            }
             EXPECT_TRUE(isBuilding(base->coinDroneBase->status.get()));
             for (WarDroneBase* pad :
                  base->gameObject()->GetComponentsInChildren<WarDroneBase>(true)) {
@@ -302,7 +304,29 @@ INSTANTIATE_TEST_SUITE_P(
             "/nest/spawnPoints: expected a whole number from 1 to 64, got 0"},
         BadLayout{
             R"({"name": "L", "bases": [{"turrets": [{"kind": "Arrow"}], "factories": ["Arrow"]}], "nest": {"z": 5}})",
-            "/nest/z: expected a position beyond Base1's wall"}));
+            "/nest/z: expected a position beyond Base1's wall"},
+        // What a base sells, and the strike's price.
+        BadLayout{
+            R"({"name": "L", "bases": [{"turrets": [{"kind": "Arrow"}], "factories": ["Arrow"], "sale": [150]}]})",
+            "/bases/0/sale: expected an object of prices, got [150]"},
+        BadLayout{
+            R"({"name": "L", "bases": [{"turrets": [{"kind": "Arrow"}], "factories": ["Arrow"], "sale": {"rocket": 50}}]})",
+            "/bases/0/sale/rocket: expected one of carrier, helperTurret, warDrone, got 50"},
+        BadLayout{
+            R"({"name": "L", "bases": [{"turrets": [{"kind": "Arrow"}], "factories": ["Arrow"], "sale": {"carrier": 0}}]})",
+            "/bases/0/sale/carrier: expected a price in coins from 1 to 1000000, got 0"},
+        BadLayout{
+            R"({"name": "L", "bases": [{"turrets": [{"kind": "Arrow"}], "factories": ["Arrow"], "sale": {"warDrone": "cheap"}}]})",
+            "/bases/0/sale/warDrone: expected a price in coins from 1 to 1000000, got \"cheap\""},
+        BadLayout{
+            R"({"name": "L", "bases": [{"turrets": [{"kind": "Arrow"}], "factories": ["Arrow"], "sale": {"helperTurret": -300}}]})",
+            "/bases/0/sale/helperTurret: expected a price in coins from 1"},
+        BadLayout{
+            R"({"name": "L", "bases": [{"turrets": [{"kind": "Arrow"}], "factories": ["Arrow"], "sael": {}}]})",
+            "/bases/0/sael: expected one of turrets, factories, yard, sale"},
+        BadLayout{
+            R"({"name": "L", "bases": [{"turrets": [{"kind": "Arrow"}], "factories": ["Arrow"]}], "strikePrice": 1e9})",
+            "/strikePrice: expected a price in coins from 1 to 1000000"}));
 
 TEST(LevelLayoutTest, AGoodLayoutIsReadWithDefaultsForTheNest) {
     content::LevelLayout layout;

@@ -89,7 +89,9 @@ TEST(YardLayout, ShopsStandClearOfEveryOtherPlaceThePlayerStandsOn) {
             AddShops<UpgradeDesk>(spots, "upgrade desk", base->gameObject());
             AddShops<NukeSensor>(spots, "nuke pad", base->gameObject());
             const std::size_t shops = spots.size();
-            EXPECT_GE(shops, 6u) << "a base without its shops";
+            // Every base has its coin-drone pad, two desks and the nuke pad; what else it has
+            // is what its level sells there (SaleTest).
+            EXPECT_GE(shops, 4u) << "a base without its shops";
             for (WallRepairSensor* r :
                  base->gameObject()->GetComponentsInChildren<WallRepairSensor>(true)) {
                 AddSpots(spots, "repair spot", r->gameObject(), r->gameObject(), false);

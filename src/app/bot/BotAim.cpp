@@ -43,7 +43,8 @@ bool BotAim::Tick(BotHands& hands, BaseTurret& turret, BaseController& base, dou
     if (--cooldown_ > 0) return true;
     // The threat is the zombie nearest the wall (or the turret, with the wall down).
     WallController* wall = base.Wall();
-    const glm::vec3 guard = wall ? wall->transform()->position() : turret.transform()->position();
+    const bool wallUp = wall && wall->currHealth > 0.f;
+    const glm::vec3 guard = wallUp ? wall->transform()->position() : turret.transform()->position();
     std::vector<EnemyController*> zombies = BotView::ZombiesByDistance(guard);
     if (zombies.empty() || !turret.Shaft) return false;
     EnemyController* nearest = zombies.front();

@@ -42,6 +42,9 @@ constexpr int kShunFrames = 3600;
 // A wave that is alive with no zombie on the field for this long is treated as over for the
 // chores (a wave that never ends must not hold the bot in its turret).
 constexpr int kEmptyWaveFrames = 600;
+// Standing on a gun this long without mounting it, the bot steps off for this long.
+constexpr int kBoardPatienceFrames = 20;
+constexpr int kStepOffFrames = 30;
 // Coins on the ground worth waking the drone for.
 constexpr int kCoinsWorthTheDrone = 3;
 
@@ -64,6 +67,7 @@ void BotPlayer::Reset() {
     shunUntil_.clear();
     standingFor_.clear();
     detourUntil_ = stuckCheckAt_ = waitingForWave_ = factoryWait_ = lastPile_ = 0;
+    boardWait_ = stepOffUntil_ = 0;
 }
 
 glm::vec3 BotPlayer::Position() const {
@@ -321,8 +325,23 @@ bool BotPlayer::Supply(BaseController& base, BaseTurret& turret) {
 }
 
 void BotPlayer::Board(BaseTurret& turret) {
-    // Stepping onto the gun mounts it; the boxes on the back go in while on it.
-    GoTo(turret.transform()->position(), 0.1f);
+    // Stepping onto the gun mounts it; the boxes on the back go in while on it. A player left
+    // standing on the gun it was thrown off (its wall fell) mounts only by stepping on anew.
+    if (frame_ < stepOffUntil_) {
+        GoTo(stepOff_, 0.3f);
+        return;
+    }
+    const glm::vec3 gun = turret.transform()->position();
+    GoTo(gun, 0.1f);
+    if (BotView::Flat(gun, Position()) > 1.f) {
+        boardWait_ = 0;
+        return;
+    }
+    if (++boardWait_ > kBoardPatienceFrames) {
+        boardWait_ = 0;
+        stepOff_ = gun - glm::vec3(0.f, 0.f, 2.f);
+        stepOffUntil_ = frame_ + kStepOffFrames;
+    }
 }
 
 BaseTurret* BotPlayer::MainTurret(BaseController& base) const {

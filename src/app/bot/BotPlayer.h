@@ -99,6 +99,9 @@ private:
     int waitingForWave_ = 0;  // frames spent mounted with no wave button
     int factoryWait_ = 0;     // frames at a factory without a new box
     int lastPile_ = 0;
+    int boardWait_ = 0;     // frames on a gun without mounting it
+    int stepOffUntil_ = 0;  // then off it, to this point, until this frame
+    glm::vec3 stepOff_{0.f};
     int emptyWaveFrames_ = 0;
     std::string standingFor_;  // the pad stood on, and since when, with how many coins
     int standingSince_ = 0;

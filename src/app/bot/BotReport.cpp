@@ -6,20 +6,50 @@
 #include "app/bot/BotView.h"
 #include "bases/BaseController.h"
 #include "economy/CurrencyManager.h"
+#include "economy/PermaUpgrade.h"
+#include "economy/PermaUpgradeManager.h"
 #include "enemies/EnemyController.h"
 #include "enemies/EnemyManager.h"
 #include "engine/core/EventTrace.h"
 #include "engine/scene/GameObject.h"
 #include "game/session/Level.h"
 #include "game/session/SaveData.h"
+#include "toolkit/save/KorvelPrefs.h"
+#include "toolkit/save/SaveKeys.h"
 
 namespace bot {
+
+namespace {
+
+// The keys a level carries over to the next: the level number, the tutorial, the coins and the
+// upgrades (the base upgrades are back at their first level by then).
+std::vector<std::pair<std::string, std::string>> SaveNow() {
+    std::vector<std::pair<std::string, std::string>> save;
+    save.emplace_back(std::string(SaveKeys::CurrentLevel),
+                      std::to_string(SaveData::CurrentLevel()));
+    save.emplace_back(std::string(SaveKeys::IsTutorialFinished),
+                      KorvelPrefs::GetBool(SaveKeys::IsTutorialFinished, false) ? "1" : "0");
+    if (CurrencyManager::HasInstance()) {
+        char coins[48];
+        std::snprintf(coins, sizeof coins, "%.1f", BotView::Coins());
+        save.emplace_back("CoinAmount", coins);
+    }
+    if (PermaUpgradeManager::HasInstance()) {
+        for (const auto& u : PermaUpgradeManager::Instance()->upgrades) {
+            if (u) save.emplace_back(u->id, std::to_string(u->CurrentLevel()));
+        }
+    }
+    return save;
+}
+
+}  // namespace
 
 LevelRecord& BotReport::Current(double now, double wall) {
     const int level = SaveData::CurrentLevel();
     if (!open_ || levels_.empty() || levels_.back().level != level) {
         levels_.push_back({});
         levels_.back().level = level;
+        levels_.back().startSave = SaveNow();
         levelStart_ = now;
         wallStart_ = wall;
         frameStart_ = frames_;
@@ -137,7 +167,12 @@ std::string BotReport::Json() const {
                ", \"deaths\": " + std::to_string(r.deaths) +
                ", \"gameSeconds\": " + Number(r.gameSeconds) +
                ", \"wallSeconds\": " + Number(r.wallSeconds, 2) +
-               ", \"framesPerSecond\": " + Number(Fps(r), 0) + "}";
+               ", \"framesPerSecond\": " + Number(Fps(r), 0) + ", \"startSave\": {";
+        for (std::size_t k = 0; k < r.startSave.size(); ++k) {
+            out += (k ? ", " : "") + engine::JsonQuote(r.startSave[k].first) + ": " +
+                   engine::JsonQuote(r.startSave[k].second);
+        }
+        out += "}}";
         out += i + 1 < levels_.size() ? ",\n" : "\n";
     }
     out += "]}\n";

@@ -8,6 +8,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace bot {
@@ -24,6 +25,10 @@ struct LevelRecord {
     double gameSeconds = 0.0;  // from the first play of the level to its win (or the run's end)
     double wallSeconds = 0.0;
     int64_t frames = 0;
+    // What the save held at the level's first frame of play, as --pref KEY=VALUE pairs: the
+    // level, the tutorial, the coins and the upgrades' levels. Played from a fresh data folder
+    // with these, the level starts as it did in this run.
+    std::vector<std::pair<std::string, std::string>> startSave;
 };
 
 class BotReport {

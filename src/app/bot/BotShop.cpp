@@ -33,8 +33,10 @@ int CapOf(UpgradeType type) {
         // the coins coming as the strike's price climbs.
         case UpgradeType::PlayerIncome:
             return BotShop::kIncomeCap + SaveData::CurrentLevel();
+        // The base's guns and wall start again at their first level on each level, against
+        // zombies that grow in number: one more level of each for every second level played.
         default:
-            return BotShop::kBaseUpgradeCap;
+            return BotShop::kBaseUpgradeCap + SaveData::CurrentLevel() / 2;
     }
 }
 

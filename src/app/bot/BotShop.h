@@ -2,8 +2,9 @@
 //   1. a carrier (the base's first; it brings the main turret's boxes),
 //   2. the helper turret (a shooter on the base's second gun),
 //   3. upgrades, cheapest first, while each is under its cap (gun power, fire rate and wall
-//      health up to level kBaseUpgradeCap; capacity and speed up to their caps; income up to
-//      kIncomeCap and one level more for every level played),
+//      health up to level kBaseUpgradeCap and one more for every second level played;
+//      capacity and speed up to their caps; income up to kIncomeCap and one level more for
+//      every level played),
 //   4. war drones, up to kWarDroneCap in all,
 //   5. the strike, once its whole price is in hand; after that every coin is saved for it.
 // A purchase is only walked to when the coins cover all of what is left to pay, so no half-paid
