@@ -1,9 +1,14 @@
+#include <algorithm>
 #include <cmath>
+#include <glm/geometric.hpp>
 
 #include "bases/HelperPayment.h"
+#include "characters/CharacterIKController.h"
+#include "engine/math/MathUtil.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
+#include "engine/visual/ProceduralRig.h"
 #include "game/text/GameTexts.h"
 #include "support/PayAreaFixture.h"
 #include "toolkit/save/SaveKeys.h"
@@ -357,4 +362,42 @@ TEST_F(PayAreaTest, AnAreaThatTakesNothingSaysWhyWhileThePlayerStandsOnIt) {
         EXPECT_EQ(area->remainingCoinText->text(),
                   HelperPayment::RemainingText(cost - area->paidAmount));
     }
+}
+
+// The shooter a turret area puts up holds its turret's two handles, as the mounted player
+// does: its hands are drawn on them, and stay on them while the gun turns.
+TEST_F(PayAreaTest, TheShooterOfAnOpenedTurretHoldsItsHandles) {
+    BuildLevel();
+    SetCoins(400.0);
+    PlacePlayer(TurretAreaPosition());
+    world->StepSeconds(2.5f);
+    ASSERT_TRUE(turretArea->IsOpened());
+    PlacePlayer(kPlayerAway);
+    CharacterHandler* shooter = turretArea->ai.get();
+    ASSERT_NE(shooter, nullptr);
+    const engine::ProceduralRig* rig =
+        shooter->gameObject()->GetComponentInChildren<engine::ProceduralRig>();
+    ASSERT_NE(rig, nullptr);
+    BaseTurret* turret = turretArea->currentTurret.get();
+    auto named = [](engine::Transform* root, const char* name) -> engine::Transform* {
+        for (engine::Transform* t :
+             root->gameObject()->GetComponentsInChildren<engine::Transform>(true))
+            if (t->gameObject()->name() == name) return t;
+        return nullptr;
+    };
+    engine::Transform* left = named(turret->transform(), CharacterIKController::HandleLeftName);
+    engine::Transform* right = named(turret->transform(), CharacterIKController::HandleRightName);
+    ASSERT_TRUE(left && right);
+    float worst = 0.f;
+    for (int i = 0; i < 60; ++i) {
+        world->StepFrames(1);
+        if (engine::Transform* shaft = turret->Shaft.get()) {
+            // Turn the gun a little every frame, as its aim does.
+            shaft->SetRotation(engine::Euler(0.f, 1.f, 0.f) * shaft->rotation());
+        }
+        worst = std::max(
+            {worst, glm::distance(rig->DrawnTip(engine::RigRole::LeftArm), left->position()),
+             glm::distance(rig->DrawnTip(engine::RigRole::RightArm), right->position())});
+    }
+    EXPECT_LT(worst, 0.08f) << "a hand left its handle";
 }
