@@ -42,8 +42,8 @@ TEST(ProgramOptions, HelpBadArgumentsAndARunAreTheSameForBothPrograms) {
         const Outcome bad = Read(kind, {"--seconds", "abc"});
         EXPECT_EQ(bad.code, 2);
         EXPECT_TRUE(bad.out.empty());
-        EXPECT_EQ(bad.err, "lastwall: --seconds expects a number >= 0, got 'abc'\n" +
-                               app::UsageText());
+        EXPECT_EQ(bad.err,
+                  "lastwall: --seconds expects a number >= 0, got 'abc'\n" + app::UsageText());
 
         const Outcome run = Read(kind, {"--headless", "--seconds", "3", "--seed", "7"});
         EXPECT_FALSE(run.code.has_value());
