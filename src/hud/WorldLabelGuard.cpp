@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <string>
 #include <glm/mat4x4.hpp>
 #include <glm/vec4.hpp>
+#include <string>
 
 #include "engine/camera/Camera.h"
 #include "engine/input/Screen.h"
@@ -77,18 +77,42 @@ TextExtent Extent(const std::string& text, bool markup) {
     return e;
 }
 
-bool SeenElement(const engine::Graphic& g, float screenArea) {
-    if (!g.isActiveAndEnabled() || !g.rectTransform() || g.drawColor().a < kSeenAlpha) {
+using ElementKind = WorldLabelGuard::ElementKind;
+
+ElementKind KindOf(const engine::Graphic& g) {
+    if (dynamic_cast<const engine::Label*>(&g)) return ElementKind::Label;
+    if (dynamic_cast<const engine::Image*>(&g)) return ElementKind::Image;
+    return ElementKind::Other;
+}
+
+}  // namespace
+
+// Where a screen element is seen this frame, in screen pixels; false when it is not seen.
+bool WorldLabelGuard::ElementRect(const Element& e, float screenArea, engine::Rect& out) {
+    const engine::Graphic* g = e.graphic.get();
+    if (!g || e.kind == ElementKind::Other || !g->isActiveAndEnabled() || !g->rectTransform()) {
         return false;
     }
-    if (auto* label = dynamic_cast<const engine::Label*>(&g)) {
-        return Extent(label->text(), label->richText()).lines > 0;
+    const auto* label =
+        e.kind == ElementKind::Label ? static_cast<const engine::Label*>(g) : nullptr;
+    if (label && Extent(label->text(), label->richText()).lines == 0) return false;
+    const engine::Rect r = g->rectTransform()->ScreenRect();
+    if (label) {
+        if (g->drawColor().a < kSeenAlpha) return false;
+        out = InkRect(*label, r, e.pixelsPerUnit);
+        return true;
     }
-    if (dynamic_cast<const engine::Image*>(&g)) {
-        const engine::Rect r = g.rectTransform()->ScreenRect();
-        return r.width() * r.height() < kBackdropShare * screenArea;
-    }
-    return false;
+    if (r.width() * r.height() >= kBackdropShare * screenArea) return false;
+    if (g->drawColor().a < kSeenAlpha) return false;
+    out = r;
+    return true;
+}
+
+namespace {
+
+float ScreenArea() {
+    return static_cast<float>(engine::Screen::width()) *
+           static_cast<float>(engine::Screen::height());
 }
 
 const std::vector<engine::Canvas*>* Canvases(const engine::World& world) {
@@ -131,24 +155,32 @@ engine::Rect WorldLabelGuard::InkRect(const engine::Label& label, const engine::
     return out;
 }
 
-bool WorldLabelGuard::ScreenRectOf(const engine::Label& label, const engine::Camera& camera,
-                                   engine::Rect& out) {
-    const engine::RectTransform* rt = label.rectTransform();
-    const engine::Canvas* canvas = rt ? rt->rootCanvas() : nullptr;
-    if (!canvas) return false;
+bool WorldLabelGuard::Place(WorldText& text) {
+    const engine::Label* label = text.label.get();
+    const engine::Canvas* canvas = text.canvas.get();
+    const engine::RectTransform* rt = label ? label->rectTransform() : nullptr;
+    if (!rt || !canvas) return false;
     // The renderer's placement: canvas units from the canvas's lower-left corner, through the
     // canvas's Transform.
     glm::vec2 pivot(0.5f);
     if (const auto* crt = canvas->GetComponent<engine::RectTransform>()) pivot = crt->pivot();
-    const glm::vec2 size = canvas->canvasSize();
+    const glm::vec2 origin = canvas->canvasSize() * pivot;
+    const engine::Rect r = InkRect(*label, rt->ScreenRect(), 1.f);
+    text.corners = {r.min - origin, glm::vec2(r.max.x, r.min.y) - origin, r.max - origin,
+                    glm::vec2(r.min.x, r.max.y) - origin};
+    text.empty = Extent(label->text(), label->richText()).lines == 0;
+    text.placed = true;
+    return true;
+}
+
+bool WorldLabelGuard::Project(const WorldText& text, const engine::Camera& camera,
+                              engine::Rect& out) {
+    const engine::Canvas* canvas = text.canvas.get();
+    if (!canvas) return false;
     const glm::mat4& toWorld = canvas->transform()->localToWorldMatrix();
-    const engine::Rect r = InkRect(label, rt->ScreenRect(), 1.f);
-    const std::array<glm::vec2, 4> corners = {
-        r.min, glm::vec2(r.max.x, r.min.y), r.max, glm::vec2(r.min.x, r.max.y)};
     bool first = true;
-    for (const glm::vec2& c : corners) {
-        const glm::vec2 local = c - size * pivot;
-        const glm::vec3 world(toWorld * glm::vec4(local, 0.f, 1.f));
+    for (const glm::vec2& c : text.corners) {
+        const glm::vec3 world(toWorld * glm::vec4(c, 0.f, 1.f));
         const glm::vec3 screen = camera.WorldToScreenPoint(world);
         if (!(screen.z > 0.f)) return false;
         const glm::vec2 p(screen.x, screen.y);
@@ -159,27 +191,45 @@ bool WorldLabelGuard::ScreenRectOf(const engine::Label& label, const engine::Cam
     return true;
 }
 
-void WorldLabelGuard::InterfaceRects(const engine::World& world, std::vector<engine::Rect>& out,
-                                     std::vector<engine::Graphic*>& graphics) {
+bool WorldLabelGuard::ScreenRectOf(const engine::Label& label, const engine::Camera& camera,
+                                   engine::Rect& out) {
+    WorldText text;
+    text.label = const_cast<engine::Label*>(&label);
+    text.canvas = label.rectTransform() ? label.rectTransform()->rootCanvas() : nullptr;
+    return Place(text) && Project(text, camera, out);
+}
+
+void WorldLabelGuard::CollectElements(const engine::World& world, std::vector<Element>& out,
+                                      std::vector<engine::Graphic*>& scratch) {
     out.clear();
     const std::vector<engine::Canvas*>* canvases = Canvases(world);
     if (!canvases) return;
-    const float screenArea =
-        static_cast<float>(engine::Screen::width()) * static_cast<float>(engine::Screen::height());
     for (const engine::Canvas* canvas : *canvases) {
-        if (!canvas->isRootCanvas() || !canvas->isActiveAndEnabled() ||
-            canvas->renderMode() != engine::RenderMode::ScreenSpaceOverlay) {
+        // The cheap tests first: a world holds a canvas over every zombie.
+        if (canvas->renderMode() != engine::RenderMode::ScreenSpaceOverlay ||
+            !canvas->isActiveAndEnabled() || !canvas->isRootCanvas()) {
             continue;
         }
-        graphics.clear();  // the look-up appends
-        canvas->gameObject()->GetComponentsInChildren<engine::Graphic>(graphics);
+        scratch.clear();  // the look-up appends
+        canvas->gameObject()->GetComponentsInChildren<engine::Graphic>(scratch);
         const float pixelsPerUnit = canvas->scaleFactor();
-        for (const engine::Graphic* g : graphics) {
-            if (!SeenElement(*g, screenArea)) continue;
-            const engine::Rect r = g->rectTransform()->ScreenRect();
-            const auto* label = dynamic_cast<const engine::Label*>(g);
-            out.push_back(label ? InkRect(*label, r, pixelsPerUnit) : r);
+        for (engine::Graphic* g : scratch) {
+            const ElementKind kind = KindOf(*g);
+            if (kind != ElementKind::Other)
+                out.push_back({engine::Ref<engine::Graphic>(g), kind, pixelsPerUnit});
         }
+    }
+}
+
+void WorldLabelGuard::InterfaceRects(const engine::World& world, std::vector<engine::Rect>& out) {
+    std::vector<Element> elements;
+    std::vector<engine::Graphic*> scratch;
+    CollectElements(world, elements, scratch);
+    out.clear();
+    const float screenArea = ScreenArea();
+    engine::Rect r;
+    for (const Element& e : elements) {
+        if (ElementRect(e, screenArea, r)) out.push_back(r);
     }
 }
 
@@ -195,43 +245,88 @@ void WorldLabelGuard::OnEnable() {
 }
 
 void WorldLabelGuard::Guard() {
-    hidden_.erase(std::remove_if(hidden_.begin(), hidden_.end(), [](const auto& r) { return !r; }),
-                  hidden_.end());
     const engine::World* w = gameObject()->world();
     const engine::Camera* camera = engine::Camera::main();
     const std::vector<engine::Canvas*>* canvases = w ? Canvases(*w) : nullptr;
     if (!camera || !canvases) return;
-    InterfaceRects(*w, interface_, graphics_);
-
-    for (const engine::Canvas* canvas : *canvases) {
-        if (!canvas->isRootCanvas() || !canvas->isActiveAndEnabled() ||
-            canvas->renderMode() != engine::RenderMode::WorldSpace) {
-            continue;
-        }
-        labels_.clear();  // the look-up appends
-        canvas->gameObject()->GetComponentsInChildren<engine::Label>(labels_);
-        for (engine::Label* label : labels_) {
-            const bool ours = IsHiding(label);
-            // A label its owner switched off stays off; one with nothing to say needs no room.
-            if ((!label->enabled() && !ours) || !label->gameObject()->activeInHierarchy()) {
+    // The walks of the canvases are the costly part: they are redone every few frames; the
+    // places on the screen are looked at every frame.
+    if (pass_++ % kRefreshPasses == 0) {
+        CollectElements(*w, elements_, graphics_);
+        worldLabels_.clear();
+        for (const engine::Canvas* canvas : *canvases) {
+            if (canvas->renderMode() != engine::RenderMode::WorldSpace ||
+                !canvas->isActiveAndEnabled() || !canvas->isRootCanvas()) {
                 continue;
             }
-            engine::Rect onScreen;
-            bool covered = false;
-            if (Extent(label->text(), label->richText()).lines > 0 &&
-                ScreenRectOf(*label, *camera, onScreen)) {
-                covered = std::any_of(interface_.begin(), interface_.end(),
-                                      [&](const engine::Rect& r) { return Overlaps(r, onScreen); });
+            labels_.clear();  // the look-up appends
+            canvas->gameObject()->GetComponentsInChildren<engine::Label>(labels_);
+            for (engine::Label* label : labels_) {
+                WorldText text;
+                text.label = label;
+                text.canvas = const_cast<engine::Canvas*>(canvas);
+                worldLabels_.push_back(text);
             }
-            if (covered && !ours) {
-                label->SetEnabled(false);
-                hidden_.emplace_back(label);
-            } else if (!covered && ours) {
+        }
+        // A hidden label that has left the lists (its object gone or switched off) is given
+        // back to its owner as it was.
+        for (const auto& ref : hidden_) {
+            engine::Label* label = ref.get();
+            if (label && std::none_of(worldLabels_.begin(), worldLabels_.end(),
+                                      [label](const auto& t) { return t.label.get() == label; })) {
                 label->SetEnabled(true);
-                hidden_.erase(std::remove_if(hidden_.begin(), hidden_.end(),
-                                             [label](const auto& r) { return r.get() == label; }),
-                              hidden_.end());
             }
+        }
+        hidden_.erase(std::remove_if(hidden_.begin(), hidden_.end(),
+                                     [this](const auto& r) {
+                                         return !r || std::none_of(
+                                                          worldLabels_.begin(), worldLabels_.end(),
+                                                          [&](const auto& t) {
+                                                              return t.label.get() == r.get();
+                                                          });
+                                     }),
+                      hidden_.end());
+        interfaceTaken_ = false;
+    }
+
+    const float width = static_cast<float>(engine::Screen::width());
+    const float height = static_cast<float>(engine::Screen::height());
+    for (WorldText& text : worldLabels_) {
+        engine::Label* label = text.label.get();
+        if (!label) continue;
+        const bool ours = IsHiding(label);
+        // A label its owner switched off stays off; one with nothing to say needs no room.
+        if ((!label->enabled() && !ours) || !label->gameObject()->activeInHierarchy()) continue;
+        engine::Rect onScreen;
+        bool covered = false;
+        // Most labels are far off the screen (the pads of the other bases): one point tells.
+        const glm::vec3 at = camera->WorldToScreenPoint(label->transform()->position());
+        const bool near = at.z > 0.f && at.x > -0.5f * width && at.x < 1.5f * width &&
+                          at.y > -0.5f * height && at.y < 1.5f * height;
+        if (near && !text.placed) Place(text);
+        if (near && !text.empty && Project(text, *camera, onScreen)) {
+            // The interface's places, once per walk and only when a label is near: they
+            // change seldom, and a moment late is no harm.
+            if (!interfaceTaken_) {
+                interfaceTaken_ = true;
+                interface_.clear();
+                const float screenArea = ScreenArea();
+                engine::Rect r;
+                for (const Element& e : elements_) {
+                    if (ElementRect(e, screenArea, r)) interface_.push_back(r);
+                }
+            }
+            covered = std::any_of(interface_.begin(), interface_.end(),
+                                  [&](const engine::Rect& i) { return Overlaps(i, onScreen); });
+        }
+        if (covered && !ours) {
+            label->SetEnabled(false);
+            hidden_.emplace_back(label);
+        } else if (!covered && ours) {
+            label->SetEnabled(true);
+            hidden_.erase(std::remove_if(hidden_.begin(), hidden_.end(),
+                                         [label](const auto& h) { return h.get() == label; }),
+                          hidden_.end());
         }
     }
 }

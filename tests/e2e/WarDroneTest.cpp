@@ -24,6 +24,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Label.h"
 #include "game/session/GameManager.h"
 #include "game/session/Level.h"
 #include "game/session/LevelManager.h"

@@ -1,7 +1,7 @@
 // The screen's interface over the world's labels, on a 540 x 960 phone: in the main menu and
 // on a walk round Base1's yard past its pay areas, no price or sign label on a world-space
-// canvas is drawn under a text, a button or a small image of the interface (the level label
-// under the title, the FIGHT button); the labels that would be are hidden, and come back.
+// canvas stays drawn under a text, a button or a small image of the interface (the level
+// label under the title, the FIGHT button); the labels that would be are hidden, and come back.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -39,7 +39,9 @@ TEST_F(WorldLabelsE2E, NoWorldLabelIsDrawnUnderTheInterfaceInTheMenuOrTheYard) {
     std::vector<glm::vec3> walk;
     std::size_t leg = 0;
     std::vector<engine::Rect> interface;
-    std::vector<engine::Graphic*> scratch;
+    // Under the interface at the last check (10 frames ago): the guard walks the canvases
+    // every few frames, so a label that just came up may stand under it for a moment.
+    std::vector<engine::Ref<engine::Label>> underBefore, underNow;
 
     app::RunnerHooks hooks = app::GameHooks();
     hooks.afterFrame = [&](engine::World& world) {
@@ -66,7 +68,7 @@ TEST_F(WorldLabelsE2E, NoWorldLabelIsDrawnUnderTheInterfaceInTheMenuOrTheYard) {
         if (!camera || !guard) return true;
         ++checks;
         if (state == GameStates::Gameplay) ++checksInPlay;
-        WorldLabelGuard::InterfaceRects(world, interface, scratch);
+        WorldLabelGuard::InterfaceRects(world, interface);
         for (engine::Label* label : world.FindObjectsOfType<engine::Label>()) {
             const engine::RectTransform* rt = label->rectTransform();
             const engine::Canvas* canvas = rt ? rt->rootCanvas() : nullptr;
@@ -84,13 +86,19 @@ TEST_F(WorldLabelsE2E, NoWorldLabelIsDrawnUnderTheInterfaceInTheMenuOrTheYard) {
             engine::Rect drawn;
             if (!WorldLabelGuard::ScreenRectOf(*label, *camera, drawn)) continue;
             for (const engine::Rect& r : interface) {
-                if (Overlap(r, drawn)) {
-                    under.push_back(label->gameObject()->name() + " '" + label->text() + "' at " +
-                                    std::to_string(e2e::Now()) + " s");
-                    break;
+                if (!Overlap(r, drawn)) continue;
+                underNow.emplace_back(label);
+                for (const auto& b : underBefore) {
+                    if (b.get() == label) {
+                        under.push_back(label->gameObject()->name() + " '" + label->text() +
+                                        "' at " + std::to_string(e2e::Now()) + " s");
+                    }
                 }
+                break;
             }
         }
+        underBefore.swap(underNow);
+        underNow.clear();
         return true;
     };
     std::ostringstream out, err;

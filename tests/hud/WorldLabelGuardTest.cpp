@@ -76,7 +76,7 @@ TEST_F(WorldLabelGuardTest, OnlyAnElementThatIsSeenHidesTheLabelBehindIt) {
             if (kind == Kind::FadedImage) image->SetColor({1.f, 1.f, 1.f, 0.f});
             if (kind == Kind::Backdrop) rt->SetSizeDelta({1080.f, 1920.f});
         }
-        Seconds(0.05f);
+        Seconds(0.15f);  // the guard walks the canvases every 8 frames
         EXPECT_EQ(!worldLabel->enabled(), hides);
         EXPECT_EQ(guard->IsHiding(worldLabel), hides);
     }
@@ -86,17 +86,17 @@ TEST_F(WorldLabelGuardTest, TheLabelComesBackWhenTheElementMovesOffAndTheGuardGo
     Build();
     engine::RectTransform* button = Rect("FightButton", nullptr, glm::vec2(0.f), {300.f, 120.f});
     button->gameObject()->AddComponent<engine::Image>();
-    Seconds(0.05f);
+    Seconds(0.15f);  // the guard walks the canvases every 8 frames
     ASSERT_FALSE(worldLabel->enabled());
 
     button->SetAnchoredPosition({0.f, -700.f});  // down by the screen's bottom edge
-    Seconds(0.05f);
+    Seconds(0.15f);                              // the guard walks the canvases every 8 frames
     EXPECT_TRUE(worldLabel->enabled());
     EXPECT_FALSE(guard->IsHiding(worldLabel));
 
     // Back over it, then the guard switched off: the label is given back.
     button->SetAnchoredPosition(glm::vec2(0.f));
-    Seconds(0.05f);
+    Seconds(0.15f);  // the guard walks the canvases every 8 frames
     ASSERT_FALSE(worldLabel->enabled());
     guard->SetEnabled(false);
     EXPECT_TRUE(worldLabel->enabled());
@@ -108,9 +108,9 @@ TEST_F(WorldLabelGuardTest, ALabelItsOwnerSwitchedOffStaysOff) {
     engine::RectTransform* rt = Rect("Title", nullptr, glm::vec2(0.f), {300.f, 80.f});
     engine::Label* title = rt->gameObject()->AddComponent<engine::Label>();
     title->SetText("LASTWALL");
-    Seconds(0.05f);
+    Seconds(0.15f);  // the guard walks the canvases every 8 frames
     EXPECT_FALSE(guard->IsHiding(worldLabel));
     title->SetText("");
-    Seconds(0.05f);
+    Seconds(0.15f);  // the guard walks the canvases every 8 frames
     EXPECT_FALSE(worldLabel->enabled()) << "switched on by the guard";
 }
