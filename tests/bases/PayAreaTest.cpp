@@ -336,7 +336,7 @@ TEST_F(PayAreaTest, AnAreaThatTakesNothingSaysWhyWhileThePlayerStandsOnIt) {
         world->StepSeconds(c.why == Why::JustSold ? 3.f : 0.5f);
         EXPECT_EQ(area->remainingCoinText->text(), GameTexts::Get(c.key));
         EXPECT_NE(area->remainingCoinText->text(), c.key) << "the table has no text for it";
-        EXPECT_EQ(area->ShownRefusal(), c.key);
+        EXPECT_STREQ(area->ShownRefusal(), c.key);
         if (c.why != Why::JustSold) {
             EXPECT_DOUBLE_EQ(Coins(), before) << "paid all the same";
         }
