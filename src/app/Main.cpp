@@ -12,6 +12,7 @@
 #include "app/GameHooks.h"
 #include "app/HeadlessRunner.h"
 #include "app/InputRecorder.h"
+#include "app/ProgramOptions.h"
 #include "app/ScriptPlayer.h"
 #include "app/bot/AutoPlayer.h"
 #include "engine/core/Log.h"
@@ -20,15 +21,10 @@
 #include "render/LevelMap.h"
 
 int main(int argc, char** argv) {
-    std::vector<std::string> args(argv + 1, argv + argc);
     app::RunOptions options;
-    if (auto error = app::ParseCommandLine(args, options)) {
-        std::cerr << "lastwall: " << *error << "\n" << app::UsageText();
-        return 2;
-    }
-    if (options.help) {
-        std::cout << app::UsageText();
-        return 0;
+    if (auto code = app::ReadProgramOptions(argc, argv, app::ProgramKind::Game, options, std::cout,
+                                            std::cerr)) {
+        return *code;
     }
     if (options.mapLevel) {
         const render::LevelMapResult map =

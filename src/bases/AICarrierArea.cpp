@@ -82,6 +82,7 @@ bool AICarrierArea::TakesPayments() const {
 
 void AICarrierArea::OnTriggerExit(engine::Collider& other) {
     if (HelperPayment::IsPlayerCollider(other)) isBuyable = true;
+    HelperPayArea::OnTriggerExit(other);
 }
 
 void AICarrierArea::PaymentStep() {

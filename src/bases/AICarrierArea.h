@@ -49,6 +49,8 @@ class AICarrierArea : public HelperPayArea {
 
 protected:
     std::string PaidAmountKey() const override;
+    // After a sale: step off to buy the next carrier.
+    const char* SoldReason() const override { return isBuyable ? nullptr : StepOffText; }
 
 private:
     void StartSteps();

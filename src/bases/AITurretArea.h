@@ -29,6 +29,7 @@ class AITurretArea : public HelperPayArea {
 
     bool IsOpened() const;
     bool TakesPayments() const override;
+    bool IsLocked() const override { return isDestroyed || HelperPayArea::IsLocked(); }
 
     // Puts up the turret with its shooter and saves it as opened.
     void OpenTurret();

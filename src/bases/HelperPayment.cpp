@@ -92,8 +92,41 @@ constexpr float kHelperPayTimerAllowance = 1e-4f;
 
 }  // namespace
 
+const char* CoinPayArea::RefusalReason() const {
+    if (GameManager::CurrentState() != GameStates::Gameplay) return nullptr;
+    if (IsLocked()) return LockedText;
+    if (const char* sold = SoldReason()) return sold;
+    if (InputManager::Steering()) return LiftToPayText;
+    const double coins =
+        CurrencyManager::HasInstance() ? CurrencyManager::GetAmount(CurrencyType::Coin) : 0.0;
+    if (!(coins > 0.0) && RemainingCoins() > 0.f) return NoCoinsText;
+    return nullptr;
+}
+
+void CoinPayArea::ShowRefusal(const char* why) {
+    if (refusal_ == why) return;
+    refusal_ = why;
+    if (engine::Label* text = remainingCoinText.get()) text->SetText(GameTexts::Get(why));
+}
+
+void CoinPayArea::ClearRefusal() {
+    if (!refusal_) return;
+    refusal_ = nullptr;
+    ShowPrice();
+}
+
+void CoinPayArea::OnTriggerExit(engine::Collider& other) {
+    if (HelperPayment::IsPlayerCollider(other)) ClearRefusal();
+}
+
 void CoinPayArea::OnTriggerStay(engine::Collider& other) {
-    if (!HelperPayment::IsPlayerCollider(other) || !TakesPayments()) return;
+    if (!HelperPayment::IsPlayerCollider(other)) return;
+    if (const char* why = RefusalReason()) {
+        ShowRefusal(why);
+        return;
+    }
+    ClearRefusal();
+    if (!TakesPayments()) return;
     payTimer += engine::Time::fixedDeltaTime();
     if (payTimer < payInterval - timerAllowance_) return;
     payTimer = 0.f;
@@ -140,11 +173,16 @@ bool HelperPayArea::TakePaymentStep() {
 }
 
 void HelperPayArea::ShowProgress() {
+    ForgetRefusal();
     HelperPayment::ShowProgress(fillImage.get(), remainingCoinText.get(), paidAmount, aiCost);
 }
 
 void HelperPayArea::SetLabelVisible(bool visible) {
     if (engine::Canvas* c = canvas.get()) c->SetEnabled(visible);
+}
+
+bool HelperPayArea::IsLocked() const {
+    return !isUsable || IsBaseLost();
 }
 
 bool HelperPayArea::IsBaseLost() const {

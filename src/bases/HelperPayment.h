@@ -79,14 +79,45 @@ public:
     // One payment step from the player's coins.
     virtual void PaymentStep() = 0;
 
+    // Why a player standing here now would pay nothing: the text key of the reason, or null
+    // when a step would be taken (and out of play, when the pad simply rests). The reasons,
+    // first match wins: the pad is locked (its base or itself lost, or switched off), it has
+    // sold what it sells for this visit, a finger is on the screen, the purse is empty.
+    const char* RefusalReason() const;
+    // While the player stands here and the pad takes nothing, its label says why; the price
+    // comes back with the next payment or when the player steps off.
+    const char* ShownRefusal() const { return refusal_; }
+
+    static constexpr const char* LockedText = "price.locked";  // text keys of the reasons
+    static constexpr const char* SoldText = "price.sold";
+    static constexpr const char* StepOffText = "price.step_off";
+    static constexpr const char* LiftToPayText = "price.lift_to_pay";
+    static constexpr const char* NoCoinsText = "price.no_coins";
+
     void OnTriggerStay(engine::Collider& other) override;
+    void OnTriggerExit(engine::Collider& other) override;
 
 protected:
     // `timerAllowance`: how far short of payInterval the timer may be and still take a step.
     explicit CoinPayArea(float timerAllowance) : timerAllowance_(timerAllowance) {}
 
+    // The coins still to pay.
+    virtual float RemainingCoins() const = 0;
+    // Lost, broken or switched off: no payment until a repair.
+    virtual bool IsLocked() const = 0;
+    // The reason, when the pad has sold what it sells for now; null otherwise.
+    virtual const char* SoldReason() const { return nullptr; }
+    // Puts the price read-out (ring and label) back.
+    virtual void ShowPrice() = 0;
+    // Every price read-out calls this: the label shows the price again, not a reason.
+    void ForgetRefusal() { refusal_ = nullptr; }
+
+    void ShowRefusal(const char* why);
+    void ClearRefusal();
+
 private:
     float timerAllowance_ = 0.f;
+    const char* refusal_ = nullptr;
 };
 
 // A helper pay area: the player standing on it pays one step every payInterval while the area
@@ -107,6 +138,8 @@ public:
     bool isStatusRegistered = false;
 
     float RemainingAmount() const { return aiCost - paidAmount; }
+    float RemainingCoins() const override { return RemainingAmount(); }
+    bool IsLocked() const override;
 
     // Listeners of the area's building status and of the level's completion.
     virtual void Destroy() = 0;
@@ -129,6 +162,7 @@ protected:
     // amount is still the full price until the area clears it after its sale).
     bool TakePaymentStep();
     void ShowProgress();
+    void ShowPrice() override { ShowProgress(); }
     void SetLabelVisible(bool visible);
     // The base or the area itself is destroyed.
     bool IsBaseLost() const;

@@ -272,6 +272,11 @@ void CharacterHandler::UseGunStart() {
                 rotationRoot->SetLocalRotation(glm::quat(1.f, 0.f, 0.f, 0.f));
             }
         }
+        // A shooter holds its turret's handles as the mounted player does.
+        if (CharacterAnimationController* a = animationController.get()) {
+            a->PlayIdle();
+            a->PlayIKFirePos();
+        }
         return;
     }
     isPlayerMountAnimation = true;

@@ -15,7 +15,9 @@ void CharacterIKController::Awake() {
 }
 
 void CharacterIKController::Start() {
-    weight = startWeight;
+    // A character mounted before its first frame (a shooter is put on its turret as it is
+    // made) keeps the weight its mount gave it.
+    if (!gripLeft && !gripRight) weight = startWeight;
     if (!animator) {
         engine::Animator* a = GetComponent<engine::Animator>();
         if (!a) a = gameObject()->GetComponentInChildren<engine::Animator>();

@@ -56,6 +56,33 @@ bool WarDroneBase::TakesPayments() const {
     return isUsable && HelperPayment::IsPaymentAllowed();
 }
 
+bool WarDroneBase::IsLocked() const {
+    return !isUsable || (status && status->IsDestroyed());
+}
+
+bool WarDroneBase::PlayerStandsOnPad() const {
+    const CharacterHandler* player = CharacterHandler::Player();
+    const engine::Collider* trigger = collider.get();
+    if (!player || !trigger) return false;
+    // The trigger is off once the pad is sold; its shape still marks the pad.
+    const engine::Bounds area = trigger->bounds();
+    const glm::vec3 at = player->transform()->position();
+    return at.x >= area.min().x && at.x <= area.max().x && at.z >= area.min().z &&
+           at.z <= area.max().z;
+}
+
+void WarDroneBase::Update() {
+    if (!sold_) return;
+    const bool show = GameManager::CurrentState() == GameStates::Gameplay && PlayerStandsOnPad();
+    if (show == soldShown_) return;
+    soldShown_ = show;
+    if (show) {
+        if (engine::Image* fill = fillImage.get()) fill->SetFillAmount(1.f);
+        if (engine::Label* text = remainingCoinText.get()) text->SetText(GameTexts::Get(SoldText));
+    }
+    if (engine::Canvas* c = canvas.get()) c->gameObject()->SetActive(show);
+}
+
 void WarDroneBase::PayWithCoin() {
     const double balance =
         CurrencyManager::HasInstance() ? CurrencyManager::GetAmount(CurrencyType::Coin) : 0.0;
@@ -83,7 +110,8 @@ void WarDroneBase::PayWithCoin() {
     ShowProgress();
 
     if (paidAmount >= droneCost) {
-        engine::LogError("Ödendi");
+        // A sale, not a fault: logged as information.
+        engine::Log("Ödendi");
         paidAmount = 0.f;
         ShowProgress();
         SpawnWarDrone(true);
@@ -113,11 +141,14 @@ WarDrone* WarDroneBase::SpawnWarDrone(bool isDroneAmountIncreaseable) {
 }
 
 void WarDroneBase::Close() {
+    sold_ = true;
+    soldShown_ = false;
     if (engine::Canvas* c = canvas.get()) c->gameObject()->SetActive(false);
     if (engine::Collider* trigger = collider.get()) trigger->SetEnabled(false);
 }
 
 void WarDroneBase::ShowProgress() {
+    ForgetRefusal();
     if (engine::Image* fill = fillImage.get()) {
         fill->SetFillAmount(droneCost > 0.f ? paidAmount / droneCost : 1.f);
     }

@@ -63,7 +63,17 @@ class WarDroneBase : public CoinPayArea {
 
     // --- engine hooks ----------------------------------------------------------------------------
     void Start() override;
+    // A sold pad takes no more payments and hides its price; while the player stands on it
+    // its label says it is sold.
+    void Update() override;
     void OnDestroy() override;
+
+    bool IsSold() const { return sold_; }
+
+protected:
+    float RemainingCoins() const override { return remainingAmount(); }
+    bool IsLocked() const override;
+    void ShowPrice() override { ShowProgress(); }
 
 private:
     void OnLevelCompleted();
@@ -71,6 +81,10 @@ private:
     void ShowProgress();
     engine::Routine GiveBackRoutine();
 
+    bool PlayerStandsOnPad() const;
+
     engine::Subscription levelCompleteSub_;
     int spawned_ = 0;
+    bool sold_ = false;
+    bool soldShown_ = false;  // the canvas is up with the sold label
 };

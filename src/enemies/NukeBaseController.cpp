@@ -200,9 +200,11 @@ engine::Routine NukeBaseController::LaunchRoutine() {
     co_await engine::WaitUntil([this] { return isTargetHit; });
     targetHitSub_.Reset();
 
-    // 4. The blast.
+    // 4. The blast. The crowd falls with it, not when the ground has stopped shaking: a
+    // zombie still walking under the fireball reads as one the strike missed.
     if (engine::ParticleSystem* blast = nukeParticle.get()) blast->Play();
     if (engine::AudioSource* sound = explosionSound.get()) sound->Play();
+    if (EnemyManager::HasInstance()) EnemyManager::Instance()->KillAllEnemies(false);
     NukeLinks::ChangeCamera(CameraType::NukeWatch);
     co_await engine::WaitForSeconds(kWatchSeconds);
 
@@ -210,7 +212,7 @@ engine::Routine NukeBaseController::LaunchRoutine() {
     NukeLinks::ShakeCamera(kShakeSeconds, kShakeIntensity);
     co_await engine::WaitForSeconds(kAfterShakeSeconds);
 
-    // 6. Every zombie dies; the level is won.
+    // 6. The level is won; a zombie that came out after the blast dies with the rest.
     if (EnemyManager::HasInstance()) EnemyManager::Instance()->KillAllEnemies(false);
     NukeLinks::LevelCompleted();
 }

@@ -13,6 +13,11 @@ bool NukeSensor::IsPlayer(const engine::Collider& other) const {
     return playerLayer >= 0 && other.gameObject()->layer() == playerLayer;
 }
 
+void NukeSensor::OnTriggerEnter(engine::Collider& other) {
+    // Once per visit, not once per payment step: a hundred lines a second told nothing.
+    if (IsPlayer(other)) engine::Log("girdi");
+}
+
 void NukeSensor::OnTriggerStay(engine::Collider& other) {
     if (NukeLinks::CurrentGameState() != GameStates::Gameplay || !IsPlayer(other)) return;
     NukeBaseController* pad = nukeBaseController.get();
@@ -21,7 +26,6 @@ void NukeSensor::OnTriggerStay(engine::Collider& other) {
         if (pad) pad->ShowRefusal(NukeBaseController::LiftToPayText);
         return;
     }
-    engine::Log("girdi");
     if (pad) pad->PayCheck();
     NukeLinks::ReportNukeReached();
 }

@@ -17,6 +17,8 @@ class NukeSensor : public engine::Component {
     static constexpr const char* CharacterTag = "Character";
     static constexpr const char* PlayerLayer = "Player";
 
+    // The player stepping on is logged (info), once per visit.
+    void OnTriggerEnter(engine::Collider& other) override;
     void OnTriggerStay(engine::Collider& other) override;
     // The player stepping off puts the price back where a refusal was shown.
     void OnTriggerExit(engine::Collider& other) override;

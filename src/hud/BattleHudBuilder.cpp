@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/scene/World.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
@@ -16,6 +17,7 @@
 #include "hud/UITurretShootBar.h"
 #include "hud/UIWarDroneText.h"
 #include "hud/UIZombieNestHealtBar.h"
+#include "hud/WorldLabelGuard.h"
 
 namespace {
 
@@ -82,6 +84,14 @@ BattleHudObjects BuildBattleHud(engine::Transform* parent) {
     BattleHudObjects out;
     out.root = Stretch("BattleHud", parent);
     engine::Transform* root = out.root->transform();
+    // On the screen canvas itself, which stays up in every screen (the menu too), not on the
+    // battle read-outs, which come and go with the in-game panel.
+    if (auto* prt = parent->gameObject()->GetComponent<engine::RectTransform>()) {
+        if (engine::Canvas* screen = prt->rootCanvas();
+            screen && !screen->GetComponent<WorldLabelGuard>()) {
+            screen->gameObject()->AddComponent<WorldLabelGuard>();
+        }
+    }
 
     // Wall health, top centre, labelled with the base.
     {

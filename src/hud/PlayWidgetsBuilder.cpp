@@ -97,9 +97,15 @@ UiWarBar* BuildWarBar(engine::World& world, engine::Transform* hudArea) {
 UiLevelUpdater* BuildLevelLabel(engine::World& world, engine::Transform* parent,
                                 glm::vec2 anchoredPosition, float fontSize) {
     engine::ActivationBatch batch;
-    engine::RectTransform* rt =
-        Rect(world, "LevelLabel", parent, {0.5f, 1.f}, anchoredPosition, {600.f, fontSize * 1.4f});
-    auto* label = rt->gameObject()->AddComponent<engine::Label>();
+    // A dark plate behind the text, wide enough for " LVL. 99": the label stands over the
+    // yard, and a drone or a wall behind it must not swallow its letters.
+    engine::RectTransform* rt = Rect(world, "LevelLabel", parent, {0.5f, 1.f}, anchoredPosition,
+                                     {fontSize * 5.6f, fontSize * 1.3f});
+    auto* plate = rt->gameObject()->AddComponent<engine::Image>();
+    plate->SetColor({0.08f, 0.09f, 0.12f, 0.82f});
+    plate->SetRaycastTarget(false);
+    engine::RectTransform* text = Fill(world, "LevelText", rt->transform(), glm::vec2(0.f));
+    auto* label = text->gameObject()->AddComponent<engine::Label>();
     label->SetFontSize(fontSize);
     label->SetColor({0.95f, 0.78f, 0.25f, 1.f});
     auto* updater = rt->gameObject()->AddComponent<UiLevelUpdater>();

@@ -1,9 +1,15 @@
+#include <algorithm>
 #include <cmath>
+#include <glm/geometric.hpp>
 
 #include "bases/HelperPayment.h"
+#include "characters/CharacterIKController.h"
+#include "engine/math/MathUtil.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
+#include "engine/visual/ProceduralRig.h"
+#include "game/text/GameTexts.h"
 #include "support/PayAreaFixture.h"
 #include "toolkit/save/SaveKeys.h"
 
@@ -67,7 +73,8 @@ TEST_F(PayAreaTest, StandingOnTheAreaBuysOneCarrierPerVisit) {
     EXPECT_FLOAT_EQ(carrierArea->paidAmount, 0.f);
     EXPECT_FLOAT_EQ(engine::Prefs::GetFloat(SaveKeys::CarrierAreaPaidAmount(1), -1.f), 0.f);
     EXPECT_EQ(engine::Prefs::GetInt(SaveKeys::CarrierAreaSpawnedAIAmount(1), -1), 1);
-    EXPECT_EQ(carrierArea->remainingCoinText->text(), "150 <sprite=0>");
+    // Still on the area after the sale: it says how to buy the next one.
+    EXPECT_EQ(carrierArea->remainingCoinText->text(), GameTexts::Get(CoinPayArea::StepOffText));
     EXPECT_FALSE(carrierArea->regularVisual->gameObject()->activeSelf());
     CharacterHandler* carrier = Helpers(CharacterType::CarrierAI)[0];
     EXPECT_EQ(carrier->carrierFactoryTarget.get(), factory);
@@ -81,6 +88,7 @@ TEST_F(PayAreaTest, StandingOnTheAreaBuysOneCarrierPerVisit) {
 
     PlacePlayer(kPlayerAway);
     world->StepSeconds(0.2f);
+    EXPECT_EQ(carrierArea->remainingCoinText->text(), "150 <sprite=0>");
     PlacePlayer(CarrierAreaPosition());
     world->StepSeconds(3.f);
     EXPECT_EQ(Helpers(CharacterType::CarrierAI).size(), 2u);
@@ -97,8 +105,11 @@ TEST_F(PayAreaTest, RunningOutOfCoinsKeepsThePartialAmountAcrossARestart) {
     // Seven steps of 1.5, then the last 0.2; after that nothing happens.
     EXPECT_NEAR(carrierArea->paidAmount, 10.7f, 1e-4);
     EXPECT_DOUBLE_EQ(Coins(), 0.0);
-    EXPECT_EQ(carrierArea->remainingCoinText->text(), "139 <sprite=0>");
+    EXPECT_EQ(carrierArea->remainingCoinText->text(), GameTexts::Get(CoinPayArea::NoCoinsText));
     EXPECT_TRUE(Helpers(CharacterType::CarrierAI).empty());
+    PlacePlayer(kPlayerAway);
+    world->StepSeconds(0.2f);
+    EXPECT_EQ(carrierArea->remainingCoinText->text(), "139 <sprite=0>");
 
     Rebuild();
     world->StepSeconds(0.6f);
@@ -288,3 +299,105 @@ TEST_F(PayAreaTest, DamagedSavesAreReadSafely) {
 }
 
 }  // namespace
+
+// A helper area that takes nothing from the player standing on it says why on its label, in
+// the text table's words; the price comes back when the player steps off, and once the cause
+// is gone the payment runs again.
+TEST_F(PayAreaTest, AnAreaThatTakesNothingSaysWhyWhileThePlayerStandsOnIt) {
+    enum class Why { NoCoins, Finger, Locked, JustSold };
+    struct Case {
+        Why why;
+        bool turretArea;
+        const char* key;
+    };
+    const Case cases[] = {
+        {Why::NoCoins, false, CoinPayArea::NoCoinsText},
+        {Why::NoCoins, true, CoinPayArea::NoCoinsText},
+        {Why::Finger, false, CoinPayArea::LiftToPayText},
+        {Why::Finger, true, CoinPayArea::LiftToPayText},
+        {Why::Locked, false, CoinPayArea::LockedText},
+        {Why::Locked, true, CoinPayArea::LockedText},
+        {Why::JustSold, false, CoinPayArea::StepOffText},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.key << (c.turretArea ? " turret" : " carrier"));
+        engine::Prefs::DeleteAll();
+        Rebuild();
+        HelperPayArea* area = c.turretArea ? static_cast<HelperPayArea*>(turretArea) : carrierArea;
+        const float cost = area->aiCost;
+        SetCoins(c.why == Why::NoCoins ? 0.0 : (c.why == Why::JustSold ? cost + 40.0 : 1000.0));
+        if (c.why == Why::Locked) area->SetUsable(false);
+        if (c.why == Why::Finger) Touch(engine::TouchPhase::Began);
+        world->StepSeconds(0.6f);  // the carrier area starts half a second in
+        if (c.why == Why::Finger) Touch(engine::TouchPhase::Stationary);
+        const double before = Coins();
+
+        PlacePlayer(area->transform()->position());
+        world->StepSeconds(c.why == Why::JustSold ? 3.f : 0.5f);
+        EXPECT_EQ(area->remainingCoinText->text(), GameTexts::Get(c.key));
+        EXPECT_NE(area->remainingCoinText->text(), c.key) << "the table has no text for it";
+        EXPECT_STREQ(area->ShownRefusal(), c.key);
+        if (c.why != Why::JustSold) {
+            EXPECT_DOUBLE_EQ(Coins(), before) << "paid all the same";
+        }
+
+        // The cause goes while the player stays: the price (or the payment) is back.
+        if (c.why == Why::Finger) {
+            Touch(engine::TouchPhase::Ended);
+            world->StepSeconds(0.3f);
+            EXPECT_LT(Coins(), before);
+            EXPECT_EQ(area->ShownRefusal(), nullptr);
+            EXPECT_EQ(area->remainingCoinText->text(),
+                      HelperPayment::RemainingText(cost - area->paidAmount));
+        }
+        if (c.why == Why::NoCoins) {
+            SetCoins(5.0);
+            world->StepSeconds(0.3f);
+            EXPECT_DOUBLE_EQ(Coins(), 0.0);
+            EXPECT_EQ(area->remainingCoinText->text(), GameTexts::Get(c.key)) << "spent again";
+        }
+        PlacePlayer(kPlayerAway);
+        world->StepSeconds(0.2f);
+        EXPECT_EQ(area->ShownRefusal(), nullptr);
+        EXPECT_EQ(area->remainingCoinText->text(),
+                  HelperPayment::RemainingText(cost - area->paidAmount));
+    }
+}
+
+// The shooter a turret area puts up holds its turret's two handles, as the mounted player
+// does: its hands are drawn on them, and stay on them while the gun turns.
+TEST_F(PayAreaTest, TheShooterOfAnOpenedTurretHoldsItsHandles) {
+    BuildLevel();
+    SetCoins(400.0);
+    PlacePlayer(TurretAreaPosition());
+    world->StepSeconds(2.5f);
+    ASSERT_TRUE(turretArea->IsOpened());
+    PlacePlayer(kPlayerAway);
+    CharacterHandler* shooter = turretArea->ai.get();
+    ASSERT_NE(shooter, nullptr);
+    const engine::ProceduralRig* rig =
+        shooter->gameObject()->GetComponentInChildren<engine::ProceduralRig>();
+    ASSERT_NE(rig, nullptr);
+    BaseTurret* turret = turretArea->currentTurret.get();
+    auto named = [](engine::Transform* root, const char* name) -> engine::Transform* {
+        for (engine::Transform* t :
+             root->gameObject()->GetComponentsInChildren<engine::Transform>(true))
+            if (t->gameObject()->name() == name) return t;
+        return nullptr;
+    };
+    engine::Transform* left = named(turret->transform(), CharacterIKController::HandleLeftName);
+    engine::Transform* right = named(turret->transform(), CharacterIKController::HandleRightName);
+    ASSERT_TRUE(left && right);
+    float worst = 0.f;
+    for (int i = 0; i < 60; ++i) {
+        world->StepFrames(1);
+        if (engine::Transform* shaft = turret->Shaft.get()) {
+            // Turn the gun a little every frame, as its aim does.
+            shaft->SetRotation(engine::Euler(0.f, 1.f, 0.f) * shaft->rotation());
+        }
+        worst = std::max(
+            {worst, glm::distance(rig->DrawnTip(engine::RigRole::LeftArm), left->position()),
+             glm::distance(rig->DrawnTip(engine::RigRole::RightArm), right->position())});
+    }
+    EXPECT_LT(worst, 0.08f) << "a hand left its handle";
+}

@@ -10,10 +10,12 @@
 #include "characters/CharacterWarDronePositioning.h"
 #include "characters/PaymentCoin.h"
 #include "drones/WarDroneFixture.h"
+#include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
+#include "game/text/GameTexts.h"
 #include "toolkit/save/SaveKeys.h"
 
 namespace {
@@ -88,7 +90,11 @@ TEST_F(WarDronePadTest, TheLastStepChargesOnlyTheRemainderAndMakesTheDrone) {
         Restart();
         WarDroneBase* pad = Pad(500.f);
         field.SetCoins(c.purse);
+        engine::LogCapture log;
         pad->PayWithCoin();
+        // The sale is named in the log as information: a success is no error.
+        EXPECT_EQ(log.Count(engine::LogLevel::Info, "Ödendi"), 1);
+        EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
         EXPECT_DOUBLE_EQ(field.Coins(), c.left);
         EXPECT_FLOAT_EQ(pad->paidAmount, 0.f);
         EXPECT_FLOAT_EQ(WarDronePadSavedPaid(), 0.f);
@@ -230,6 +236,8 @@ TEST_F(WarDronePadTest, ACompletedLevelClearsThePaymentAndTheDronesForTheNextLev
     field.world->StepSeconds(3.f);
     EXPECT_EQ(PlayerDrones(), 0);
     EXPECT_TRUE(IsOpen(next));
+    field.player->transform()->SetPosition({20.f, 0.f, 0.f});  // off the pad: the price
+    field.world->StepSeconds(0.2f);
     EXPECT_EQ(next->remainingCoinText->text(), "500 <sprite=0>");
 }
 
@@ -279,4 +287,57 @@ TEST_F(WarDronePadTest, AHandedOverResourceStacksOnThePadAndBuysTheDrone) {
     EXPECT_FALSE(IsOpen(pad));
     pad->PayWithResource();  // nothing left to spend
     EXPECT_EQ(PlayerDrones(), 1);
+}
+
+// A pad that takes nothing from the player standing on it says why on its label: an empty
+// purse, a finger on the glass, a broken or switched-off pad; a sold pad shows its label,
+// "sold", only while the player stands on it. Stepping off puts the price back (or hides the
+// sold pad's label again).
+TEST_F(WarDronePadTest, APadThatTakesNothingSaysWhyWhileThePlayerStandsOnIt) {
+    enum class Why { NoCoins, Finger, Broken, Unusable, Sold };
+    const std::pair<Why, const char*> cases[] = {
+        {Why::NoCoins, CoinPayArea::NoCoinsText}, {Why::Finger, CoinPayArea::LiftToPayText},
+        {Why::Broken, CoinPayArea::LockedText},   {Why::Unusable, CoinPayArea::LockedText},
+        {Why::Sold, CoinPayArea::SoldText},
+    };
+    for (const auto& [why, key] : cases) {
+        SCOPED_TRACE(key);
+        engine::Prefs::DeleteAll();
+        Restart();
+        // The player starts off the pad.
+        field.player->transform()->SetPosition({20.f, 0.f, 0.f});
+        if (why == Why::Finger)
+            field.input->InjectTouch(0, engine::TouchPhase::Began, 900.f, 1500.f);
+        WarDroneBase* pad = Pad(500.f);
+        field.SetCoins(why == Why::NoCoins ? 0.0 : 600.0);
+        if (why == Why::Broken) pad->status->Destroy(0.f, true);
+        if (why == Why::Unusable) pad->SetUsable(false);
+        field.Play();
+        if (why == Why::Sold) {
+            field.player->transform()->SetPosition({0.f, 0.f, 0.f});
+            field.world->StepSeconds(2.5f);
+            ASSERT_EQ(PlayerDrones(), 1);
+            field.player->transform()->SetPosition({20.f, 0.f, 0.f});
+            field.world->StepSeconds(0.2f);
+            EXPECT_FALSE(pad->canvas->gameObject()->activeSelf()) << "a sold pad hides its price";
+        }
+        const double before = field.Coins();
+        field.player->transform()->SetPosition({0.f, 0.f, 0.f});
+        field.world->StepSeconds(0.5f);
+        EXPECT_TRUE(pad->canvas->gameObject()->activeInHierarchy());
+        EXPECT_EQ(pad->remainingCoinText->text(), GameTexts::Get(key));
+        EXPECT_NE(pad->remainingCoinText->text(), key) << "the table has no text for it";
+        EXPECT_DOUBLE_EQ(field.Coins(), before) << "paid all the same";
+
+        field.player->transform()->SetPosition({20.f, 0.f, 0.f});
+        field.world->StepSeconds(0.2f);
+        if (why == Why::Sold) {
+            EXPECT_FALSE(pad->canvas->gameObject()->activeSelf());
+        } else {
+            EXPECT_EQ(pad->ShownRefusal(), nullptr);
+            EXPECT_EQ(pad->remainingCoinText->text(), "500 <sprite=0>");
+        }
+        if (why == Why::Finger)
+            field.input->InjectTouch(0, engine::TouchPhase::Ended, 900.f, 1500.f);
+    }
 }

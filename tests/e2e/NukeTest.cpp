@@ -4,7 +4,9 @@
 // half-paid price survives leaving the game.
 #include <gtest/gtest.h>
 
+#include <glm/vec4.hpp>
 #include <sstream>
+#include <string>
 #include <vector>
 
 #include "E2EFixture.h"
@@ -22,6 +24,7 @@
 #include "engine/scene/World.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
+#include "engine/visual/ProceduralRig.h"
 #include "game/camera/CameraManager.h"
 #include "game/session/GameManager.h"
 #include "game/text/GameTexts.h"
@@ -40,6 +43,25 @@ NukeBaseController* PadOfPlayersBase() {
     CharacterHandler* p = e2e::Player();
     BaseController* base = p ? p->CurrentBase() : nullptr;
     return base ? base->gameObject()->GetComponentInChildren<NukeBaseController>() : nullptr;
+}
+
+// How high the zombie's head is drawn this frame, as a share of its standing height above
+// the zombie's feet: about 1 upright, near 0 lying on the ground. The rig poses the parts
+// only where they are drawn, so this is what the screen shows, not the state the game keeps.
+float DrawnHeadShare(const EnemyController& zombie) {
+    const engine::ProceduralRig* rig =
+        zombie.gameObject()->GetComponentInChildren<engine::ProceduralRig>();
+    if (!rig) return 1.f;
+    const float feet = zombie.transform()->position().y;
+    const engine::RigPose pose = rig->CurrentPose();
+    const engine::RigIkTurns ik = rig->IkTurns(pose);
+    for (const engine::RigPart& part : rig->parts()) {
+        if (part.role != engine::RigRole::Head || !part.transform) continue;
+        const float standing = part.transform->position().y - feet;
+        const glm::vec3 drawn(rig->DrawnMatrix(part, pose, ik) * glm::vec4(0.f, 0.f, 0.f, 1.f));
+        return standing > 1e-3f ? (drawn.y - feet) / standing : 1.f;
+    }
+    return 1.f;
 }
 
 double NukeCoins() {
@@ -99,6 +121,7 @@ TEST_F(NukeE2E, PayingThePriceLaunchesTheStrikeAndCompletesTheLevel) {
     double coinsAfter = -1;
     bool playerSafe = true, baseStood = true;
     int fallenChecked = -1;
+    double blastAt = -1;
     std::vector<std::string> standing;
 
     app::RunnerHooks hooks = app::GameHooks();
@@ -120,8 +143,12 @@ TEST_F(NukeE2E, PayingThePriceLaunchesTheStrikeAndCompletesTheLevel) {
         if (completedAt < 0 && GameManager::CurrentState() == GameStates::LevelCompleted) {
             completedAt = e2e::Now();
         }
-        if (completedAt > 0 && e2e::Now() > completedAt + 1.5 && fallenChecked < 0) {
-            // The strike's dead fall with the blast: each one killed is in its death clip.
+        if (blastAt < 0 && !views.empty() && views.back() == CameraType::NukeWatch) {
+            blastAt = e2e::Now();
+        }
+        if (blastAt > 0 && e2e::Now() > blastAt + 1.5 && fallenChecked < 0) {
+            // The strike's dead fall with the blast: 1.5 s after it, still under the watch
+            // view, every zombie on the field is in its death clip and drawn lying down.
             fallenChecked = 0;
             for (EnemyController* z : world.FindObjectsOfType<EnemyController>()) {
                 if (!z->gameObject()->activeInHierarchy()) continue;
@@ -129,10 +156,12 @@ TEST_F(NukeE2E, PayingThePriceLaunchesTheStrikeAndCompletesTheLevel) {
                 const engine::Animator* a =
                     z->animationController ? z->animationController->animator.get() : nullptr;
                 const std::string clip = a ? a->GetCurrentStateInfo().name : "";
+                const float head = DrawnHeadShare(*z);
                 if (z->CurrentState() != EnemyController::States::Die ||
-                    clip.find("Death") == std::string::npos) {
+                    clip.find("Death") == std::string::npos || !(head < 0.5f)) {
                     standing.push_back(ToString(z->enemyType) + std::string(" in ") +
-                                       (clip.empty() ? "no clip" : clip));
+                                       (clip.empty() ? "no clip" : clip) + ", head drawn at " +
+                                       std::to_string(head) + " of its height");
                 }
             }
         }

@@ -24,9 +24,11 @@
 #include "engine/physics/Collider.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Label.h"
 #include "game/session/GameManager.h"
 #include "game/session/Level.h"
 #include "game/session/LevelManager.h"
+#include "game/text/GameTexts.h"
 
 namespace {
 
@@ -96,8 +98,12 @@ TEST_F(WarDroneE2E, APlayerBuysADroneThatParksFollowsShootsZombiesAndComesBackAf
             case Step::Paying:
                 if (drone) {
                     boughtAt = now;
-                    padClosedAfterBuying = !pad->collider->enabled() &&
-                                           !pad->canvas->gameObject()->activeInHierarchy();
+                    // Closed: no more payments, and the price gone (the player still on
+                    // the pad reads "sold" in its place).
+                    padClosedAfterBuying =
+                        !pad->collider->enabled() &&
+                        (!pad->canvas->gameObject()->activeInHierarchy() ||
+                         pad->remainingCoinText->text() == GameTexts::Get(CoinPayArea::SoldText));
                     step = Step::Parking;
                 }
                 break;

@@ -51,7 +51,8 @@ public:
         KorvelWait::onFirstNeed = &KorvelWaitDriver::Create;
         logSink = engine::AddLogSink([this](const engine::LogEntry& e) {
             if (e.level == engine::LogLevel::Error) errors.push_back(e.text);
-            if (e.text == "girdi") ++girdiCount;
+            if (e.text == "girdi")
+                ++(e.level == engine::LogLevel::Info ? girdiCount : girdiAtOtherLevels);
         });
         world = std::make_unique<engine::World>();
         scene = world->CreateScene("GameScene");
@@ -170,6 +171,7 @@ public:
     CharacterHandler* player = nullptr;
     NukeBaseController* pad = nullptr;
     std::vector<std::string> errors;
-    int girdiCount = 0;
+    int girdiCount = 0;  // at the info level
+    int girdiAtOtherLevels = 0;
     int logSink = -1;
 };

@@ -71,7 +71,12 @@ TEST_F(NukeTest, APlayerHolding100CoinsPays40Then40Then20AndStops) {
     EXPECT_EQ(Text(), "3900 <sprite=0>");
     EXPECT_FLOAT_EQ(pad->fillImage->fillAmount(), 100.f / 4000.f);
     EXPECT_FALSE(pad->isRocketLaunchSequenceStarted);
-    EXPECT_GE(girdiCount, 3);
+    // Stepping on is logged once per visit, as information, however many steps are paid.
+    EXPECT_EQ(girdiCount, 1);
+    PlacePlayer(pad->transform()->position());
+    world->StepFrames(30);
+    EXPECT_EQ(girdiCount, 2);
+    EXPECT_EQ(girdiAtOtherLevels, 0);
 }
 
 TEST_F(NukeTest, AFingerOnTheScreenStopsThePaymentAndLiftingItResumes) {

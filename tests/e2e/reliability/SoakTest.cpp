@@ -1,11 +1,11 @@
 // Many levels of play in one run (PlayDriver): resident memory stays flat after the first
-// level cycle, the object pool stays bounded, and no error-level line is logged but the two the
-// game logs by design ("Spawn points overflow!!" for a zombie without a free spawn point, "Ödendi"
-// when a war drone is paid for). LASTWALL_SOAK_LEVELS sets the number of levels (9 here in
-// CI; `./run.sh soak` plays 50 and prints the figures). The memory bound is taken from the end of
-// the second cycle of level templates (each of the three built twice: resident memory still
-// steps up by about 100 kB at levels 2, 4 and 5); the figure from the first level on is
-// printed beside it.
+// level cycle, the object pool stays bounded, and no error-level line is logged but the one the
+// game logs by design ("Spawn points overflow!!" for a zombie without a free spawn point; a war
+// drone's sale, "Ödendi", is information and must not show up here). LASTWALL_SOAK_LEVELS sets the
+// number of levels (9 here in CI; `./run.sh soak` plays 50 and prints the figures). The memory
+// bound is taken from the end of the second cycle of level templates (each of the three built
+// twice: resident memory still steps up by about 100 kB at levels 2, 4 and 5); the figure from the
+// first level on is printed beside it.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -44,7 +44,7 @@ constexpr bool kResidentMemoryMeans = true;
 #endif
 
 bool NamedByDesign(const std::string& text) {
-    return text == "Spawn points overflow!!" || text == "Ödendi";
+    return text == "Spawn points overflow!!";
 }
 
 }  // namespace
