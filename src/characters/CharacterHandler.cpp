@@ -450,7 +450,7 @@ engine::Routine CharacterHandler::DeathRoutine() {
 
 void CharacterHandler::SetNukeTriggered() {
     isNukeTriggered = true;
-    links::CloseWaveButton();
+    links::LockWaveButton();
 }
 
 void CharacterHandler::InstantiatePaymentCoin(const glm::vec3& deliveryPos) {

@@ -238,8 +238,8 @@ void CollectCoin(engine::Collider& other) {
     coin->Deactivate();
 }
 
-void CloseWaveButton() {
-    if (UIEnemyWaveHandler::HasInstance()) UIEnemyWaveHandler::Instance()->CloseWaveButton(true);
+void LockWaveButton() {
+    if (UIEnemyWaveHandler::HasInstance()) UIEnemyWaveHandler::Instance()->LockWaveButton();
 }
 
 void MarkReachedAmmoFactory() {

@@ -96,7 +96,8 @@ void CoinAddFlow(double amount, engine::Transform* sender);
 void CollectCoin(engine::Collider& other);
 
 // --- zombies, wave button -----------------------------------------------------------------------
-void CloseWaveButton();
+// The strike is on its way: the wave button closes for the rest of the level.
+void LockWaveButton();
 
 // --- tutorial -----------------------------------------------------------------------------------
 void MarkReachedAmmoFactory();

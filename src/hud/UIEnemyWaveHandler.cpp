@@ -33,6 +33,7 @@ engine::GameObject* UIEnemyWaveHandler::ButtonObject() const {
 }
 
 void UIEnemyWaveHandler::Init() {
+    waveButtonLocked_ = false;
     CloseWaveClearedText(0.f, true);
     ShowWaveButton(true);
     CloseWaveIndexText(0.f, true);
@@ -48,6 +49,7 @@ void UIEnemyWaveHandler::SetButtonStatus(bool isEnable) {
 }
 
 void UIEnemyWaveHandler::ShowWaveButton(bool isButtonLastStatusChangeable) {
+    if (waveButtonLocked_) return;
     engine::GameObject* button = ButtonObject();
     if (!button) return;
     if (isButtonLastStatusChangeable) wasButtonLastStatusOpen = true;
@@ -100,7 +102,13 @@ void UIEnemyWaveHandler::CloseWaveButton(bool isButtonLastStatusChangeable) {
                        });
 }
 
+void UIEnemyWaveHandler::LockWaveButton() {
+    CloseWaveButton(true);
+    waveButtonLocked_ = true;
+}
+
 void UIEnemyWaveHandler::OnStartButtonClicked() {
+    if (waveButtonLocked_) return;
     CloseWaveButton(true);
     // The zombie registry marks the wave alive on this event itself.
     OnWaveStarted.Invoke();

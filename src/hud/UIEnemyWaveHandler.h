@@ -44,6 +44,10 @@ public:
     void SetButtonStatus(bool isEnable);
     void ShowWaveButton(bool isButtonLastStatusChangeable);
     void CloseWaveButton(bool isButtonLastStatusChangeable);
+    // Once the strike is on its way no wave can be started: the button closes and stays
+    // closed, whatever ends the wave in flight, until the next level's Init.
+    void LockWaveButton();
+    bool waveButtonLocked() const { return waveButtonLocked_; }
     void OnStartButtonClicked();
     void UpdateWaveText(int waveNumber);
     void ShowWaveClearedText();
@@ -58,6 +62,7 @@ public:
 
 private:
     engine::GameObject* ButtonObject() const;
+    bool waveButtonLocked_ = false;
     engine::Subscription clickSub_;
     engine::TweenHandle buttonTween_;
     engine::TweenHandle clearedTween_;

@@ -22,12 +22,14 @@
 #include "engine/anim/Animator.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/scene/World.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/visual/ProceduralRig.h"
 #include "game/camera/CameraManager.h"
 #include "game/session/GameManager.h"
 #include "game/text/GameTexts.h"
+#include "hud/UIEnemyWaveHandler.h"
 
 namespace {
 
@@ -122,6 +124,7 @@ TEST_F(NukeE2E, PayingThePriceLaunchesTheStrikeAndCompletesTheLevel) {
     bool playerSafe = true, baseStood = true;
     int fallenChecked = -1;
     double blastAt = -1;
+    bool waveButtonOffered = false;  // FIGHT seen usable between the launch and the win
     std::vector<std::string> standing;
 
     app::RunnerHooks hooks = app::GameHooks();
@@ -136,6 +139,13 @@ TEST_F(NukeE2E, PayingThePriceLaunchesTheStrikeAndCompletesTheLevel) {
             if (views.empty() || views.back() != now) views.push_back(now);
         }
         maxAlive = std::max(maxAlive, e2e::AliveZombies());
+        if (completedAt < 0 && UIEnemyWaveHandler::HasInstance()) {
+            // The blast ends the wave in flight; that must not hand the player a new one.
+            UIEnemyWaveHandler* wave = UIEnemyWaveHandler::Instance();
+            if (wave->startButton && wave->startButton->gameObject()->activeInHierarchy() &&
+                !wave->isButtonClosing)
+                waveButtonOffered = true;
+        }
         if (pad->baseController && pad->baseController->IsDestroyed()) baseStood = false;
         if (CharacterHandler* p = e2e::Player()) {
             if (p->CurrentState() == CharacterHandler::States::Die) playerSafe = false;
@@ -188,6 +198,7 @@ TEST_F(NukeE2E, PayingThePriceLaunchesTheStrikeAndCompletesTheLevel) {
     EXPECT_TRUE(playerSafe);
     EXPECT_TRUE(baseStood) << "the crowd broke the wall before the blast";
     EXPECT_EQ(aliveAfter, 0);
+    EXPECT_FALSE(waveButtonOffered) << "FIGHT came back while the strike was on its way";
     EXPECT_GT(fallenChecked, 0) << "no zombie left to fall";
     EXPECT_TRUE(standing.empty()) << "still standing after the blast: "
                                   << ::testing::PrintToString(standing);
