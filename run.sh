@@ -8,15 +8,24 @@
 #                       go to each benchmark binary, e.g. --benchmark_filter=Battle)
 #   ./run.sh fuzz [S]   build the fuzz targets (clang) and run each for S seconds (default 60)
 #   ./run.sh soak       the long reliability runs: 1,000 kill -9 trials and 50 levels of play
+#   ./run.sh alone [--no-pch] [PATH...]
+#                       check that every C++ file compiles on its own, outside the unity
+#                       batches (scripts/compile-alone.py; --no-pch: without the precompiled
+#                       headers too, only a file's own includes)
 #   ./run.sh format     format every C++ file with the root .clang-format
 #   ./run.sh docs       draw docs/layers.png (the folders and their includes) again
 #   ./run.sh web        build the browser build and serve the page on http://127.0.0.1:8080
 #                       (--port N for another port)
 # Any further arguments after `./run.sh` (or `./run.sh play`) go to the game.
+# LASTWALL_JOBS sets how many compilers and tests run at once (default: every processor).
 set -euo pipefail
 cd "$(dirname "$0")"
 ROOT=$(pwd)
-JOBS=$(nproc 2>/dev/null || echo 2)
+JOBS=${LASTWALL_JOBS:-$(nproc 2>/dev/null || echo 2)}
+if ! [[ "$JOBS" =~ ^[1-9][0-9]*$ ]]; then
+    echo "run.sh: LASTWALL_JOBS expects a whole number from 1 up, got '$JOBS'" >&2
+    exit 2
+fi
 
 install_packages() {
     local list=${1:-$ROOT/scripts/debian-packages.txt}
@@ -98,6 +107,11 @@ case "$cmd" in
         # Every fuzz target briefly over its seeds and the shipped files: a new crash fails.
         install_packages "$ROOT/scripts/fuzz-packages.txt"
         "$ROOT/scripts/fuzz.sh" "${LASTWALL_CI_FUZZ_SECONDS:-10}" "$JOBS"
+        ;;
+    alone)
+        shift
+        install_packages
+        python3 "$ROOT/scripts/compile-alone.py" --jobs "$JOBS" "$@"
         ;;
     fuzz)
         install_packages

@@ -2,17 +2,19 @@
 // and no error-level line is logged but the two the game logs by design ("Spawn points
 // overflow!!" for a zombie without a free spawn point, "Ödendi" when a war drone is paid for).
 // LASTWALL_SOAK_LEVELS sets the number of levels (12 here in CI, so that the first two
-// templates of the repeating tail are each played twice; `./run.sh soak` plays 50 and
-// prints the figures).
+// templates of the repeating tail are each played twice, 6 in the sanitizer build; `./run.sh soak`
+// plays 50 and prints the figures).
 //
-// Two measures. Resident memory is sampled at the end of every won level and may not rise more
-// than 2 % above its value after the first. Resident memory also moves with the size of the
-// level being played (the templates differ by more than a megabyte) and with the allocator's
+// Three measures of memory. Resident memory is sampled at the end of every won level and may not
+// rise more than 2 % above its value after the first. Resident memory also moves with the size of
+// the level being played (the templates differ by more than a megabyte) and with the allocator's
 // reuse of freed pages, so a slow leak could hide under it; the heap in use (the allocator's
 // own count) is therefore also sampled on the main menu of every level, before play, where the
 // world holds exactly the freshly built scene: each level template's later visits must come
 // back to the heap of its first visit, within what the bounded buffers (the latest analytics
-// events and haptic patterns kept in memory, the pools) may still take on.
+// events and haptic patterns kept in memory, the pools) may still take on. And on every menu
+// the scenes that stay loaded must hold the same objects at their root as on the first: what a
+// level leaves there (the bought helpers once were) lives for the rest of the run.
 #include <gtest/gtest.h>
 #include <malloc.h>
 #include <unistd.h>
@@ -60,8 +62,10 @@ long HeapInUseKb() {
 // heap is its own: neither figure says anything about the game there.
 #if defined(__SANITIZE_ADDRESS__)
 constexpr bool kMemoryFiguresMean = false;
+constexpr int kLevels = 6;  // what is left to check there (errors, the loaded scenes) needs fewer
 #else
 constexpr bool kMemoryFiguresMean = true;
+constexpr int kLevels = 12;
 #endif
 
 // What a template's heap on the menu may still gain after its first visit: the bounded buffers
@@ -102,7 +106,7 @@ int StrayRoots(const engine::World& world, const engine::Scene* game,
 }  // namespace
 
 TEST(Soak, LevelAfterLevelMemoryAndPoolsStayFlatAndNoErrorsAreLogged) {
-    const int levels = ReliabilityEnvInt("LASTWALL_SOAK_LEVELS", 12);
+    const int levels = ReliabilityEnvInt("LASTWALL_SOAK_LEVELS", kLevels);
     char pattern[] = "/tmp/lastwall-soak-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     const fs::path dir = pattern;
