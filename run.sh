@@ -77,6 +77,20 @@ install_browser_test() {
     fi
 }
 
+# After a step of `./run.sh test`: the time and the processor time (user + system of every
+# finished command) the run has used so far, to show where a CI run spends its budget. `times`
+# runs in this shell itself: in a subshell it would see no children.
+step_done() {
+    local file
+    file=$(mktemp)
+    times >"$file"
+    awk -v step="$1" -v wall="$SECONDS" 'END {
+        s = 0
+        for (i = 1; i <= NF; i++) { split($i, p, "m"); sub("s", "", p[2]); s += p[1] * 60 + p[2] }
+        printf "run.sh test: %s done, %d s in, %.0f CPU-s so far\n", step, wall, s }' "$file"
+    rm -f "$file"
+}
+
 # Every C++ file of the project, for the formatter.
 source_files() {
     git -C "$ROOT" ls-files -- '*.cpp' '*.h' | grep -v '^build/'
@@ -97,16 +111,24 @@ case "$cmd" in
         # Cheap checks first: one format, and no include against the layers.
         source_files | (cd "$ROOT" && xargs clang-format --dry-run -Werror)
         python3 "$ROOT/scripts/layer-graph.py" --check
+        step_done "format and layer checks"
         build default
+        step_done "default build"
         build_web
         install_browser_test
+        step_done "browser build"
         ctest --preset default -j "$JOBS"
+        step_done "default tests"
         build asan
+        step_done "asan build (every file on its own)"
         ctest --preset asan -j "$JOBS"
+        step_done "asan tests"
         "$ROOT/scripts/replay-across-builds.sh"
+        step_done "replay across builds"
         # Every fuzz target briefly over its seeds and the shipped files: a new crash fails.
         install_packages "$ROOT/scripts/fuzz-packages.txt"
         "$ROOT/scripts/fuzz.sh" "${LASTWALL_CI_FUZZ_SECONDS:-10}" "$JOBS"
+        step_done "fuzzing"
         ;;
     alone)
         shift
