@@ -8,15 +8,24 @@
 #                       go to each benchmark binary, e.g. --benchmark_filter=Battle)
 #   ./run.sh fuzz [S]   build the fuzz targets (clang) and run each for S seconds (default 60)
 #   ./run.sh soak       the long reliability runs: 1,000 kill -9 trials and 50 levels of play
+#   ./run.sh alone [--no-pch] [PATH...]
+#                       check that every C++ file compiles on its own, outside the unity
+#                       batches (scripts/compile-alone.py; --no-pch: without the precompiled
+#                       headers too, only a file's own includes)
 #   ./run.sh format     format every C++ file with the root .clang-format
 #   ./run.sh docs       draw docs/layers.png (the folders and their includes) again
 #   ./run.sh web        build the browser build and serve the page on http://127.0.0.1:8080
 #                       (--port N for another port)
 # Any further arguments after `./run.sh` (or `./run.sh play`) go to the game.
+# LASTWALL_JOBS sets how many compilers and tests run at once (default: every processor).
 set -euo pipefail
 cd "$(dirname "$0")"
 ROOT=$(pwd)
-JOBS=$(nproc 2>/dev/null || echo 2)
+JOBS=${LASTWALL_JOBS:-$(nproc 2>/dev/null || echo 2)}
+if ! [[ "$JOBS" =~ ^[1-9][0-9]*$ ]]; then
+    echo "run.sh: LASTWALL_JOBS expects a whole number from 1 up, got '$JOBS'" >&2
+    exit 2
+fi
 
 install_packages() {
     local list=${1:-$ROOT/scripts/debian-packages.txt}
@@ -68,6 +77,20 @@ install_browser_test() {
     fi
 }
 
+# After a step of `./run.sh test`: the time and the processor time (user + system of every
+# finished command) the run has used so far, to show where a CI run spends its budget. `times`
+# runs in this shell itself: in a subshell it would see no children.
+step_done() {
+    local file
+    file=$(mktemp)
+    times >"$file"
+    awk -v step="$1" -v wall="$SECONDS" 'END {
+        s = 0
+        for (i = 1; i <= NF; i++) { split($i, p, "m"); sub("s", "", p[2]); s += p[1] * 60 + p[2] }
+        printf "run.sh test: %s done, %d s in, %.0f CPU-s so far\n", step, wall, s }' "$file"
+    rm -f "$file"
+}
+
 # Every C++ file of the project, for the formatter.
 source_files() {
     git -C "$ROOT" ls-files -- '*.cpp' '*.h' | grep -v '^build/'
@@ -88,16 +111,29 @@ case "$cmd" in
         # Cheap checks first: one format, and no include against the layers.
         source_files | (cd "$ROOT" && xargs clang-format --dry-run -Werror)
         python3 "$ROOT/scripts/layer-graph.py" --check
+        step_done "format and layer checks"
         build default
+        step_done "default build"
         build_web
         install_browser_test
+        step_done "browser build"
         ctest --preset default -j "$JOBS"
+        step_done "default tests"
         build asan
+        step_done "asan build (every file on its own)"
         ctest --preset asan -j "$JOBS"
+        step_done "asan tests"
         "$ROOT/scripts/replay-across-builds.sh"
+        step_done "replay across builds"
         # Every fuzz target briefly over its seeds and the shipped files: a new crash fails.
         install_packages "$ROOT/scripts/fuzz-packages.txt"
         "$ROOT/scripts/fuzz.sh" "${LASTWALL_CI_FUZZ_SECONDS:-10}" "$JOBS"
+        step_done "fuzzing"
+        ;;
+    alone)
+        shift
+        install_packages
+        python3 "$ROOT/scripts/compile-alone.py" --jobs "$JOBS" "$@"
         ;;
     fuzz)
         install_packages

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# The same game in both builds: a bot run of the default build is recorded, then the bot run is
-# made again and the recording replayed with the default and the asan build; every event log
-# and state hash must equal the first byte for byte. Usage: scripts/replay-across-builds.sh [S]
+# The same game in both builds: a bot run of the default build is recorded, then the recording
+# is replayed with the default and the asan build; every event log and state hash must equal the
+# first byte for byte. (The bot's own run under asan is left out: the bot decides from the game's
+# state, so a replay that matches shows the same, and BotE2E plays and replays the bot under asan.) Usage: scripts/replay-across-builds.sh [S]
 # (S game seconds of play, 75 by default: the first waves, a purchase and the coin drone). Needs build/default and build/asan built.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -20,16 +21,15 @@ run() {  # run NAME BINARY ARGS...: events and the state hash into $tmp/NAME.txt
 }
 
 run bot "$ROOT/build/default/lastwall" --autoplay --record "$tmp/run.json"
-run bot-asan "$ROOT/build/asan/lastwall" --autoplay
 run replay "$ROOT/build/default/lastwall" --script "$tmp/run.json"
 run replay-asan "$ROOT/build/asan/lastwall" --script "$tmp/run.json"
 status=0
-for name in bot-asan replay replay-asan; do
+for name in replay replay-asan; do
     if ! cmp -s "$tmp/bot.txt" "$tmp/$name.txt"; then
         echo "replay-across-builds: $name differs from the default build's bot run:" >&2
         diff "$tmp/bot.txt" "$tmp/$name.txt" | head -5 >&2
         status=1
     fi
 done
-[ $status -eq 0 ] && echo "replay-across-builds: $PLAY s of bot play, $(wc -l <"$tmp/bot.txt") event lines, state hash $(tail -n 1 "$tmp/bot.txt") the same in all four runs"
+[ $status -eq 0 ] && echo "replay-across-builds: $PLAY s of bot play, $(wc -l <"$tmp/bot.txt") event lines, state hash $(tail -n 1 "$tmp/bot.txt") the same in all three runs"
 exit $status

@@ -104,6 +104,9 @@ CharacterHandler* AICarrierArea::OpenAI(bool isAIAmountIncreaseable) {
     const glm::vec3 at = spawn ? spawn->position() : transform()->position();
     const glm::quat rot = spawn ? spawn->rotation() : glm::quat(1.f, 0.f, 0.f, 0.f);
     engine::GameObject* copy = gameObject()->world()->Instantiate(tpl->gameObject(), at, rot);
+    // The carrier belongs to the level it was bought in and goes with its scene: left at the root
+    // of the scene that stays loaded it would outlive the level.
+    gameObject()->world()->MoveToScene(copy, gameObject()->scene());
     CharacterHandler* carrier = copy->GetComponent<CharacterHandler>();
     aiList.emplace_back(carrier);
     carrier->SetAITargets(aiMidPoint.get(), ammoFactory.get(), baseController.get());

@@ -86,6 +86,9 @@ void AITurretArea::OpenTurret() {
     const glm::vec3 at = spawn ? spawn->position() : transform()->position();
     const glm::quat rot = spawn ? spawn->rotation() : glm::quat(1.f, 0.f, 0.f, 0.f);
     engine::GameObject* copy = gameObject()->world()->Instantiate(tpl->gameObject(), at, rot);
+    // The shooter belongs to the level it was bought in and goes with its scene: left at the root
+    // of the scene that stays loaded it would outlive the level.
+    gameObject()->world()->MoveToScene(copy, gameObject()->scene());
     CharacterHandler* shooter = copy->GetComponent<CharacterHandler>();
     ai = shooter;
     shooter->Initialize();

@@ -11,7 +11,11 @@
 #include "engine/scene/World.h"
 
 CharacterPilot* CharacterPilot::Attach(engine::World& world, CharacterHandler* character) {
-    auto* pilot = world.CreateGameObject("CharacterPilot")->AddComponent<CharacterPilot>();
+    engine::GameObject* go = world.CreateGameObject("CharacterPilot");
+    // The pilot goes with the character's scene: made at the root of the scene that stays
+    // loaded, one would be left behind for every level it drove.
+    if (character) world.MoveToScene(go, character->gameObject()->scene());
+    auto* pilot = go->AddComponent<CharacterPilot>();
     pilot->character = character;
     return pilot;
 }

@@ -4,6 +4,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/math/MathUtil.h"
+#include "engine/scene/GameObject.h"
 #include "engine/ui/RectTransform.h"
 #include "toolkit/math/EaseHelper.h"
 

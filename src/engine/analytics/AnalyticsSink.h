@@ -47,7 +47,7 @@ public:
     void Record(const std::string& service, const std::string& name, AnalyticsParams params);
 
     // The events recorded lately, oldest first: at least the last kEventsKept.
-    static constexpr std::size_t kEventsKept = 256;
+    static constexpr std::size_t kEventsKept = 32;
     const std::vector<AnalyticsEvent>& events() const { return events_; }
     void ClearMemory() { events_.clear(); }
     void Flush();

@@ -46,6 +46,11 @@ void Haptics::Play(HapticTypes type) {
         LogError("Haptics.Play: no pattern " + std::to_string(static_cast<int>(type)));
         return;
     }
+    // A long session plays thousands: the record keeps the latest, in a bounded vector.
+    if (history_.size() >= 2 * kHistoryKept) {
+        history_.erase(history_.begin(),
+                       history_.begin() + static_cast<std::ptrdiff_t>(kHistoryKept));
+    }
     history_.push_back(Played{type, Time::frameCount(), Time::time()});
     played.Invoke(type);
 }

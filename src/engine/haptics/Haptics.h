@@ -4,6 +4,7 @@
 // Reach it with world.Service<Haptics>() (or Haptics::Instance() for the current world).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -33,6 +34,8 @@ public:
     void SetEnabled(bool enabled) { enabled_ = enabled; }
     bool enabled() const { return enabled_; }
 
+    // The patterns played lately, oldest first: at least the last kHistoryKept.
+    static constexpr std::size_t kHistoryKept = 256;
     const std::vector<Played>& history() const { return history_; }
     void ClearHistory() { history_.clear(); }
 

@@ -5,6 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/platform/Memory.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/World.h"
 
@@ -197,6 +198,7 @@ void SceneLoader::DoLoad(Request& r) {
             ForgetUnloadsOf(s);
             sceneUnloaded.Invoke(doomedName, doomedIndex);
         }
+        if (!doomed.empty()) ReleaseFreeMemory();
     }
 
     Scene* previousActive = world_.activeScene();
@@ -218,6 +220,7 @@ void SceneLoader::DoUnload(Request& r) {
     if (!scene || !IsLoaded(scene)) return;  // already gone with a Single load
     world_.UnloadScene(scene);
     ForgetUnloadsOf(scene);
+    ReleaseFreeMemory();
 }
 
 void SceneLoader::ForgetUnloadsOf(const Scene* scene) {

@@ -3,9 +3,15 @@
 // seeded generator, then the next trial starts on the same folder. After each kill: the store
 // opens as the game opens it, PRAGMA integrity_check is ok, nothing committed before the kill
 // is missing, the level counters never go back, and the analytics file has no torn line.
-// LASTWALL_KILL_TRIALS sets the number of trials (50 here in CI; `./run.sh soak` runs 1,000),
-// LASTWALL_KILL_SEED the generator's seed.
+// The moment is counted from the copy's first frame, when its store is open (every fifth trial
+// from the fork instead, to cut into the start-up as well): how long building the scene takes
+// (a loaded machine, the sanitizer build) then changes nothing in what is tried. A copy that
+// stops before it is killed (a crash, a sanitizer's report) fails the trial.
+// LASTWALL_KILL_TRIALS sets the number of trials (50 here in CI, 10 in the sanitizer build,
+// where a copy starts slowly and an error in it ends it like any crash; `./run.sh soak` runs
+// 1,000), LASTWALL_KILL_SEED the generator's seed.
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
 #include <sqlite3.h>
 #include <sys/wait.h>
@@ -93,10 +99,23 @@ int TornLines(const fs::path& file, int& lines) {
 // Counters the game only ever raises.
 constexpr const char* kRising[] = {"CurrentLevel", "appMetrica_levelCount"};
 
-[[noreturn]] void PlayUntilKilled(const fs::path& dir, int trial) {
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kTrials = 10;
+#else
+constexpr int kTrials = 50;
+#endif
+
+// The copy of the game: it writes one byte to `ready` after its first frame.
+[[noreturn]] void PlayUntilKilled(const fs::path& dir, int trial, int ready) {
     PlayDriver driver;
     app::RunnerHooks hooks = app::GameHooks();
     hooks.afterFrame = [&](engine::World& world) {
+        if (ready >= 0) {
+            const char byte = 'r';
+            if (write(ready, &byte, 1) != 1) _exit(3);
+            close(ready);
+            ready = -1;
+        }
         driver.Frame(world);
         return true;
     };
@@ -114,7 +133,7 @@ constexpr const char* kRising[] = {"CurrentLevel", "appMetrica_levelCount"};
 }  // namespace
 
 TEST(KillNine, RealPlayKilledAtRandomMomentsLosesAndTearsNothing) {
-    const int trials = ReliabilityEnvInt("LASTWALL_KILL_TRIALS", 50);
+    const int trials = ReliabilityEnvInt("LASTWALL_KILL_TRIALS", kTrials);
     std::mt19937 rng(static_cast<uint32_t>(ReliabilityEnvInt("LASTWALL_KILL_SEED", 20261225)));
     std::uniform_int_distribution<int> delayMs(30, 900);
     char pattern[] = "/tmp/lastwall-kill-XXXXXX";
@@ -128,18 +147,36 @@ TEST(KillNine, RealPlayKilledAtRandomMomentsLosesAndTearsNothing) {
     const auto started = std::chrono::steady_clock::now();
     for (int trial = 0; trial < trials && failures < 5; ++trial) {
         const int delay = delayMs(rng);
+        const bool fromFork = trial % 5 == 4;
+        int ready[2];
+        ASSERT_EQ(pipe(ready), 0);
         pid_t child = fork();
         ASSERT_GE(child, 0);
-        if (child == 0) PlayUntilKilled(dir, trial);
+        if (child == 0) {
+            close(ready[0]);
+            PlayUntilKilled(dir, trial, ready[1]);
+        }
+        close(ready[1]);
+        bool started = fromFork;
+        if (!fromFork) {
+            // Up to two minutes for the first frame: the sanitizer build on a busy machine.
+            pollfd wait{ready[0], POLLIN, 0};
+            char byte = 0;
+            started = poll(&wait, 1, 120000) == 1 && read(ready[0], &byte, 1) == 1;
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(delay));
         const auto before = Committed(store);  // every row committed before the kill
         kill(child, SIGKILL);
         int status = 0;
         waitpid(child, &status, 0);
-        SCOPED_TRACE("trial " + std::to_string(trial) + ", killed after " + std::to_string(delay) +
-                     " ms");
+        close(ready[0]);  // only now: a copy writing to a closed pipe would die of it
+        SCOPED_TRACE("trial " + std::to_string(trial) + ", killed " + std::to_string(delay) +
+                     " ms after " + (fromFork ? "the fork" : "the first frame"));
         const int failedBefore =
             ::testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count();
+        EXPECT_TRUE(started) << "the copy of the game showed no first frame";
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+            << "the copy of the game stopped before it was killed (status " << status << ")";
 
         if (fs::exists(store)) {
             ++storesChecked;

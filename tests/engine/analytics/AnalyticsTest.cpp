@@ -127,3 +127,17 @@ TEST_F(Analytics, SecretsNeverReachTheFileAndBadInputIsRefused) {
     EXPECT_EQ(log.Count(LogLevel::Error), 4);
     EXPECT_EQ(log.Count(LogLevel::Warning), 1);
 }
+
+TEST_F(Analytics, ALongSessionKeepsOnlyTheLatestEventsInMemoryAndAllInTheFile) {
+    auto& sink = world.Service<AnalyticsSink>();
+    const int recorded = static_cast<int>(5 * AnalyticsSink::kEventsKept) + 3;
+    for (int i = 0; i < recorded; ++i) sink.Record("appmetrica", "level_start", {{"n", i}});
+    const auto& kept = sink.events();
+    EXPECT_GE(kept.size(), AnalyticsSink::kEventsKept);
+    EXPECT_LT(kept.size(), 2 * AnalyticsSink::kEventsKept);
+    // The latest, oldest first, with none missing among them.
+    EXPECT_EQ(kept.back().params["n"], recorded - 1);
+    for (std::size_t i = 1; i < kept.size(); ++i)
+        EXPECT_EQ(kept[i].params["n"].get<int>(), kept[i - 1].params["n"].get<int>() + 1);
+    EXPECT_EQ(AnalyticsSink::ReadFile(*sink.filePath()).size(), static_cast<std::size_t>(recorded));
+}

@@ -37,3 +37,21 @@ TEST(Haptics, RecordsWhatPlaysAndNothingWhileOff) {
     EXPECT_STREQ(ToString(HapticTypes::MediumImpact), "MediumImpact");
     EXPECT_EQ(static_cast<int>(HapticTypes::HeavyImpact), 6);
 }
+
+TEST(Haptics, ALongSessionKeepsOnlyTheLatestPatterns) {
+    World world;
+    Haptics& haptics = world.Service<Haptics>();
+    const std::size_t played = 5 * Haptics::kHistoryKept + 3;
+    for (std::size_t i = 0; i < played; ++i) {
+        haptics.Play(i % 2 ? HapticTypes::Selection : HapticTypes::LightImpact);
+        world.StepFrames(1);
+    }
+    const auto& history = haptics.history();
+    EXPECT_GE(history.size(), Haptics::kHistoryKept);
+    EXPECT_LT(history.size(), 2 * Haptics::kHistoryKept);
+    // Oldest first, ending with the last one played, with no gap among those kept.
+    EXPECT_EQ(history.back().type, HapticTypes::LightImpact);
+    for (std::size_t i = 1; i < history.size(); ++i)
+        EXPECT_EQ(history[i].frame, history[i - 1].frame + 1);
+    EXPECT_EQ(history.back().frame, static_cast<int64_t>(played - 1));
+}
