@@ -126,6 +126,7 @@ void PhysicsWorld::Register(Collider* c) {
     boxes_.emplace_back();
     stamps_.push_back(0);
     targets_.emplace_back();
+    stayQuiet_.push_back(0);
     ++layoutVersion_;
     RefreshProxy(proxies_.back());
     gridValid_ = false;
@@ -140,11 +141,13 @@ void PhysicsWorld::Unregister(Collider* c, bool sendExits) {
         proxies_[i].collider->proxy_ = static_cast<int>(i);
         targets_[i] = targets_.back();
         boxes_[i] = boxes_.back();
+        stayQuiet_[i] = stayQuiet_.back();
     }
     proxies_.pop_back();
     boxes_.pop_back();
     stamps_.pop_back();
     targets_.pop_back();
+    stayQuiet_.pop_back();
     ++layoutVersion_;
     c->proxy_ = -1;
     c->physics_ = nullptr;
@@ -249,7 +252,10 @@ void PhysicsWorld::RefreshProxy(Proxy& p) {
         p.bodyEpoch = bodyEpoch_;
         p.parentSeen = p.transform->parent();
         // Which colliders may pair depends on the bodies they belong to.
-        if (p.body != before) neighboursValid_ = false;
+        if (p.body != before) {
+            neighboursValid_ = false;
+            stayQuiet_[static_cast<std::size_t>(&p - proxies_.data())] = 0;
+        }
     }
     p.layer = p.gameObject->layer() & 31;
     uint32_t v = p.transform->version();
@@ -546,8 +552,9 @@ void PhysicsWorld::RebuildNeighbours() {
                 if (pb.body && static_cast<std::size_t>(j) < i) return;  // seen from j's side
                 if (pa.trigger || pb.trigger) {
                     uint64_t ka = IdOf(pa.collider), kb = IdOf(pb.collider);
-                    PairKey k = ka < kb ? PairKey{ka, kb, pa.collider, pb.collider}
-                                        : PairKey{kb, ka, pb.collider, pa.collider};
+                    const int ia = static_cast<int>(i);
+                    PairKey k = ka < kb ? PairKey{ka, kb, pa.collider, pb.collider, ia, j}
+                                        : PairKey{kb, ka, pb.collider, pa.collider, j, ia};
                     keyedScratch_.push_back(KeyedNeighbours{{static_cast<int>(i), j}, k});
                 } else {
                     solidNeighbours_.push_back(Neighbours{static_cast<int>(i), j});
@@ -753,7 +760,7 @@ void PhysicsWorld::UpdateTriggerContacts() {
             continue;
         }
         const PairKey& k = triggerKeys_[t];
-        nextContacts_.push_back(Contact{k.lo, k.hi, k.low, k.high});
+        nextContacts_.push_back(Contact{k.lo, k.hi, k.low, k.high, k.lowProxy, k.highProxy});
     }
     auto less = [](const Contact& x, const Contact& y) {
         return x.ka != y.ka ? x.ka < y.ka : x.kb < y.kb;
@@ -774,12 +781,13 @@ void PhysicsWorld::UpdateTriggerContacts() {
         if (takeOld) {
             const Contact& k = contacts_[p++];
             if (k.enteredA || k.enteredB) {
-                events_.push_back(Event{Message::Exit, -1, k.ka, k.kb, k.a, k.b});
+                events_.push_back(Event{Message::Exit, -1, k.ka, k.kb, k.a, k.b, -1, -1});
             }
         } else if (takeNew) {
             Contact& k = nextContacts_[q];
             k.enteredA = k.enteredB = false;
-            events_.push_back(Event{Message::Enter, static_cast<int>(q), k.ka, k.kb, k.a, k.b});
+            events_.push_back(
+                Event{Message::Enter, static_cast<int>(q), k.ka, k.kb, k.a, k.b, k.pa, k.pb});
             ++q;
         } else {  // in both
             const Contact& old = contacts_[p];
@@ -787,7 +795,7 @@ void PhysicsWorld::UpdateTriggerContacts() {
             bool staying = old.enteredA && old.enteredB;
             k.enteredA = k.enteredB = staying;
             events_.push_back(Event{staying ? Message::Stay : Message::Enter, static_cast<int>(q),
-                                    k.ka, k.kb, k.a, k.b});
+                                    k.ka, k.kb, k.a, k.b, k.pa, k.pb});
             ++p;
             ++q;
         }
@@ -823,6 +831,14 @@ void PhysicsWorld::DispatchEvents() {
                 b = Live(ev.kb, ev.b);
                 return a && b;
             };
+            if (pass == Message::Stay && removals_ == removals) {
+                // Nobody on either side hears it: skipped without touching either object.
+                const uint64_t quiet = QuietStamp();
+                if (stayQuiet_[static_cast<std::size_t>(ev.pa)] == quiet &&
+                    stayQuiet_[static_cast<std::size_t>(ev.pb)] == quiet) {
+                    continue;
+                }
+            }
             Collider* a;
             Collider* b;
             if (!live(a, b)) continue;
@@ -835,11 +851,18 @@ void PhysicsWorld::DispatchEvents() {
             Contact* k = &contacts_[static_cast<std::size_t>(ev.contact)];
             if (!k->alive) continue;  // one side went during an earlier callback
             if (pass == Message::Enter) k->enteredA = true;
+            const uint64_t quiet = QuietStamp();
             Send(*a, *b, pass);
+            if (pass == Message::Stay && removals_ == removals && QuietStamp() == quiet) {
+                NoteStayQuiet(*a);
+            }
             k = &contacts_[static_cast<std::size_t>(ev.contact)];
             if (!k->alive || !live(a, b)) continue;
             if (pass == Message::Enter) k->enteredB = true;
             Send(*b, *a, pass);
+            if (pass == Message::Stay && removals_ == removals && QuietStamp() == quiet) {
+                NoteStayQuiet(*b);
+            }
         }
     }
     dispatching_ = false;
@@ -863,6 +886,34 @@ void PhysicsWorld::Send(Collider& self, Collider& other, Message kind) {
     SendTo(own, other, kind, self.proxy_, false);
     GameObject* bo = bodyObject.get();
     if (bo && bo != own && selfRef && otherRef) SendTo(bo, other, kind, self.proxy_, true);
+}
+
+uint64_t PhysicsWorld::QuietStamp() const {
+    return (static_cast<uint64_t>(GameObject::WatchedEpoch()) << 32) | bodyEpoch_;
+}
+
+void PhysicsWorld::NoteStayQuiet(const Collider& self) {
+    if (self.proxy_ < 0) return;
+    const auto at = static_cast<std::size_t>(self.proxy_);
+    const auto bit = static_cast<uint8_t>(1u << static_cast<unsigned>(Message::Stay));
+    auto deaf = [&](const Listeners& l, const GameObject* go) {
+        if (l.objectId != go->GetInstanceID() || l.version != go->componentsVersion() ||
+            l.count > Listeners::kMax) {
+            return false;
+        }
+        for (int n = 0; n < l.count; ++n) {
+            if (!(l.quiet[static_cast<std::size_t>(n)] & bit)) return false;
+        }
+        return true;
+    };
+    const Proxy& p = proxies_[at];
+    const MessageTargets& t = targets_[at];
+    if (!deaf(t.own, p.gameObject)) return;
+    if (p.bodyObject && p.bodyObject != p.gameObject && !deaf(t.body, p.bodyObject)) return;
+    // The note holds while neither object changes: from now on they tell when they do.
+    p.gameObject->Watch();
+    if (p.bodyObject) p.bodyObject->Watch();
+    stayQuiet_[at] = QuietStamp();
 }
 
 GameObject* PhysicsWorld::BodyObjectOf(int proxy) {
