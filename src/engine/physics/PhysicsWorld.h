@@ -236,9 +236,17 @@ private:
     // fn(proxy) for each proxy whose box (`which`: aabb or loose) meets `box`.
     template <class Fn>
     void ForEachInBounds(const Bounds& box, Fn&& fn, Bounds Proxy::*which = &Proxy::aabb);
+    // cellDone() after the colliders of each cell (and after the oversized ones) were visited.
+    // Triggers in the cells are passed over unless `triggersSeen`.
+    template <class Fn, class CellDone>
+    void WalkRay(const glm::vec3& origin, const glm::vec3& dir, float maxDistance, float pad,
+                 bool triggersSeen, Fn&& fn, CellDone&& cellDone);
     template <class Fn>
     void WalkRay(const glm::vec3& origin, const glm::vec3& dir, float maxDistance, float pad,
-                 Fn&& fn);
+                 bool triggersSeen, Fn&& fn) {
+        WalkRay(origin, dir, maxDistance, pad, triggersSeen, fn, [] {});
+    }
+    bool SeesTriggers(QueryTriggerInteraction triggers) const;
     bool Accepts(const QueryBox& q, int layerMask, QueryTriggerInteraction triggers) const;
     void SetBox(std::size_t i) {
         const Proxy& p = proxies_[i];
