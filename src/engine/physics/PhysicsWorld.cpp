@@ -908,15 +908,13 @@ void PhysicsWorld::NoteStayQuiet(const Collider& self) {
     if (self.proxy_ < 0) return;
     const auto at = static_cast<std::size_t>(self.proxy_);
     const auto bit = static_cast<uint8_t>(1u << static_cast<unsigned>(Message::Stay));
+    // The listeners' bits first: where someone does hear stays, that is all that is read.
     auto deaf = [&](const Listeners& l, const GameObject* go) {
-        if (l.objectId != go->GetInstanceID() || l.version != go->componentsVersion() ||
-            l.count > Listeners::kMax) {
-            return false;
-        }
+        if (l.count > Listeners::kMax) return false;
         for (int n = 0; n < l.count; ++n) {
             if (!(l.quiet[static_cast<std::size_t>(n)] & bit)) return false;
         }
-        return true;
+        return l.objectId == go->GetInstanceID() && l.version == go->componentsVersion();
     };
     const Proxy& p = proxies_[at];
     const MessageTargets& t = targets_[at];
@@ -1200,7 +1198,7 @@ int PhysicsWorld::CastNonAlloc(const Ray& ray, float radius, std::span<RaycastHi
                 bool got =
                     radius > 0.f
                         ? geometry::SphereCast(p.shape, ray.origin, radius, ray.direction, limit, h)
-                        : geometry::Raycast(p.shape, ray.origin, ray.direction, limit, h, true);
+                        : geometry::Raycast(p.shape, ray.origin, ray.direction, limit, h);
                 if (!got) return true;
                 if (count == results.size() && !(h.distance < results[count - 1].distance))
                     return true;
