@@ -35,6 +35,7 @@
 // Unknown names and kind mismatches are logged once per animator and name, and ignored.
 #pragma once
 
+#include <array>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -142,6 +143,35 @@ private:
         int i = 0;
         bool b = false;  // bools and triggers
     };
+    // The parameters' values, the first few inside the animator itself: every step reads them
+    // (the transitions' conditions), and a list of its own on the heap is one more cache miss
+    // per animator in a large crowd.
+    class Values {
+    public:
+        static constexpr std::size_t kInline = 8;
+        std::size_t size() const { return count_; }
+        void clear() {
+            count_ = 0;
+            spill_.clear();
+        }
+        void push_back(const Value& v) {
+            if (count_ < kInline) {
+                inline_[count_] = v;
+            } else {
+                spill_.push_back(v);
+            }
+            ++count_;
+        }
+        Value& operator[](std::size_t i) { return i < kInline ? inline_[i] : spill_[i - kInline]; }
+        const Value& operator[](std::size_t i) const {
+            return i < kInline ? inline_[i] : spill_[i - kInline];
+        }
+
+    private:
+        std::array<Value, kInline> inline_{};
+        std::size_t count_ = 0;
+        std::vector<Value> spill_;
+    };
     // Per-instance bookkeeping that a copy starts without.
     struct Transient {
         const AnimationEvent* currentEvent = nullptr;
@@ -187,7 +217,7 @@ private:
     std::string Describe() const;
 
     std::shared_ptr<const AnimatorController> controller_;
-    mutable std::vector<Value> values_;
+    mutable Values values_;
     Playback current_;
     Playback next_;             // state -1 when no cross-fade runs
     float fadeDuration_ = 0.f;  // seconds

@@ -5,9 +5,11 @@
 // turret's recoil) and mixes the layers by weight.
 #pragma once
 
+#include <array>
+#include <cstddef>
+#include <stdexcept>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace engine {
 
@@ -23,11 +25,42 @@ struct PoseLayer {
     bool mirror = false;
 };
 
+// The layers of a pose: at most two, kept inside the pose (so inside its animator), which is
+// rewritten every step; a list on the heap would be one more cache miss per animator.
+class PoseLayers {
+public:
+    static constexpr std::size_t kMax = 2;
+    std::size_t size() const { return count_; }
+    bool empty() const { return count_ == 0; }
+    void clear() { count_ = 0; }
+    // Grows or shrinks to n layers (at most kMax); layers kept keep their contents.
+    void resize(std::size_t n) {
+        for (std::size_t i = n; i < count_ && i < kMax; ++i) layers_[i] = PoseLayer{};
+        count_ = n < kMax ? n : kMax;
+    }
+    PoseLayer& operator[](std::size_t i) { return layers_[i]; }
+    const PoseLayer& operator[](std::size_t i) const { return layers_[i]; }
+    const PoseLayer& at(std::size_t i) const {
+        if (i >= count_) throw std::out_of_range("PoseLayers::at");
+        return layers_[i];
+    }
+    PoseLayer& front() { return layers_[0]; }
+    const PoseLayer& front() const { return layers_[0]; }
+    PoseLayer* begin() { return layers_.data(); }
+    PoseLayer* end() { return layers_.data() + count_; }
+    const PoseLayer* begin() const { return layers_.data(); }
+    const PoseLayer* end() const { return layers_.data() + count_; }
+
+private:
+    std::array<PoseLayer, kMax> layers_{};
+    std::size_t count_ = 0;
+};
+
 struct ProceduralPose {
     std::string state;  // the state being left during a cross-fade, else the current one
     float normalizedTime = 0.f;
     float phase = 0.f;
-    std::vector<PoseLayer> layers;  // source first
+    PoseLayers layers;  // source first
 
     // The weight of a state by name (both layers of a fade into itself), 0 when not playing.
     float WeightOf(std::string_view stateName) const {

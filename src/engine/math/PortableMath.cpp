@@ -137,6 +137,41 @@ void SinCos(double x, double& s, double& c) {
     }
 }
 
+// One of the two, with only its kernel worked out (the same numbers SinCos gives).
+double Sin(double x) {
+    if (IsNan(x) || IsInf(x)) return Nan();
+    if (Abs(x) < 1e-9) return x;
+    int q = 0;
+    const double r = Reduce(x, q);
+    switch (q) {
+        case 0:
+            return SinKernel(r);
+        case 1:
+            return CosKernel(r);
+        case 2:
+            return -SinKernel(r);
+        default:
+            return -CosKernel(r);
+    }
+}
+
+double Cos(double x) {
+    if (IsNan(x) || IsInf(x)) return Nan();
+    if (Abs(x) < 1e-9) return 1.0;
+    int q = 0;
+    const double r = Reduce(x, q);
+    switch (q) {
+        case 0:
+            return CosKernel(r);
+        case 1:
+            return -SinKernel(r);
+        case 2:
+            return -CosKernel(r);
+        default:
+            return SinKernel(r);
+    }
+}
+
 // atan of t, |t| <= 2 - sqrt(3), by its series t - t^3/3 + t^5/5 - ... (the last term
 // below 1e-19 of the result).
 constexpr double kAtanTerms[] = {-1.0 / 3,  1.0 / 5,   -1.0 / 7,  1.0 / 9,   -1.0 / 11,
@@ -207,14 +242,10 @@ double Acos(double x) {
 extern "C" {
 
 double sin(double x) {
-    double s, c;
-    SinCos(x, s, c);
-    return s;
+    return Sin(x);
 }
 double cos(double x) {
-    double s, c;
-    SinCos(x, s, c);
-    return c;
+    return Cos(x);
 }
 double tan(double x) {
     double s, c;
@@ -247,10 +278,10 @@ double hypot(double x, double y) {
 }
 
 float sinf(float x) {
-    return static_cast<float>(sin(x));
+    return static_cast<float>(Sin(x));
 }
 float cosf(float x) {
-    return static_cast<float>(cos(x));
+    return static_cast<float>(Cos(x));
 }
 float tanf(float x) {
     return static_cast<float>(tan(x));

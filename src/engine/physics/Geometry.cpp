@@ -182,9 +182,11 @@ bool RayBox(const glm::vec3& o, const glm::vec3& d, const glm::vec3& c, const gl
     return true;
 }
 
+// `boxed`: the caller has already seen the ray come through the capsule's box, so most rays
+// that get here hit and the bounding sphere's early no is not worth asking for.
 bool RayCapsule(const glm::vec3& o, const glm::vec3& d, const glm::vec3& a, const glm::vec3& b,
-                float r, float maxT, float& tOut, glm::vec3& normal) {
-    {
+                float r, float maxT, float& tOut, glm::vec3& normal, bool boxed = false) {
+    if (!boxed) {
         // Most rays miss by far: the sphere around the whole capsule says so cheaply. It is
         // made a hair larger so rounding never turns away a ray that grazes the capsule.
         glm::vec3 m = o - (a + b) * 0.5f;
@@ -409,7 +411,7 @@ bool Penetrate(const Shape& s, const Shape& o, Penetration& out) {
 }
 
 bool Raycast(const Shape& s, const glm::vec3& origin, const glm::vec3& dir, float maxDistance,
-             CastHit& out) {
+             CastHit& out, bool boxed) {
     float t = 0.f;
     glm::vec3 n(0.f);
     switch (s.type) {
@@ -418,7 +420,9 @@ bool Raycast(const Shape& s, const glm::vec3& origin, const glm::vec3& dir, floa
             n = (origin + dir * t - s.center) / s.radius;
             break;
         case ShapeType::Capsule:
-            if (!RayCapsule(origin, dir, s.a, s.b, s.radius, maxDistance, t, n)) return false;
+            if (!RayCapsule(origin, dir, s.a, s.b, s.radius, maxDistance, t, n, boxed)) {
+                return false;
+            }
             break;
         case ShapeType::Box:
             if (!RayBox(origin, dir, s.center, s.axes, s.half, maxDistance, t, n)) return false;

@@ -85,8 +85,10 @@ struct CastHit {
     glm::vec3 point{0.f};   // on the shape's surface
     glm::vec3 normal{0.f};  // the surface's outward normal there
 };
+// `boxed`: the caller has already seen the ray pass through the shape's bounding box (a hint
+// that skips a cheap early no; the answer is the same).
 bool Raycast(const Shape& s, const glm::vec3& origin, const glm::vec3& dir, float maxDistance,
-             CastHit& out);
+             CastHit& out, bool boxed = false);
 // The same for a sphere of `radius` swept along the ray; a sphere that overlaps the shape at
 // the start does not hit it. `point` is the contact on the shape's surface.
 bool SphereCast(const Shape& s, const glm::vec3& origin, float radius, const glm::vec3& dir,

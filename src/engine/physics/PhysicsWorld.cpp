@@ -40,6 +40,9 @@ constexpr float kSlop = 0.001f;
 constexpr float kSettled = 0.002f;
 // Queries never walk further than this along a ray.
 constexpr float kMaxRayLength = 1e5f;
+// The grid's entries are proxy indices; this bit marks a trigger's, so a query that sees no
+// triggers passes over them without reading anything else.
+constexpr uint32_t kTriggerEntry = 1u << 31;
 
 // Trigger pairs are ordered by this, so it is the order the colliders were made in, the same
 // in every run of one input (an instance id's slot and generation depend on what the process
@@ -126,6 +129,7 @@ void PhysicsWorld::Register(Collider* c) {
     boxes_.emplace_back();
     stamps_.push_back(0);
     targets_.emplace_back();
+    stayQuiet_.push_back(0);
     ++layoutVersion_;
     RefreshProxy(proxies_.back());
     gridValid_ = false;
@@ -140,11 +144,13 @@ void PhysicsWorld::Unregister(Collider* c, bool sendExits) {
         proxies_[i].collider->proxy_ = static_cast<int>(i);
         targets_[i] = targets_.back();
         boxes_[i] = boxes_.back();
+        stayQuiet_[i] = stayQuiet_.back();
     }
     proxies_.pop_back();
     boxes_.pop_back();
     stamps_.pop_back();
     targets_.pop_back();
+    stayQuiet_.pop_back();
     ++layoutVersion_;
     c->proxy_ = -1;
     c->physics_ = nullptr;
@@ -216,7 +222,10 @@ void PhysicsWorld::MarkShapeDirty(Collider* c) {
 void PhysicsWorld::SetTrigger(Collider* c, bool trigger) {
     if (c->proxy_ < 0) return;
     Proxy& p = proxies_[static_cast<std::size_t>(c->proxy_)];
-    if (p.trigger != trigger) neighboursValid_ = false;  // the pair changes list
+    if (p.trigger != trigger) {
+        neighboursValid_ = false;  // the pair changes list
+        gridValid_ = false;        // and its grid entries their mark
+    }
     p.trigger = trigger;
     SetBox(static_cast<std::size_t>(c->proxy_));
 }
@@ -249,7 +258,10 @@ void PhysicsWorld::RefreshProxy(Proxy& p) {
         p.bodyEpoch = bodyEpoch_;
         p.parentSeen = p.transform->parent();
         // Which colliders may pair depends on the bodies they belong to.
-        if (p.body != before) neighboursValid_ = false;
+        if (p.body != before) {
+            neighboursValid_ = false;
+            stayQuiet_[static_cast<std::size_t>(&p - proxies_.data())] = 0;
+        }
     }
     p.layer = p.gameObject->layer() & 31;
     uint32_t v = p.transform->version();
@@ -328,7 +340,8 @@ void PhysicsWorld::RebuildGrid() {
         if (p.oversized) continue;
         for (int cz = p.cz0; cz <= p.cz1; ++cz) {
             for (int cx = p.cx0; cx <= p.cx1; ++cx) {
-                entries_[bucketFill_[Bucket(cx, cz)]++] = static_cast<uint32_t>(i);
+                entries_[bucketFill_[Bucket(cx, cz)]++] =
+                    static_cast<uint32_t>(i) | (p.trigger ? kTriggerEntry : 0u);
             }
         }
     }
@@ -369,7 +382,7 @@ void PhysicsWorld::ForEachInBounds(const Bounds& box, Fn&& fn, Bounds Proxy::*wh
         for (int cx = cx0; cx <= cx1; ++cx) {
             uint32_t b = Bucket(cx, cz);
             for (uint32_t e = bucketStart_[b], end = bucketStart_[b + 1]; e < end; ++e) {
-                uint32_t i = entries_[e];
+                uint32_t i = entries_[e] & ~kTriggerEntry;
                 if (stamps_[i] == stamp) continue;
                 stamps_[i] = stamp;
                 if ((proxies_[i].*which).Intersects(box)) fn(static_cast<int>(i));
@@ -387,14 +400,16 @@ void PhysicsWorld::ForEachInBounds(const Bounds& box, Fn&& fn, Bounds Proxy::*wh
 // Visits the proxies in the cells along the ray (widened by `pad` metres), nearest cells
 // first. fn(proxy, tEnter) returns false to stop: tEnter is where the ray enters the cell,
 // so a caller that already has a hit nearer than that can stop.
-template <class Fn>
+template <class Fn, class CellDone>
 void PhysicsWorld::WalkRay(const glm::vec3& origin, const glm::vec3& dir, float maxDistance,
-                           float pad, Fn&& fn) {
+                           float pad, bool triggersSeen, Fn&& fn, CellDone&& cellDone) {
     uint32_t stamp = ++stamp_;
+    const uint32_t skipMask = triggersSeen ? 0u : kTriggerEntry;
     for (uint32_t i : oversized_) {
         stamps_[i] = stamp;
         if (!fn(static_cast<int>(i), 0.f)) return;
     }
+    cellDone();
     if (proxies_.empty()) return;
     // Clip the ray to the populated area (grown by the pad).
     Bounds area = gridBounds_;
@@ -433,12 +448,15 @@ void PhysicsWorld::WalkRay(const glm::vec3& origin, const glm::vec3& dir, float 
                 uint32_t b = Bucket(cx + dx, cz + dz);
                 for (uint32_t e = bucketStart_[b], end = bucketStart_[b + 1]; e < end; ++e) {
                     uint32_t i = entries_[e];
+                    if (i & skipMask) continue;  // a trigger, and the query sees none
+                    i &= ~kTriggerEntry;
                     if (stamps_[i] == stamp) continue;
                     stamps_[i] = stamp;
                     if (!fn(static_cast<int>(i), tReach)) return;
                 }
             }
         }
+        cellDone();
         if (cx == endX && cz == endZ) return;
         if (tMaxX < tMaxZ) {
             tEnter = tMaxX;
@@ -546,8 +564,9 @@ void PhysicsWorld::RebuildNeighbours() {
                 if (pb.body && static_cast<std::size_t>(j) < i) return;  // seen from j's side
                 if (pa.trigger || pb.trigger) {
                     uint64_t ka = IdOf(pa.collider), kb = IdOf(pb.collider);
-                    PairKey k = ka < kb ? PairKey{ka, kb, pa.collider, pb.collider}
-                                        : PairKey{kb, ka, pb.collider, pa.collider};
+                    const int ia = static_cast<int>(i);
+                    PairKey k = ka < kb ? PairKey{ka, kb, pa.collider, pb.collider, ia, j}
+                                        : PairKey{kb, ka, pb.collider, pa.collider, j, ia};
                     keyedScratch_.push_back(KeyedNeighbours{{static_cast<int>(i), j}, k});
                 } else {
                     solidNeighbours_.push_back(Neighbours{static_cast<int>(i), j});
@@ -753,7 +772,7 @@ void PhysicsWorld::UpdateTriggerContacts() {
             continue;
         }
         const PairKey& k = triggerKeys_[t];
-        nextContacts_.push_back(Contact{k.lo, k.hi, k.low, k.high});
+        nextContacts_.push_back(Contact{k.lo, k.hi, k.low, k.high, k.lowProxy, k.highProxy});
     }
     auto less = [](const Contact& x, const Contact& y) {
         return x.ka != y.ka ? x.ka < y.ka : x.kb < y.kb;
@@ -774,12 +793,13 @@ void PhysicsWorld::UpdateTriggerContacts() {
         if (takeOld) {
             const Contact& k = contacts_[p++];
             if (k.enteredA || k.enteredB) {
-                events_.push_back(Event{Message::Exit, -1, k.ka, k.kb, k.a, k.b});
+                events_.push_back(Event{Message::Exit, -1, k.ka, k.kb, k.a, k.b, -1, -1});
             }
         } else if (takeNew) {
             Contact& k = nextContacts_[q];
             k.enteredA = k.enteredB = false;
-            events_.push_back(Event{Message::Enter, static_cast<int>(q), k.ka, k.kb, k.a, k.b});
+            events_.push_back(
+                Event{Message::Enter, static_cast<int>(q), k.ka, k.kb, k.a, k.b, k.pa, k.pb});
             ++q;
         } else {  // in both
             const Contact& old = contacts_[p];
@@ -787,7 +807,7 @@ void PhysicsWorld::UpdateTriggerContacts() {
             bool staying = old.enteredA && old.enteredB;
             k.enteredA = k.enteredB = staying;
             events_.push_back(Event{staying ? Message::Stay : Message::Enter, static_cast<int>(q),
-                                    k.ka, k.kb, k.a, k.b});
+                                    k.ka, k.kb, k.a, k.b, k.pa, k.pb});
             ++p;
             ++q;
         }
@@ -823,6 +843,14 @@ void PhysicsWorld::DispatchEvents() {
                 b = Live(ev.kb, ev.b);
                 return a && b;
             };
+            if (pass == Message::Stay && removals_ == removals) {
+                // Nobody on either side hears it: skipped without touching either object.
+                const uint64_t quiet = QuietStamp();
+                if (stayQuiet_[static_cast<std::size_t>(ev.pa)] == quiet &&
+                    stayQuiet_[static_cast<std::size_t>(ev.pb)] == quiet) {
+                    continue;
+                }
+            }
             Collider* a;
             Collider* b;
             if (!live(a, b)) continue;
@@ -835,11 +863,18 @@ void PhysicsWorld::DispatchEvents() {
             Contact* k = &contacts_[static_cast<std::size_t>(ev.contact)];
             if (!k->alive) continue;  // one side went during an earlier callback
             if (pass == Message::Enter) k->enteredA = true;
+            const uint64_t quiet = QuietStamp();
             Send(*a, *b, pass);
+            if (pass == Message::Stay && removals_ == removals && QuietStamp() == quiet) {
+                NoteStayQuiet(*a);
+            }
             k = &contacts_[static_cast<std::size_t>(ev.contact)];
             if (!k->alive || !live(a, b)) continue;
             if (pass == Message::Enter) k->enteredB = true;
             Send(*b, *a, pass);
+            if (pass == Message::Stay && removals_ == removals && QuietStamp() == quiet) {
+                NoteStayQuiet(*b);
+            }
         }
     }
     dispatching_ = false;
@@ -863,6 +898,32 @@ void PhysicsWorld::Send(Collider& self, Collider& other, Message kind) {
     SendTo(own, other, kind, self.proxy_, false);
     GameObject* bo = bodyObject.get();
     if (bo && bo != own && selfRef && otherRef) SendTo(bo, other, kind, self.proxy_, true);
+}
+
+uint64_t PhysicsWorld::QuietStamp() const {
+    return (static_cast<uint64_t>(GameObject::WatchedEpoch()) << 32) | bodyEpoch_;
+}
+
+void PhysicsWorld::NoteStayQuiet(const Collider& self) {
+    if (self.proxy_ < 0) return;
+    const auto at = static_cast<std::size_t>(self.proxy_);
+    const auto bit = static_cast<uint8_t>(1u << static_cast<unsigned>(Message::Stay));
+    // The listeners' bits first: where someone does hear stays, that is all that is read.
+    auto deaf = [&](const Listeners& l, const GameObject* go) {
+        if (l.count > Listeners::kMax) return false;
+        for (int n = 0; n < l.count; ++n) {
+            if (!(l.quiet[static_cast<std::size_t>(n)] & bit)) return false;
+        }
+        return l.objectId == go->GetInstanceID() && l.version == go->componentsVersion();
+    };
+    const Proxy& p = proxies_[at];
+    const MessageTargets& t = targets_[at];
+    if (!deaf(t.own, p.gameObject)) return;
+    if (p.bodyObject && p.bodyObject != p.gameObject && !deaf(t.body, p.bodyObject)) return;
+    // The note holds while neither object changes: from now on they tell when they do.
+    p.gameObject->Watch();
+    if (p.bodyObject) p.bodyObject->Watch();
+    stayQuiet_[at] = QuietStamp();
 }
 
 GameObject* PhysicsWorld::BodyObjectOf(int proxy) {
@@ -976,14 +1037,15 @@ void PhysicsWorld::SendTo(GameObject* go, Collider& other, Message kind, int pro
 // ---------------------------------------------------------------------------------------
 // Queries
 
+bool PhysicsWorld::SeesTriggers(QueryTriggerInteraction triggers) const {
+    if (triggers == QueryTriggerInteraction::Ignore) return false;
+    return triggers != QueryTriggerInteraction::UseGlobal || queriesHitTriggers;
+}
+
 bool PhysicsWorld::Accepts(const QueryBox& p, int layerMask,
                            QueryTriggerInteraction triggers) const {
     if (!(static_cast<uint32_t>(layerMask) & p.layerBit)) return false;
-    if (p.trigger) {
-        if (triggers == QueryTriggerInteraction::Ignore) return false;
-        if (triggers == QueryTriggerInteraction::UseGlobal && !queriesHitTriggers) return false;
-    }
-    return true;
+    return !p.trigger || SeesTriggers(triggers);
 }
 
 namespace {
@@ -1000,6 +1062,12 @@ struct RayBoxFilter {
         }
     }
     bool Meets(const Bounds& box, float pad, float limit) const {
+        float entry;
+        return Meets(box, pad, limit, entry);
+    }
+    // Also gives where the ray enters the box (grown by the slack): no hit on what is inside
+    // comes nearer than that.
+    bool Meets(const Bounds& box, float pad, float limit, float& entry) const {
         // A little slack: rounding here must never turn away a ray the exact test would hit.
         glm::vec3 e = box.extents + glm::vec3(pad + 1e-4f);
         float t0 = 0.f, t1 = limit + 1e-4f;
@@ -1015,8 +1083,19 @@ struct RayBoxFilter {
             t1 = std::min(t1, tb);
             if (t0 > t1) return false;
         }
+        entry = t0;
         return true;
     }
+};
+
+// A collider of the cell being walked that the box filter let through, waiting for the exact
+// test: a cell's candidates are tested nearest box first, and once a hit is nearer than the
+// next box's entry the rest need no test. `seq` is the order of the walk, which decides
+// between hits at the same distance (the first one walked wins, as it always has).
+struct RayCandidate {
+    float entry;
+    uint32_t seq;
+    int proxy;
 };
 
 }  // namespace
@@ -1039,27 +1118,58 @@ bool PhysicsWorld::CastNearest(const Ray& ray, float radius, RaycastHit& hit, fl
     EnsureQueryable();
     float best = std::min(maxDistance, kMaxRayLength);
     int bestProxy = -1;
+    uint32_t bestSeq = 0;
     geometry::CastHit bestHit;
     const RayBoxFilter filter(ray.origin, ray.direction);
-    WalkRay(ray.origin, ray.direction, best, radius, [&](int i, float tEnter) {
-        if (bestProxy >= 0 && tEnter > best) return false;
-        const QueryBox& q = boxes_[static_cast<std::size_t>(i)];
-        if (!Accepts(q, layerMask, triggers)) return true;
-        if (!filter.Meets(q.aabb, radius, best)) return true;
-        const Proxy& p = proxies_[static_cast<std::size_t>(i)];
-        if (skip && p.body == skip) return true;
-        if (solidOnly && (p.trigger || !LayersCollide(layer, p.layer))) return true;
-        geometry::CastHit h;
-        bool got = radius > 0.f
-                       ? geometry::SphereCast(p.shape, ray.origin, radius, ray.direction, best, h)
-                       : geometry::Raycast(p.shape, ray.origin, ray.direction, best, h);
-        if (got && (bestProxy < 0 || h.distance < best)) {
-            best = h.distance;
-            bestHit = h;
-            bestProxy = i;
+    std::array<RayCandidate, 32> waiting;
+    std::size_t count = 0;
+    uint32_t seq = 0;
+    auto testWaiting = [&] {
+        if (count > 1) {
+            std::sort(waiting.begin(), waiting.begin() + static_cast<std::ptrdiff_t>(count),
+                      [](const RayCandidate& x, const RayCandidate& y) {
+                          return x.entry != y.entry ? x.entry < y.entry : x.seq < y.seq;
+                      });
         }
-        return true;
-    });
+        for (std::size_t k = 0; k < count; ++k) {
+            const RayCandidate& c = waiting[k];
+            if (bestProxy >= 0 && c.entry > best) break;  // so are all after it
+            const Proxy& p = proxies_[static_cast<std::size_t>(c.proxy)];
+            geometry::CastHit h;
+            bool got =
+                radius > 0.f
+                    ? geometry::SphereCast(p.shape, ray.origin, radius, ray.direction, best, h)
+                    : geometry::Raycast(p.shape, ray.origin, ray.direction, best, h, true);
+            if (got &&
+                (bestProxy < 0 || h.distance < best || (h.distance == best && c.seq < bestSeq))) {
+                best = h.distance;
+                bestHit = h;
+                bestProxy = c.proxy;
+                bestSeq = c.seq;
+            }
+        }
+        count = 0;
+    };
+    WalkRay(
+        ray.origin, ray.direction, best, radius, !solidOnly && SeesTriggers(triggers),
+        [&](int i, float tEnter) {
+            if (bestProxy >= 0 && tEnter > best) return false;
+            const uint32_t order = seq++;
+            const QueryBox& q = boxes_[static_cast<std::size_t>(i)];
+            if (!Accepts(q, layerMask, triggers)) return true;
+            float entry;
+            if (!filter.Meets(q.aabb, radius, best, entry)) return true;
+            if (skip || solidOnly) {
+                const Proxy& p = proxies_[static_cast<std::size_t>(i)];
+                if (skip && p.body == skip) return true;
+                if (solidOnly && (p.trigger || !LayersCollide(layer, p.layer))) return true;
+            }
+            if (count == waiting.size()) testWaiting();
+            waiting[count++] = RayCandidate{entry, order, i};
+            return true;
+        },
+        testWaiting);
+    testWaiting();
     if (bestProxy < 0) return false;
     hit.point = bestHit.point;
     hit.normal = bestHit.normal;
@@ -1077,27 +1187,31 @@ int PhysicsWorld::CastNonAlloc(const Ray& ray, float radius, std::span<RaycastHi
     std::size_t count = 0;
     float limit = std::min(maxDistance, kMaxRayLength);
     const RayBoxFilter filter(ray.origin, ray.direction);
-    WalkRay(ray.origin, ray.direction, limit, radius, [&](int i, float tEnter) {
-        if (count == results.size() && tEnter > results[count - 1].distance) return false;
-        const QueryBox& q = boxes_[static_cast<std::size_t>(i)];
-        if (!Accepts(q, layerMask, triggers)) return true;
-        if (!filter.Meets(q.aabb, radius, limit)) return true;
-        const Proxy& p = proxies_[static_cast<std::size_t>(i)];
-        geometry::CastHit h;
-        bool got = radius > 0.f
-                       ? geometry::SphereCast(p.shape, ray.origin, radius, ray.direction, limit, h)
-                       : geometry::Raycast(p.shape, ray.origin, ray.direction, limit, h);
-        if (!got) return true;
-        if (count == results.size() && !(h.distance < results[count - 1].distance)) return true;
-        std::size_t at = count < results.size() ? count++ : count - 1;
-        for (; at > 0 && h.distance < results[at - 1].distance; --at) results[at] = results[at - 1];
-        RaycastHit& r = results[at];
-        r.point = h.point;
-        r.normal = h.normal;
-        r.distance = h.distance;
-        r.collider_ = p.collider;
-        return true;
-    });
+    WalkRay(ray.origin, ray.direction, limit, radius, SeesTriggers(triggers),
+            [&](int i, float tEnter) {
+                if (count == results.size() && tEnter > results[count - 1].distance) return false;
+                const QueryBox& q = boxes_[static_cast<std::size_t>(i)];
+                if (!Accepts(q, layerMask, triggers)) return true;
+                if (!filter.Meets(q.aabb, radius, limit)) return true;
+                const Proxy& p = proxies_[static_cast<std::size_t>(i)];
+                geometry::CastHit h;
+                bool got =
+                    radius > 0.f
+                        ? geometry::SphereCast(p.shape, ray.origin, radius, ray.direction, limit, h)
+                        : geometry::Raycast(p.shape, ray.origin, ray.direction, limit, h);
+                if (!got) return true;
+                if (count == results.size() && !(h.distance < results[count - 1].distance))
+                    return true;
+                std::size_t at = count < results.size() ? count++ : count - 1;
+                for (; at > 0 && h.distance < results[at - 1].distance; --at)
+                    results[at] = results[at - 1];
+                RaycastHit& r = results[at];
+                r.point = h.point;
+                r.normal = h.normal;
+                r.distance = h.distance;
+                r.collider_ = p.collider;
+                return true;
+            });
     return static_cast<int>(count);
 }
 

@@ -160,6 +160,7 @@ private:
         // Registered while the contact is alive: Unregister ends every contact of a collider.
         Collider* a;
         Collider* b;
+        int pa, pb;  // their proxies when the contact was found (good until a removal)
         bool alive = true;
         bool enteredA = true, enteredB = true;  // each side has had its Enter
     };
@@ -173,6 +174,7 @@ private:
         uint64_t lo, hi;
         Collider* low;
         Collider* high;
+        int lowProxy, highProxy;
     };
     struct KeyedNeighbours {
         Neighbours n;
@@ -200,6 +202,7 @@ private:
         uint64_t ka, kb;  // instance ids of a and b, to tell whether they still live
         Collider* a;      // registered when the event is made
         Collider* b;
+        int pa, pb;  // their proxies, while removals_ stands where it stood then
     };
 
     void IntegrateBodies(float dt);
@@ -222,13 +225,28 @@ private:
     void SendTo(GameObject* go, Collider& other, Message kind, int proxy, bool bodySide);
     Listeners* ListenersOf(GameObject* go, int proxy, bool bodySide);
     void FillListeners(Listeners& l, const GameObject& go);
+    // What a note that nobody on a collider's side hears OnTriggerStay holds for: the
+    // watched objects' epoch and the bodies' epoch, both standing still.
+    uint64_t QuietStamp() const;
+    // After a Stay went to `self` with nothing changing on the way: notes the collider as
+    // quiet when every listener on its side (its object and its body's) leaves OnTriggerStay
+    // to the default.
+    void NoteStayQuiet(const Collider& self);
 
     // fn(proxy) for each proxy whose box (`which`: aabb or loose) meets `box`.
     template <class Fn>
     void ForEachInBounds(const Bounds& box, Fn&& fn, Bounds Proxy::*which = &Proxy::aabb);
+    // cellDone() after the colliders of each cell (and after the oversized ones) were visited.
+    // Triggers in the cells are passed over unless `triggersSeen`.
+    template <class Fn, class CellDone>
+    void WalkRay(const glm::vec3& origin, const glm::vec3& dir, float maxDistance, float pad,
+                 bool triggersSeen, Fn&& fn, CellDone&& cellDone);
     template <class Fn>
     void WalkRay(const glm::vec3& origin, const glm::vec3& dir, float maxDistance, float pad,
-                 Fn&& fn);
+                 bool triggersSeen, Fn&& fn) {
+        WalkRay(origin, dir, maxDistance, pad, triggersSeen, fn, [] {});
+    }
+    bool SeesTriggers(QueryTriggerInteraction triggers) const;
     bool Accepts(const QueryBox& q, int layerMask, QueryTriggerInteraction triggers) const;
     void SetBox(std::size_t i) {
         const Proxy& p = proxies_[i];
@@ -257,6 +275,10 @@ private:
     // Per proxy, during a step: its shape as a column, for the solver and the trigger pass.
     std::vector<geometry::Column> columns_;
     std::vector<MessageTargets> targets_;  // per proxy
+    // Per proxy: the QuietStamp() under which its side was found deaf to OnTriggerStay
+    // (0: not known). A Stay between two such colliders has nobody to hear it and is skipped
+    // without reading either object.
+    std::vector<uint64_t> stayQuiet_;
     // Changes whenever proxies_ or targets_ change shape (a collider comes or goes, a list of
     // listeners is refilled): a message walk that sees it change stops trusting its list.
     uint32_t layoutVersion_ = 0;

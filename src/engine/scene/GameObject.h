@@ -96,6 +96,12 @@ public:
     // Changes whenever a component is added or removed, so a cache of this object's
     // components (the physics' message targets) knows when to refresh.
     uint32_t componentsVersion() const { return componentsVersion_; }
+    // A cache that keeps what it learnt from this object's components and parent (the
+    // physics' note that nobody here hears OnTriggerStay) marks the object watched; the
+    // watched epoch then rises whenever the components or the parent of any watched object
+    // change, so such caches can trust themselves with one compare while it stands still.
+    void Watch() const { watched_ = true; }
+    static uint32_t WatchedEpoch() { return watchedEpoch_; }
 
 private:
     friend class World;
@@ -106,6 +112,14 @@ private:
     GameObject(World* world, std::string name);
     void Attach(std::unique_ptr<Component> component);
     void RefreshActiveInHierarchy(bool parentActive);
+    // Components came or went.
+    void NoteStructureChange() {
+        ++componentsVersion_;
+        if (watched_) ++watchedEpoch_;
+    }
+    void NoteParentChange() {
+        if (watched_) ++watchedEpoch_;
+    }
 
     World* world_;
     Scene* scene_ = nullptr;
@@ -119,6 +133,8 @@ private:
     std::vector<std::unique_ptr<Component>> components_;
     std::size_t sceneIndex_ = 0;  // position in the scene's object list
     uint32_t componentsVersion_ = 0;
+    mutable bool watched_ = false;
+    static inline uint32_t watchedEpoch_ = 1;
 };
 
 }  // namespace engine

@@ -196,6 +196,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     if (parent_) parent_->children_.push_back(this);
 
     GameObject* go = gameObject();
+    go->NoteParentChange();
     if (parent_ && parent_->gameObject()->scene() != go->scene()) {
         go->world()->MoveToScene(go, parent_->gameObject()->scene());
     }

@@ -574,7 +574,7 @@ void World::DestroyComponentNow(Component* c) {
         if (it->get() == c) {
             std::unique_ptr<Component> doomed = std::move(*it);
             list.erase(it);
-            ++go->componentsVersion_;
+            go->NoteStructureChange();
             return;  // freed here
         }
     }

@@ -121,3 +121,29 @@ TEST(PortableMath, EdgesAsTheCLibraryGivesThem) {
     EXPECT_EQ(s, std::sin(0.5f));
     EXPECT_EQ(c, std::cos(0.5f));
 }
+
+// sin and cos each work out only the series they need; they must give exactly what sincos
+// gives for the same argument, in every quadrant, at the edges and far out.
+TEST(PortableMath, SinAndCosAloneGiveWhatSincosGives) {
+    std::vector<double> args = Samples(-40.0, 40.0, 4000);
+    for (double x : Samples(-1e7, 1e7, 500)) args.push_back(x);
+    for (double x :
+         {0.0, -0.0, 1e-10, -1e-12, 0.7853981633974483, 1.5707963267948966, 3.141592653589793,
+          -4.71238898038469, 2e8, std::nan(""), std::numeric_limits<double>::infinity()}) {
+        args.push_back(x);
+    }
+    for (double x : args) {
+        SCOPED_TRACE(x);
+        double s = 0.0, c = 0.0;
+        sincos(x, &s, &c);
+        const double sinAlone = std::sin(x), cosAlone = std::cos(x);
+        EXPECT_EQ(std::memcmp(&s, &sinAlone, sizeof s), 0) << s << " " << sinAlone;
+        EXPECT_EQ(std::memcmp(&c, &cosAlone, sizeof c), 0) << c << " " << cosAlone;
+        float sf = 0.f, cf = 0.f;
+        sincosf(static_cast<float>(x), &sf, &cf);
+        const float sinfAlone = std::sin(static_cast<float>(x));
+        const float cosfAlone = std::cos(static_cast<float>(x));
+        EXPECT_EQ(std::memcmp(&sf, &sinfAlone, sizeof sf), 0) << sf << " " << sinfAlone;
+        EXPECT_EQ(std::memcmp(&cf, &cosfAlone, sizeof cf), 0) << cf << " " << cosfAlone;
+    }
+}

@@ -171,3 +171,75 @@ TEST_F(Listeners, ChildColliderKeepsItsObjectsAndItsBodysListeners) {
     AddEar(body, "b2");
     EXPECT_EQ(sorted(StepAndTake()), (V{"b.Stay", "b.Stay", "b2.Stay", "b2.Stay", "c.Stay"}));
 }
+
+namespace {
+
+// Hears only the start and the end of a contact, as most of the game's parts do: a contact
+// between two of these has nobody to hear its stays.
+class Deaf : public Component {
+    LW_COMPONENT(Deaf)
+public:
+    std::function<void()> onEnter;
+    void OnTriggerEnter(Collider&) override {
+        g_heard.push_back("deaf.Enter");
+        if (onEnter) onEnter();
+    }
+    void OnTriggerExit(Collider&) override { g_heard.push_back("deaf.Exit"); }
+};
+
+}  // namespace
+
+// Stays between colliders whose sides nobody hears are skipped; whatever makes someone hear
+// them again (a listener added between steps or by another contact's message earlier in the
+// same step, the collider moved under a body that has one) is heard at once.
+TEST_F(Listeners, StaysNobodyHearsAreHeardAgainOnceSomeoneListens) {
+    struct Case {
+        const char* what;
+        // Makes someone hear the stays of the contact of `area` and `body`, with `gate` and
+        // `walker` (a second contact that begins in this step) to use if it wants.
+        std::function<void(GameObject* area, GameObject* body, Deaf& walker)> change;
+        V heard;  // in the step of the change, sorted
+    };
+    const std::vector<Case> cases = {
+        {"a listener added between steps",
+         [this](GameObject*, GameObject* body, Deaf&) { AddEar(body, "ear"); },
+         {"deaf.Enter", "ear.Stay"}},
+        {"a listener added by an enter earlier in the same step",
+         [this](GameObject*, GameObject* body, Deaf& walker) {
+             walker.onEnter = [this, body] { AddEar(body, "ear"); };
+         },
+         {"deaf.Enter", "ear.Stay"}},
+        {"the area moved under a body that listens",
+         [this](GameObject* area, GameObject*, Deaf&) {
+             GameObject* holder = CapsuleBody("Holder", area->transform()->position(), true);
+             holder->GetComponent<CapsuleCollider>()->SetCenter({0.f, 50.f, 0.f});  // clear
+             AddEar(holder, "holder");
+             area->transform()->SetParent(holder->transform(), true);
+         },
+         {"deaf.Enter", "holder.Stay"}},
+    };
+    float x = 0.f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        x += 100.f;
+        GameObject* area = Sphere("Area", {x, 0, 0}, 2.f, true);
+        area->AddComponent<Deaf>();
+        GameObject* body = CapsuleBody("Body", {x, 0, 0}, true);
+        body->AddComponent<Deaf>();
+        // A second contact, made to begin in the step of the change.
+        Sphere("Gate", {x, 0, 30}, 1.f, true);
+        GameObject* walker = CapsuleBody("Walker", {x, 0, 20}, true);
+        Deaf* walkerDeaf = walker->AddComponent<Deaf>();
+        EXPECT_EQ(StepAndTake(), (V{"deaf.Enter", "deaf.Enter"}));
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(StepAndTake(), V{});  // stays: nobody hears
+        c.change(area, body, *walkerDeaf);
+        walker->transform()->SetPosition({x, 0, 30});
+        V heard = StepAndTake();
+        std::sort(heard.begin(), heard.end());
+        EXPECT_EQ(heard, c.heard);
+        for (const char* name : {"Area", "Body", "Gate", "Walker", "Holder"}) {
+            while (GameObject* go = world.Find(name)) world.DestroyImmediate(go);
+        }
+        g_heard.clear();
+    }
+}

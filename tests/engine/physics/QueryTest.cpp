@@ -218,3 +218,84 @@ TEST_F(Queries, RaysSeeCollidersWhereTheStepLeftThem) {
                                  QueryTriggerInteraction::Ignore));
     EXPECT_EQ(hit.collider()->gameObject(), coin);
 }
+
+// The nearest hit of a ray through a packed crowd of mixed shapes is the one every collider
+// tested in turn gives, whatever order the cells' colliders are tested in; of two colliders
+// hit at exactly the same distance the one made first wins.
+TEST_F(Queries, RaycastFindsWhatTestingEveryColliderFinds) {
+    std::vector<Collider*> all;
+    for (int i = 0; i < 120; ++i) {
+        const glm::vec3 at{static_cast<float>(i % 12) * 0.7f, 0.f,
+                           static_cast<float>(i / 12) * 0.8f + 0.13f * static_cast<float>(i % 5)};
+        GameObject* go = world.CreateGameObject("C" + std::to_string(i));
+        go->transform()->SetPosition(at);
+        Collider* c = nullptr;
+        switch (i % 3) {
+            case 0: {
+                auto* cap = go->AddComponent<CapsuleCollider>();
+                cap->SetRadius(0.3f + 0.02f * static_cast<float>(i % 4));
+                cap->SetHeight(1.8f);
+                cap->SetCenter({0, 0.9f, 0});
+                c = cap;
+                break;
+            }
+            case 1: {
+                auto* s = go->AddComponent<SphereCollider>();
+                s->SetRadius(0.35f);
+                s->SetCenter({0, 1.f, 0});
+                c = s;
+                break;
+            }
+            default: {
+                go->transform()->SetRotation(
+                    glm::angleAxis(0.3f * static_cast<float>(i), glm::vec3(0, 1, 0)));
+                auto* b = go->AddComponent<BoxCollider>();
+                b->SetSize({0.5f, 1.5f, 0.4f});
+                b->SetCenter({0, 0.75f, 0});
+                c = b;
+            }
+        }
+        all.push_back(c);
+    }
+    // Twins: the same sphere twice, made one after the other.
+    for (int k = 0; k < 2; ++k) {
+        GameObject* go = world.CreateGameObject(k == 0 ? "TwinA" : "TwinB");
+        go->transform()->SetPosition({-3.f, 1.f, 4.f});
+        all.push_back(go->AddComponent<SphereCollider>());
+    }
+    physics().SyncTransforms();
+    int hits = 0;
+    for (int r = 0; r < 200; ++r) {
+        SCOPED_TRACE(r);
+        const float a = 0.0314f * static_cast<float>(r);
+        const glm::vec3 origin{3.8f + 12.f * std::cos(a), 0.2f + 0.009f * static_cast<float>(r),
+                               4.f + 12.f * std::sin(a)};
+        const glm::vec3 towards{3.8f + 0.05f * static_cast<float>(r % 17), 1.f,
+                                4.f + 0.04f * static_cast<float>(r % 23)};
+        const Ray ray(origin, towards - origin);
+        const glm::vec3 dir = ray.direction;
+        float best = 100.f;
+        Collider* want = nullptr;
+        for (Collider* c : all) {
+            geometry::CastHit h;
+            if (geometry::Raycast(c->WorldShape(), origin, dir, best, h) &&
+                (!want || h.distance < best)) {
+                best = h.distance;
+                want = c;
+            }
+        }
+        RaycastHit got;
+        const bool hit = physics().Raycast(ray, got, 100.f, Physics::AllLayers,
+                                           QueryTriggerInteraction::UseGlobal);
+        ASSERT_EQ(hit, want != nullptr);
+        if (!hit) continue;
+        ++hits;
+        EXPECT_EQ(got.collider(), want)
+            << got.collider()->gameObject()->name() << " against " << want->gameObject()->name();
+        EXPECT_EQ(got.distance, best);
+    }
+    EXPECT_GT(hits, 150);
+    RaycastHit twin;
+    ASSERT_TRUE(Physics::Raycast({-3.f, 1.f, -10.f}, {0, 0, 1}, twin));
+    EXPECT_EQ(twin.collider()->gameObject()->name(), "TwinA");
+}

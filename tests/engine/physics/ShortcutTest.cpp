@@ -143,6 +143,12 @@ TEST(Shortcuts, RaysThatGrazeACapsuleStillHitIt) {
         SCOPED_TRACE(c.name);
         CastHit h;
         EXPECT_EQ(Raycast(cap, c.origin, glm::normalize(c.dir), 100.f, h), c.hit);
+        // Told that the ray came through the box, it skips its early no: the same answer.
+        CastHit boxed;
+        EXPECT_EQ(Raycast(cap, c.origin, glm::normalize(c.dir), 100.f, boxed, true), c.hit);
+        if (c.hit) {
+            EXPECT_EQ(boxed.distance, h.distance);
+        }
         if (c.hit) {
             // The point found is on the surface.
             glm::vec3 axis = ClosestPointOnSegment(h.point, cap.a, cap.b);
