@@ -199,17 +199,6 @@ TurretKind PayAreaTurretKind(StackType type) {
 
 }  // namespace
 
-PayAreaPrices DefaultPayAreaPrices(BaseType baseType) {
-    switch (baseType) {
-        case BaseType::Base2:
-            return {250.f, 500.f};
-        case BaseType::Base3:
-            return {400.f, 800.f};
-        default:
-            return {150.f, 300.f};
-    }
-}
-
 AICarrierArea* BuildCarrierArea(engine::World& world, BaseController* base, AmmoFactory* factory,
                                 const glm::vec3& localPosition, float cost, int id) {
     engine::ActivationBatch batch;

@@ -101,11 +101,6 @@ void BuildWarDronePriceRing(engine::World& world, WarDroneBase* pad) {
 
 }  // namespace
 
-float DefaultWarDroneCost(BaseType baseType) {
-    const int index = static_cast<int>(baseType);
-    return 100.f + 50.f * static_cast<float>(index > 0 ? index - 1 : 0);
-}
-
 WarDronePadSettings DefaultWarDronePadSettings(BaseController* base) {
     WarDronePadSettings s;
     s.id = base ? static_cast<int>(base->baseType) : 0;
