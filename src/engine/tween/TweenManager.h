@@ -159,6 +159,8 @@ private:
     };
 
     static constexpr std::size_t kChunkSize = 256;
+    // Plain moves stepped together in one pass (see Update).
+    static constexpr std::size_t kBatch = 16;
     using Chunk = std::array<Slot, kChunkSize>;
 
     Slot& At(uint32_t index) { return (*chunks_[index / kChunkSize])[index % kChunkSize]; }
