@@ -193,6 +193,8 @@ void TweenManager::Update() {
         queued = 0;
     };
     for (std::size_t i = 0; i < n; ++i) {
+        // The slots a long pass reads are far apart in memory: ask for them ahead.
+        if (i + kPrefetchAhead < n) __builtin_prefetch(&At(active_[i + kPrefetchAhead]));
         Slot& s = At(active_[i]);
         if (s.dead || s.paused) continue;
         if (TargetGone(s)) {
