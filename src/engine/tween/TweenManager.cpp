@@ -173,15 +173,48 @@ void TweenManager::Update() {
     const float unscaled = Time::unscaledDeltaTime();
     // Tweens started during the pass wait for the next one.
     const std::size_t n = active_.size();
+    // Plain moves in the middle of a loop run no game code, so a run of them is stepped in
+    // two sweeps: the eases of all first (independent of one another, so the processor
+    // overlaps them), then the writes, in the same order as one at a time.
+    std::array<Slot*, kBatch> batch;
+    std::array<float, kBatch> eased;
+    std::size_t queued = 0;
+    auto flush = [&] {
+        for (std::size_t k = 0; k < queued; ++k) {
+            Slot& s = *batch[k];
+            float t = std::clamp(s.elapsed / s.duration, 0.f, 1.f);
+            if (s.loopType == LoopType::Yoyo && (s.completedLoops & 1)) t = 1.f - t;
+            eased[k] = Eased(s, t);
+        }
+        for (std::size_t k = 0; k < queued; ++k) {
+            Slot& s = *batch[k];
+            Write(s, s.start + (s.end - s.start) * eased[k]);
+        }
+        queued = 0;
+    };
     for (std::size_t i = 0; i < n; ++i) {
+        // The slots a long pass reads are far apart in memory: ask for them ahead.
+        if (i + kPrefetchAhead < n) __builtin_prefetch(&At(active_[i + kPrefetchAhead]));
         Slot& s = At(active_[i]);
         if (s.dead || s.paused) continue;
         if (TargetGone(s)) {
+            flush();
             Retire(s, false);
             continue;
         }
-        Advance(s, s.unscaled ? unscaled : scaled);
+        const float dt = s.unscaled ? unscaled : scaled;
+        if (s.started && s.binding != Binding::Custom && s.shape == Shape::To &&
+            s.blend == Blend::Linear && !s.onUpdate && s.delayLeft <= 0.f && s.duration > 0.f &&
+            !(s.elapsed + dt >= s.duration - kTimeEpsilon)) {
+            s.elapsed += dt;
+            batch[queued++] = &s;
+            if (queued == kBatch) flush();
+            continue;
+        }
+        flush();
+        Advance(s, dt);
     }
+    flush();
     --passDepth_;
     if (needsRelease_) Release();
 }

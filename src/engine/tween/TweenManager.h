@@ -110,7 +110,7 @@ private:
     // What a pass reads for a running tween comes first (flags, clocks, start and end, the
     // target and the update callback: two cache lines), what only starting, ending or the rarer
     // shapes read comes after.
-    struct Slot {
+    struct alignas(64) Slot {
         uint32_t generation = 1;
         bool inUse = false;
         bool dead = false;
@@ -159,6 +159,9 @@ private:
     };
 
     static constexpr std::size_t kChunkSize = 256;
+    // Plain moves stepped together in one pass (see Update).
+    static constexpr std::size_t kBatch = 16;
+    static constexpr std::size_t kPrefetchAhead = 8;
     using Chunk = std::array<Slot, kChunkSize>;
 
     Slot& At(uint32_t index) { return (*chunks_[index / kChunkSize])[index % kChunkSize]; }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -532,4 +533,46 @@ TEST_F(TweenTest, EndedTweensAreRecycled) {
     TweenHandle fresh = Tween::Move(t, glm::vec3(2.f), 0.1f);
     old.Kill();
     EXPECT_TRUE(fresh.IsActive());
+}
+
+// Plain moves are stepped in runs; a callback in the middle of a run must still see (and
+// change) the tweens after it before they move, and every move keeps its own ease and clock.
+TEST_F(TweenTest, ACallbackAmongManyMovesActsBeforeTheMovesAfterIt) {
+    const Ease eases[] = {Ease::Linear, Ease::InOutSine, Ease::OutQuad, Ease::InCubic,
+                          Ease::OutBack};
+    constexpr int kCount = 40;
+    std::vector<Transform*> objects;
+    std::vector<TweenHandle> handles;
+    std::vector<float> durations;
+    for (int k = 0; k < kCount; ++k) {
+        objects.push_back(MakeObject("T" + std::to_string(k)));
+        durations.push_back(2.f + 0.01f * static_cast<float>(k));
+        handles.push_back(
+            Tween::MoveX(objects.back(), 1.f, durations.back()).SetEase(eases[k % 5]));
+    }
+    int updates = 0;
+    handles[20].OnUpdate([&] {
+        if (++updates == 30) {
+            handles[22].Pause();
+            handles[25].Kill();
+        }
+    });
+    auto expected = [&](int k, int frames) {
+        float elapsed = 0.f;
+        for (int f = 0; f < frames; ++f) elapsed += Time::deltaTime();
+        return EvaluateEase(eases[k % 5], std::clamp(elapsed / durations[k], 0.f, 1.f));
+    };
+    world.StepFrames(1);
+    ASSERT_GT(Time::deltaTime(), 0.f);
+    const int firstFrame = updates;  // the pass that started them moved them too
+    ASSERT_EQ(firstFrame, 1);
+    world.StepFrames(59);
+    for (int k = 0; k < kCount; ++k) {
+        SCOPED_TRACE(k);
+        const int frames = (k == 22 || k == 25) ? 29 : 60;
+        EXPECT_NEAR(objects[k]->position().x, expected(k, frames), 1e-6f);
+    }
+    EXPECT_GT(std::abs(objects[22]->position().x - expected(22, 30)), 1e-4f);
+    EXPECT_FALSE(handles[25].IsActive());
+    EXPECT_EQ(tweens.ActiveCount(), kCount - 1);
 }
