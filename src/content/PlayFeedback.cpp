@@ -11,6 +11,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
+#include "engine/ui/RectTransform.h"
 #include "game/session/GameManager.h"
 #include "game/text/GameTexts.h"
 #include "game/ui/ScreensBuilder.h"
@@ -27,6 +28,9 @@ namespace content {
 namespace {
 
 constexpr engine::Color kFullColor{1.f, 0.85f, 0.2f, 1.f};
+// The praise banner's centre under the screen's middle (reference pixels): its 260 px band clears
+// the wave-cleared text there.
+constexpr float kPraiseBelowCentre = -300.f;
 constexpr engine::Color kAmmoColor{0.6f, 1.f, 0.6f, 1.f};
 
 int LostBases() {
@@ -141,7 +145,13 @@ PlayFeedback* BuildPlayFeedback(engine::World& world, const ScreenObjects& scree
     engine::Transform* hud = screens.hudArea ? screens.hudArea->transform() : nullptr;
     UiStackBar* stack = player ? BuildStackBar(world, player->transform()) : nullptr;
     UiWarBar* war = hud ? BuildWarBar(world, hud) : nullptr;
-    if (hud) BuildPerfectTextBanner(world, hud);
+    if (hud) {
+        // Below the screen's middle, where "WAVE CLEARED" stands at the same moment: one on
+        // top of the other read as a single garbled word.
+        PerfectText* praise = BuildPerfectTextBanner(world, hud);
+        if (auto* rect = praise->gameObject()->GetComponent<engine::RectTransform>())
+            rect->SetAnchoredPosition({0.f, kPraiseBelowCentre});
+    }
     if (screens.mainMenuPanel) {
         BuildLevelLabel(world, screens.mainMenuPanel->transform(), {0.f, -530.f}, 64.f);
     }
