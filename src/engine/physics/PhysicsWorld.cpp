@@ -85,6 +85,9 @@ void PhysicsWorld::SetCellSize(float metres) {
         return;
     }
     cellSize_ = metres;
+    int exponent = 0;
+    cellPow2_ = std::frexp(metres, &exponent) == 0.5f;
+    cellInverse_ = 1.f / metres;
     gridValid_ = false;
 }
 
@@ -289,7 +292,8 @@ void PhysicsWorld::SyncProxies() {
 }
 
 int PhysicsWorld::Cell(float v) const {
-    float c = std::floor(v / cellSize_);
+    // A power of two's inverse is exact, and so is the product: the same cell as the quotient.
+    float c = std::floor(cellPow2_ ? v * cellInverse_ : v / cellSize_);
     c = std::clamp(c, -1e6f, 1e6f);
     return static_cast<int>(c);
 }
@@ -303,12 +307,15 @@ void PhysicsWorld::RebuildGrid() {
         bucketMask_ = want - 1;
         bucketStart_.assign(want + 1, 0);
         bucketFill_.assign(want, 0);
+        solidStart_.assign(want + 1, 0);
+        solidFill_.assign(want, 0);
     } else {
         std::fill(bucketStart_.begin(), bucketStart_.end(), 0u);
+        std::fill(solidStart_.begin(), solidStart_.end(), 0u);
     }
     oversized_.clear();
     glm::vec3 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
-    std::size_t total = 0;
+    std::size_t total = 0, solids = 0;
     for (std::size_t i = 0; i < n; ++i) {
         Proxy& p = proxies_[i];
         p.loose = p.aabb;
@@ -326,22 +333,36 @@ void PhysicsWorld::RebuildGrid() {
             oversized_.push_back(static_cast<uint32_t>(i));
             continue;
         }
+        const uint32_t solid = p.trigger ? 0u : 1u;
         for (int cz = p.cz0; cz <= p.cz1; ++cz) {
-            for (int cx = p.cx0; cx <= p.cx1; ++cx) ++bucketStart_[Bucket(cx, cz) + 1];
+            for (int cx = p.cx0; cx <= p.cx1; ++cx) {
+                const uint32_t b = Bucket(cx, cz) + 1;
+                ++bucketStart_[b];
+                solidStart_[b] += solid;
+            }
         }
         total += static_cast<std::size_t>(cells);
+        solids += solid * static_cast<std::size_t>(cells);
     }
-    for (std::size_t b = 1; b < bucketStart_.size(); ++b) bucketStart_[b] += bucketStart_[b - 1];
+    for (std::size_t b = 1; b < bucketStart_.size(); ++b) {
+        bucketStart_[b] += bucketStart_[b - 1];
+        solidStart_[b] += solidStart_[b - 1];
+    }
     KeepRoom(entries_, total);
     entries_.resize(total);
+    KeepRoom(solidEntries_, solids);
+    solidEntries_.resize(solids);
     std::copy(bucketStart_.begin(), bucketStart_.end() - 1, bucketFill_.begin());
+    std::copy(solidStart_.begin(), solidStart_.end() - 1, solidFill_.begin());
     for (std::size_t i = 0; i < n; ++i) {
         const Proxy& p = proxies_[i];
         if (p.oversized) continue;
         for (int cz = p.cz0; cz <= p.cz1; ++cz) {
             for (int cx = p.cx0; cx <= p.cx1; ++cx) {
-                entries_[bucketFill_[Bucket(cx, cz)]++] =
+                const uint32_t b = Bucket(cx, cz);
+                entries_[bucketFill_[b]++] =
                     static_cast<uint32_t>(i) | (p.trigger ? kTriggerEntry : 0u);
+                if (!p.trigger) solidEntries_[solidFill_[b]++] = static_cast<uint32_t>(i);
             }
         }
     }
@@ -1086,6 +1107,36 @@ struct RayBoxFilter {
         entry = t0;
         return true;
     }
+    // The same answer and entry without a branch (the walk's boxes are mostly refused, at no
+    // axis in particular, which a branch cannot guess). Per axis the side of the box the ray
+    // comes in through is known from its direction; a flat axis has an endless inverse, so
+    // its entry is -inf (origin inside the slab), +inf (outside) or NaN (on a face), and the
+    // min and max below drop a NaN as std::min and std::max did.
+    struct Slabs {
+        glm::vec3 origin, inv, nearSign;
+    };
+    Slabs ForSlabs() const {
+        Slabs k;
+        k.origin = origin;
+        for (int a = 0; a < 3; ++a) {
+            k.inv[a] = flat[a] ? std::numeric_limits<float>::infinity() : inv[a];
+            k.nearSign[a] = flat[a] || inv[a] > 0.f ? -1.f : 1.f;
+        }
+        return k;
+    }
+    static bool MeetsAll(const Slabs& k, const Bounds& box, float pad, float limit, float& entry) {
+        glm::vec3 e = box.extents + glm::vec3(pad + 1e-4f);
+        float t0 = 0.f, t1 = limit + 1e-4f;
+        for (int a = 0; a < 3; ++a) {
+            const float s = k.nearSign[a] * e[a];
+            const float tNear = (box.center[a] + s - k.origin[a]) * k.inv[a];
+            const float tFar = (box.center[a] - s - k.origin[a]) * k.inv[a];
+            t0 = t0 < tNear ? tNear : t0;  // std::max(t0, tNear)
+            t1 = tFar < t1 ? tFar : t1;    // std::min(t1, tFar)
+        }
+        entry = t0;
+        return !(t0 > t1);
+    }
 };
 
 // A collider of the cell being walked that the box filter let through, waiting for the exact
@@ -1116,30 +1167,28 @@ bool PhysicsWorld::CastNearest(const Ray& ray, float radius, RaycastHit& hit, fl
                                int layerMask, QueryTriggerInteraction triggers,
                                const Rigidbody* skip, bool solidOnly, int layer) {
     EnsureQueryable();
-    float best = std::min(maxDistance, kMaxRayLength);
+    const glm::vec3 origin = ray.origin, dir = ray.direction;
+    const float pad = radius;
+    const float limit = std::min(maxDistance, kMaxRayLength);
+    float best = limit;
     int bestProxy = -1;
     uint32_t bestSeq = 0;
     geometry::CastHit bestHit;
-    const RayBoxFilter filter(ray.origin, ray.direction);
+    const RayBoxFilter filter(origin, dir);
+    const RayBoxFilter::Slabs slabs = filter.ForSlabs();
+    // The waiting candidates, kept sorted by their boxes' entry and, at the same entry, by the
+    // order they were walked in (they come in that order, so an insertion keeps it).
     std::array<RayCandidate, 32> waiting;
     std::size_t count = 0;
     uint32_t seq = 0;
     auto testWaiting = [&] {
-        if (count > 1) {
-            std::sort(waiting.begin(), waiting.begin() + static_cast<std::ptrdiff_t>(count),
-                      [](const RayCandidate& x, const RayCandidate& y) {
-                          return x.entry != y.entry ? x.entry < y.entry : x.seq < y.seq;
-                      });
-        }
         for (std::size_t k = 0; k < count; ++k) {
             const RayCandidate& c = waiting[k];
             if (bestProxy >= 0 && c.entry > best) break;  // so are all after it
             const Proxy& p = proxies_[static_cast<std::size_t>(c.proxy)];
             geometry::CastHit h;
-            bool got =
-                radius > 0.f
-                    ? geometry::SphereCast(p.shape, ray.origin, radius, ray.direction, best, h)
-                    : geometry::Raycast(p.shape, ray.origin, ray.direction, best, h, true);
+            bool got = radius > 0.f ? geometry::SphereCast(p.shape, origin, radius, dir, best, h)
+                                    : geometry::Raycast(p.shape, origin, dir, best, h, true);
             if (got &&
                 (bestProxy < 0 || h.distance < best || (h.distance == best && c.seq < bestSeq))) {
                 best = h.distance;
@@ -1150,32 +1199,111 @@ bool PhysicsWorld::CastNearest(const Ray& ray, float radius, RaycastHit& hit, fl
         }
         count = 0;
     };
-    WalkRay(
-        ray.origin, ray.direction, best, radius, !solidOnly && SeesTriggers(triggers),
-        [&](int i, float tEnter) {
-            if (bestProxy >= 0 && tEnter > best) return false;
-            const uint32_t order = seq++;
-            const QueryBox& q = boxes_[static_cast<std::size_t>(i)];
-            if (!Accepts(q, layerMask, triggers)) return true;
-            float entry;
-            if (!filter.Meets(q.aabb, radius, best, entry)) return true;
-            if (skip || solidOnly) {
-                const Proxy& p = proxies_[static_cast<std::size_t>(i)];
-                if (skip && p.body == skip) return true;
-                if (solidOnly && (p.trigger || !LayersCollide(layer, p.layer))) return true;
-            }
-            if (count == waiting.size()) testWaiting();
-            waiting[count++] = RayCandidate{entry, order, i};
-            return true;
-        },
-        testWaiting);
+    const bool filtered = skip || solidOnly;
+    // A collider the walk reaches for the first time, in walk order. Its layer and trigger
+    // flag are already known to pass when `accepted`.
+    auto consider = [&](uint32_t i, bool accepted) {
+        const uint32_t order = seq++;
+        const QueryBox& q = boxes_[i];
+        if (accepted ? !(q.layerBit & static_cast<uint32_t>(layerMask))
+                     : !Accepts(q, layerMask, triggers)) {
+            return;
+        }
+        float entry;
+        if (!RayBoxFilter::MeetsAll(slabs, q.aabb, pad, best, entry)) return;
+        if (filtered) {
+            const Proxy& p = proxies_[i];
+            if (skip && p.body == skip) return;
+            if (solidOnly && (p.trigger || !LayersCollide(layer, p.layer))) return;
+        }
+        if (count == waiting.size()) testWaiting();
+        std::size_t at = count++;
+        for (; at > 0 && waiting[at - 1].entry > entry; --at) waiting[at] = waiting[at - 1];
+        waiting[at] = RayCandidate{entry, order, static_cast<int>(i)};
+    };
+    auto finish = [&] {
+        if (bestProxy < 0) return false;
+        hit.point = bestHit.point;
+        hit.normal = bestHit.normal;
+        hit.distance = bestHit.distance;
+        hit.collider_ = proxies_[static_cast<std::size_t>(bestProxy)].collider;
+        return true;
+    };
+
+    // The walk: the oversized colliders first, then the cells along the ray, nearest first,
+    // as WalkRay goes; stops at the first cell whose reach begins beyond the nearest hit.
+    const uint32_t stamp = ++stamp_;
+    uint32_t* const stamps = stamps_.data();
+    for (uint32_t i : oversized_) {
+        stamps[i] = stamp;
+        consider(i, false);
+    }
     testWaiting();
-    if (bestProxy < 0) return false;
-    hit.point = bestHit.point;
-    hit.normal = bestHit.normal;
-    hit.distance = bestHit.distance;
-    hit.collider_ = proxies_[static_cast<std::size_t>(bestProxy)].collider;
-    return true;
+    if (proxies_.empty()) return finish();
+    // A cast that sees no triggers walks the cells' solid entries only; one that does sees
+    // every collider in the cells as far as triggers go, so only the layer is left to ask.
+    const bool triggersSeen = !solidOnly && SeesTriggers(triggers);
+    const uint32_t* const entries = triggersSeen ? entries_.data() : solidEntries_.data();
+    const uint32_t* const starts = triggersSeen ? bucketStart_.data() : solidStart_.data();
+    // Clip the ray to the populated area (grown by the pad).
+    Bounds area = gridBounds_;
+    area.extents += glm::vec3(pad + 1e-3f);
+    float t0 = 0.f, t1 = limit;
+    for (int a = 0; a < 3; ++a) {
+        float lo = area.center[a] - area.extents[a], hi = area.center[a] + area.extents[a];
+        if (std::abs(dir[a]) < 1e-9f) {
+            if (origin[a] < lo || origin[a] > hi) return finish();
+            continue;
+        }
+        float ta = (lo - origin[a]) / dir[a], tb = (hi - origin[a]) / dir[a];
+        if (ta > tb) std::swap(ta, tb);
+        t0 = std::max(t0, ta);
+        t1 = std::min(t1, tb);
+        if (t0 > t1) return finish();
+    }
+    const int reach = pad > 0.f ? static_cast<int>(std::ceil(pad / cellSize_)) : 0;
+    const glm::vec3 start = origin + dir * t0;
+    int cx = Cell(start.x), cz = Cell(start.z);
+    const int endX = Cell(origin.x + dir.x * t1), endZ = Cell(origin.z + dir.z * t1);
+    const int stepX = dir.x > 0.f ? 1 : -1, stepZ = dir.z > 0.f ? 1 : -1;
+    const bool movesX = std::abs(dir.x) > 1e-9f, movesZ = std::abs(dir.z) > 1e-9f;
+    auto boundary = [&](int c, int step) {
+        return static_cast<float>(step > 0 ? c + 1 : c) * cellSize_;
+    };
+    float tMaxX = movesX ? (boundary(cx, stepX) - origin.x) / dir.x : 1e30f;
+    float tMaxZ = movesZ ? (boundary(cz, stepZ) - origin.z) / dir.z : 1e30f;
+    const float tDeltaX = movesX ? cellSize_ / std::abs(dir.x) : 1e30f;
+    const float tDeltaZ = movesZ ? cellSize_ / std::abs(dir.z) : 1e30f;
+    float tEnter = t0;
+    for (int guard = 0; guard < 1 << 20; ++guard) {
+        // With a pad the reach of a cell starts earlier than the cell does.
+        const float tReach = std::max(t0, tEnter - pad);
+        if (bestProxy >= 0 && tReach > best) break;
+        for (int dz = -reach; dz <= reach; ++dz) {
+            for (int dx = -reach; dx <= reach; ++dx) {
+                const uint32_t b = Bucket(cx + dx, cz + dz);
+                for (uint32_t e = starts[b], end = starts[b + 1]; e < end; ++e) {
+                    const uint32_t i = entries[e] & ~kTriggerEntry;
+                    if (stamps[i] == stamp) continue;
+                    stamps[i] = stamp;
+                    consider(i, true);
+                }
+            }
+        }
+        testWaiting();
+        if (cx == endX && cz == endZ) break;
+        if (tMaxX < tMaxZ) {
+            tEnter = tMaxX;
+            tMaxX += tDeltaX;
+            cx += stepX;
+        } else {
+            tEnter = tMaxZ;
+            tMaxZ += tDeltaZ;
+            cz += stepZ;
+        }
+        if (tEnter > t1) break;
+    }
+    return finish();
 }
 
 int PhysicsWorld::CastNonAlloc(const Ray& ray, float radius, std::span<RaycastHit> results,

@@ -298,6 +298,10 @@ private:
     std::vector<uint32_t> bucketFill_;
     std::vector<uint32_t> entries_;  // proxy indices, grouped by bucket
     std::vector<uint32_t> oversized_;
+    // The same without the triggers' entries, for the casts that see none (shots, sweeps).
+    std::vector<uint32_t> solidStart_;
+    std::vector<uint32_t> solidFill_;
+    std::vector<uint32_t> solidEntries_;
     Bounds gridBounds_;
     bool gridValid_ = false;
 
@@ -312,6 +316,9 @@ private:
     std::vector<Contact> nextContacts_;
     std::vector<Event> events_;
     std::vector<RaycastHit> castScratch_;
+    // 1 / cellSize_, and whether cellSize_ is a power of two (then Cell() multiplies by it).
+    float cellInverse_ = 0.5f;
+    bool cellPow2_ = true;
     bool dispatching_ = false;
 };
 
