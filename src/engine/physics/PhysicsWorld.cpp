@@ -1073,64 +1073,32 @@ namespace {
 
 // Does the ray (or a sphere of `pad` along it) come through the box before `limit`? A cheap
 // no for the many colliders a ray passes by in the cells it walks.
+//
+// Without a branch: the walk's boxes are mostly refused, at no axis in particular, which a
+// branch cannot guess. Per axis the side of the box the ray comes in through is known from
+// its direction. A flat axis (the ray runs level with it) has an endless inverse, so its
+// entry is -inf when the origin is inside the slab, +inf when outside, or NaN on a face, and
+// the min and max below pass over a NaN, as std::min and std::max do: the same answer and
+// entry as testing the axes one by one with the flat ones apart.
 struct RayBoxFilter {
-    glm::vec3 origin, inv;
-    bool flat[3];
+    glm::vec3 origin, inv, nearSign;
     RayBoxFilter(const glm::vec3& o, const glm::vec3& dir) : origin(o) {
         for (int a = 0; a < 3; ++a) {
-            flat[a] = std::abs(dir[a]) < 1e-9f;
-            inv[a] = flat[a] ? 0.f : 1.f / dir[a];
+            const bool flat = std::abs(dir[a]) < 1e-9f;
+            inv[a] = flat ? std::numeric_limits<float>::infinity() : 1.f / dir[a];
+            nearSign[a] = flat || dir[a] > 0.f ? -1.f : 1.f;
         }
-    }
-    bool Meets(const Bounds& box, float pad, float limit) const {
-        float entry;
-        return Meets(box, pad, limit, entry);
     }
     // Also gives where the ray enters the box (grown by the slack): no hit on what is inside
     // comes nearer than that.
     bool Meets(const Bounds& box, float pad, float limit, float& entry) const {
         // A little slack: rounding here must never turn away a ray the exact test would hit.
-        glm::vec3 e = box.extents + glm::vec3(pad + 1e-4f);
+        const glm::vec3 e = box.extents + glm::vec3(pad + 1e-4f);
         float t0 = 0.f, t1 = limit + 1e-4f;
         for (int a = 0; a < 3; ++a) {
-            float lo = box.center[a] - e[a] - origin[a], hi = box.center[a] + e[a] - origin[a];
-            if (flat[a]) {
-                if (lo > 0.f || hi < 0.f) return false;
-                continue;
-            }
-            float ta = lo * inv[a], tb = hi * inv[a];
-            if (ta > tb) std::swap(ta, tb);
-            t0 = std::max(t0, ta);
-            t1 = std::min(t1, tb);
-            if (t0 > t1) return false;
-        }
-        entry = t0;
-        return true;
-    }
-    // The same answer and entry without a branch (the walk's boxes are mostly refused, at no
-    // axis in particular, which a branch cannot guess). Per axis the side of the box the ray
-    // comes in through is known from its direction; a flat axis has an endless inverse, so
-    // its entry is -inf (origin inside the slab), +inf (outside) or NaN (on a face), and the
-    // min and max below drop a NaN as std::min and std::max did.
-    struct Slabs {
-        glm::vec3 origin, inv, nearSign;
-    };
-    Slabs ForSlabs() const {
-        Slabs k;
-        k.origin = origin;
-        for (int a = 0; a < 3; ++a) {
-            k.inv[a] = flat[a] ? std::numeric_limits<float>::infinity() : inv[a];
-            k.nearSign[a] = flat[a] || inv[a] > 0.f ? -1.f : 1.f;
-        }
-        return k;
-    }
-    static bool MeetsAll(const Slabs& k, const Bounds& box, float pad, float limit, float& entry) {
-        glm::vec3 e = box.extents + glm::vec3(pad + 1e-4f);
-        float t0 = 0.f, t1 = limit + 1e-4f;
-        for (int a = 0; a < 3; ++a) {
-            const float s = k.nearSign[a] * e[a];
-            const float tNear = (box.center[a] + s - k.origin[a]) * k.inv[a];
-            const float tFar = (box.center[a] - s - k.origin[a]) * k.inv[a];
+            const float s = nearSign[a] * e[a];  // exact: the near side is centre - e or + e
+            const float tNear = (box.center[a] + s - origin[a]) * inv[a];
+            const float tFar = (box.center[a] - s - origin[a]) * inv[a];
             t0 = t0 < tNear ? tNear : t0;  // std::max(t0, tNear)
             t1 = tFar < t1 ? tFar : t1;    // std::min(t1, tFar)
         }
@@ -1175,7 +1143,6 @@ bool PhysicsWorld::CastNearest(const Ray& ray, float radius, RaycastHit& hit, fl
     uint32_t bestSeq = 0;
     geometry::CastHit bestHit;
     const RayBoxFilter filter(origin, dir);
-    const RayBoxFilter::Slabs slabs = filter.ForSlabs();
     // The waiting candidates, kept sorted by their boxes' entry and, at the same entry, by the
     // order they were walked in (they come in that order, so an insertion keeps it).
     std::array<RayCandidate, 32> waiting;
@@ -1210,7 +1177,7 @@ bool PhysicsWorld::CastNearest(const Ray& ray, float radius, RaycastHit& hit, fl
             return;
         }
         float entry;
-        if (!RayBoxFilter::MeetsAll(slabs, q.aabb, pad, best, entry)) return;
+        if (!filter.Meets(q.aabb, pad, best, entry)) return;
         if (filtered) {
             const Proxy& p = proxies_[i];
             if (skip && p.body == skip) return;
@@ -1320,7 +1287,8 @@ int PhysicsWorld::CastNonAlloc(const Ray& ray, float radius, std::span<RaycastHi
                 if (count == results.size() && tEnter > results[count - 1].distance) return false;
                 const QueryBox& q = boxes_[static_cast<std::size_t>(i)];
                 if (!Accepts(q, layerMask, triggers)) return true;
-                if (!filter.Meets(q.aabb, radius, limit)) return true;
+                float entry;
+                if (!filter.Meets(q.aabb, radius, limit, entry)) return true;
                 const Proxy& p = proxies_[static_cast<std::size_t>(i)];
                 geometry::CastHit h;
                 bool got =

@@ -299,3 +299,135 @@ TEST_F(Queries, RaycastFindsWhatTestingEveryColliderFinds) {
     ASSERT_TRUE(Physics::Raycast({-3.f, 1.f, -10.f}, {0, 0, 1}, twin));
     EXPECT_EQ(twin.collider()->gameObject()->name(), "TwinA");
 }
+
+// The nearest cast for every way a shot, a sweep or a look-up asks (triggers seen or not, a
+// ray or a sphere, a layer left out), at cell sizes a power of two and not: the collider and
+// distance are those that testing every collider the cast may see gives, nearest first and
+// the one made first at the same distance. A crowd of capsules, each with a trigger sphere,
+// spheres and turned boxes, some on a layer of their own; then some triggers turned solid and
+// some solids turned triggers, which the grid's lists of solid colliders must follow.
+TEST_F(Queries, NearestCastsFindWhatTestingEverySeenColliderFinds) {
+    struct Entry {
+        Collider* collider;
+        bool trigger;
+        int layer;
+    };
+    const float cellSizes[] = {2.f, 1.5f, 0.5f};
+    for (const float cell : cellSizes) {
+        SCOPED_TRACE(cell);
+        World local;
+        PhysicsWorld& physics = local.Service<PhysicsWorld>();
+        physics.SetCellSize(cell);
+        std::vector<Entry> all;
+        for (int i = 0; i < 150; ++i) {
+            const glm::vec3 at{
+                static_cast<float>(i % 15) * 0.75f, 0.f,
+                static_cast<float>(i / 15) * 0.85f + 0.11f * static_cast<float>(i % 7)};
+            GameObject* go = local.CreateGameObject("C" + std::to_string(i));
+            go->transform()->SetPosition(at);
+            const int layer = i % 11 == 4 ? 9 : 0;
+            go->SetLayer(layer);
+            switch (i % 3) {
+                case 0: {
+                    auto* cap = go->AddComponent<CapsuleCollider>();
+                    cap->SetRadius(0.3f + 0.03f * static_cast<float>(i % 4));
+                    cap->SetHeight(1.8f);
+                    cap->SetCenter({0, 0.9f, 0});
+                    all.push_back({cap, false, layer});
+                    auto* sensor = go->AddComponent<SphereCollider>();
+                    sensor->SetIsTrigger(true);
+                    sensor->SetRadius(0.55f);
+                    sensor->SetCenter({0, 0.9f, 0});
+                    all.push_back({sensor, true, layer});
+                    break;
+                }
+                case 1: {
+                    auto* s = go->AddComponent<SphereCollider>();
+                    s->SetRadius(0.35f);
+                    s->SetCenter({0, 1.f, 0});
+                    all.push_back({s, false, layer});
+                    break;
+                }
+                default: {
+                    go->transform()->SetRotation(
+                        glm::angleAxis(0.37f * static_cast<float>(i), glm::vec3(0, 1, 0)));
+                    auto* b = go->AddComponent<BoxCollider>();
+                    b->SetSize({0.5f, 1.5f, 0.4f});
+                    b->SetCenter({0, 0.75f, 0});
+                    all.push_back({b, false, layer});
+                }
+            }
+        }
+        struct Cast {
+            const char* what;
+            QueryTriggerInteraction triggers;
+            float radius;
+            int mask;
+        };
+        const Cast casts[] = {
+            {"ray, triggers ignored", QueryTriggerInteraction::Ignore, 0.f, Physics::AllLayers},
+            {"ray, triggers hit", QueryTriggerInteraction::Collide, 0.f, Physics::AllLayers},
+            {"ray, one layer left out", QueryTriggerInteraction::Ignore, 0.f, ~(1 << 9)},
+            {"ray, only that layer", QueryTriggerInteraction::Collide, 0.f, 1 << 9},
+            {"sphere, triggers ignored", QueryTriggerInteraction::Ignore, 0.25f,
+             Physics::AllLayers},
+            {"sphere, triggers hit", QueryTriggerInteraction::Collide, 0.25f, ~(1 << 9)},
+        };
+        for (int round = 0; round < 2; ++round) {
+            if (round == 1) {
+                // Flags change between steps; the next query must see the new ones.
+                for (std::size_t k = 0; k < all.size(); k += 7) {
+                    all[k].trigger = !all[k].trigger;
+                    all[k].collider->SetIsTrigger(all[k].trigger);
+                }
+            }
+            physics.SyncTransforms();
+            for (const Cast& c : casts) {
+                SCOPED_TRACE(c.what);
+                int hits = 0;
+                for (int r = 0; r < 120; ++r) {
+                    SCOPED_TRACE(r);
+                    const float a = 0.0523f * static_cast<float>(r);
+                    const glm::vec3 origin{5.2f + 13.f * std::cos(a),
+                                           0.3f + 0.012f * static_cast<float>(r % 100),
+                                           4.8f + 13.f * std::sin(a)};
+                    // Every fifth ray runs level, every seventh along a grid axis.
+                    glm::vec3 towards{5.2f + 0.07f * static_cast<float>(r % 13), 1.f,
+                                      4.8f + 0.05f * static_cast<float>(r % 19)};
+                    if (r % 5 == 0) towards.y = origin.y;
+                    if (r % 7 == 0) towards.x = origin.x;
+                    const Ray ray(origin, towards - origin);
+                    float best = 40.f;
+                    Collider* want = nullptr;
+                    for (const Entry& e : all) {
+                        if (e.trigger && c.triggers == QueryTriggerInteraction::Ignore) continue;
+                        if (!(c.mask & (1 << e.layer))) continue;
+                        geometry::CastHit h;
+                        const geometry::Shape shape = e.collider->WorldShape();
+                        const bool got =
+                            c.radius > 0.f
+                                ? geometry::SphereCast(shape, ray.origin, c.radius, ray.direction,
+                                                       best, h)
+                                : geometry::Raycast(shape, ray.origin, ray.direction, best, h);
+                        if (got && (!want || h.distance < best)) {
+                            best = h.distance;
+                            want = e.collider;
+                        }
+                    }
+                    RaycastHit got;
+                    const bool hit =
+                        c.radius > 0.f
+                            ? physics.SphereCast(ray, c.radius, got, 40.f, c.mask, c.triggers)
+                            : physics.Raycast(ray, got, 40.f, c.mask, c.triggers);
+                    ASSERT_EQ(hit, want != nullptr);
+                    if (!hit) continue;
+                    ++hits;
+                    EXPECT_EQ(got.collider(), want) << got.collider()->gameObject()->name()
+                                                    << " against " << want->gameObject()->name();
+                    EXPECT_EQ(got.distance, best);
+                }
+                EXPECT_GT(hits, 60) << "most casts must hit for the comparison to mean much";
+            }
+        }
+    }
+}
