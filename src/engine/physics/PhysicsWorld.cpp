@@ -1239,8 +1239,12 @@ bool PhysicsWorld::CastNearest(const Ray& ray, float radius, RaycastHit& hit, fl
     };
     float tMaxX = movesX ? (boundary(cx, stepX) - origin.x) / dir.x : 1e30f;
     float tMaxZ = movesZ ? (boundary(cz, stepZ) - origin.z) / dir.z : 1e30f;
-    const float tDeltaX = movesX ? cellSize_ / std::abs(dir.x) : 1e30f;
-    const float tDeltaZ = movesZ ? cellSize_ / std::abs(dir.z) : 1e30f;
+    // A power of two times the inverse is the quotient itself (the filter has the inverse).
+    auto delta = [&](float d, float inverse) {
+        return cellPow2_ ? cellSize_ * std::abs(inverse) : cellSize_ / std::abs(d);
+    };
+    const float tDeltaX = movesX ? delta(dir.x, filter.inv.x) : 1e30f;
+    const float tDeltaZ = movesZ ? delta(dir.z, filter.inv.z) : 1e30f;
     float tEnter = t0;
     for (int guard = 0; guard < 1 << 20; ++guard) {
         // With a pad the reach of a cell starts earlier than the cell does.
