@@ -1088,7 +1088,18 @@ struct RayBoxFilter {
             inv[a] = flat ? std::numeric_limits<float>::infinity() : 1.f / dir[a];
             nearSign[a] = flat || dir[a] > 0.f ? -1.f : 1.f;
         }
+        lineX = dir.x;
+        lineZ = dir.z;
     }
+    // A cheaper first no, seen from above: the ray's whole line passes the box (grown by
+    // twice the slack) by. Never refuses a box Meets lets through, bar rounding within the
+    // slack, and so never anything the exact test would hit.
+    bool NearLine(const Bounds& box, float pad) const {
+        const float ex = box.extents.x + (pad + 2e-4f), ez = box.extents.z + (pad + 2e-4f);
+        const float off = lineX * (box.center.z - origin.z) - lineZ * (box.center.x - origin.x);
+        return !(std::abs(off) > std::abs(lineX) * ez + std::abs(lineZ) * ex);
+    }
+    float lineX = 0.f, lineZ = 0.f;  // the ray's direction on the ground
     // Also gives where the ray enters the box (grown by the slack): no hit on what is inside
     // comes nearer than that.
     bool Meets(const Bounds& box, float pad, float limit, float& entry) const {
@@ -1177,7 +1188,7 @@ bool PhysicsWorld::CastNearest(const Ray& ray, float radius, RaycastHit& hit, fl
             return;
         }
         float entry;
-        if (!filter.Meets(q.aabb, pad, best, entry)) return;
+        if (!filter.NearLine(q.aabb, pad) || !filter.Meets(q.aabb, pad, best, entry)) return;
         if (filtered) {
             const Proxy& p = proxies_[i];
             if (skip && p.body == skip) return;
@@ -1292,7 +1303,8 @@ int PhysicsWorld::CastNonAlloc(const Ray& ray, float radius, std::span<RaycastHi
                 const QueryBox& q = boxes_[static_cast<std::size_t>(i)];
                 if (!Accepts(q, layerMask, triggers)) return true;
                 float entry;
-                if (!filter.Meets(q.aabb, radius, limit, entry)) return true;
+                if (!filter.NearLine(q.aabb, radius) || !filter.Meets(q.aabb, radius, limit, entry))
+                    return true;
                 const Proxy& p = proxies_[static_cast<std::size_t>(i)];
                 geometry::CastHit h;
                 bool got =
