@@ -47,9 +47,12 @@ void BM_PhysicsStepCrowdAtWall(benchmark::State& state) {
 }
 // The aim of a turret's shot: the nearest hit of one ray into the crowd of the step above,
 // settled against the wall. The rays start 30 m out and cross the crowd at a spread of points
-// and angles (most hit the first zombie in their way; some miss between them). Triggers are
-// left out, as a shot's cast does.
-void BM_RaycastNearestInCrowd(benchmark::State& state) {
+// and angles; every one hits the first zombie in its way. Triggers are left out, as a shot's
+// cast does. The variants: a drone's bullet, whose cast sees triggers (the zombies' sensors,
+// half the colliders, are then in the way too), and a thin sphere swept the same way.
+enum class CrowdCast { RayIgnoringTriggers, RaySeeingTriggers, SphereIgnoringTriggers };
+
+void CastsIntoCrowd(benchmark::State& state, CrowdCast kind) {
     SetLogToStderr(false);
     const int count = static_cast<int>(state.range(0));
     World world;
@@ -85,13 +88,18 @@ void BM_RaycastNearestInCrowd(benchmark::State& state) {
         const float dx = 0.05f * static_cast<float>(static_cast<int>(r % 5) - 2);
         rays[r] = Ray({x, 1.f, -60.f}, glm::normalize(glm::vec3(dx, 0.f, 1.f)));
     }
+    const QueryTriggerInteraction triggers = kind == CrowdCast::RaySeeingTriggers
+                                                 ? QueryTriggerInteraction::Collide
+                                                 : QueryTriggerInteraction::Ignore;
     std::size_t next = 0;
     int hits = 0;
     const uint64_t allocsBefore = bench::AllocationCount();
     for (auto _ : state) {
         RaycastHit hit;
-        hits += physics.Raycast(rays[next++ % rays.size()], hit, 100.f, Physics::AllLayers,
-                                QueryTriggerInteraction::Ignore);
+        const Ray& ray = rays[next++ % rays.size()];
+        hits += kind == CrowdCast::SphereIgnoringTriggers
+                    ? physics.SphereCast(ray, 0.15f, hit, 100.f, Physics::AllLayers, triggers)
+                    : physics.Raycast(ray, hit, 100.f, Physics::AllLayers, triggers);
         benchmark::DoNotOptimize(hit);
     }
     state.counters["allocs/ray"] =
@@ -100,7 +108,18 @@ void BM_RaycastNearestInCrowd(benchmark::State& state) {
     state.counters["hit_share"] =
         static_cast<double>(hits) / static_cast<double>(state.iterations());
 }
+void BM_RaycastNearestInCrowd(benchmark::State& state) {
+    CastsIntoCrowd(state, CrowdCast::RayIgnoringTriggers);
+}
+void BM_RaycastNearestInCrowdSeeingTriggers(benchmark::State& state) {
+    CastsIntoCrowd(state, CrowdCast::RaySeeingTriggers);
+}
+void BM_SphereCastNearestInCrowd(benchmark::State& state) {
+    CastsIntoCrowd(state, CrowdCast::SphereIgnoringTriggers);
+}
 BENCHMARK(BM_RaycastNearestInCrowd)->Arg(1000)->Unit(benchmark::kNanosecond);
+BENCHMARK(BM_RaycastNearestInCrowdSeeingTriggers)->Arg(1000)->Unit(benchmark::kNanosecond);
+BENCHMARK(BM_SphereCastNearestInCrowd)->Arg(1000)->Unit(benchmark::kNanosecond);
 
 // Arguments: bodies, cell size in centimetres.
 BENCHMARK(BM_PhysicsStepCrowdAtWall)
