@@ -432,7 +432,10 @@ float TweenManager::Eased(const Slot& s, float t) const {
     // The ends are exact whatever the ease, so a tween lands on its end value.
     if (t <= 0.f) return 0.f;
     if (t >= 1.f) return 1.f;
-    return EvaluateEase(s.ease == Ease::Unset ? defaultEase_ : s.ease, t);
+    const Ease ease = s.ease == Ease::Unset ? defaultEase_ : s.ease;
+    // The in-out sine is the usual ease of a looping move: inline here, the same float.
+    if (ease == Ease::InOutSine) return EaseInOutSine(t);
+    return EvaluateEase(ease, t);
 }
 
 void TweenManager::ApplyAt(Slot& s, float t) {
