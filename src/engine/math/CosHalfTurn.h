@@ -23,11 +23,11 @@ inline constexpr float kHalfTurnF = 3.14159265358979f;
 
 namespace detail {
 
-// The polynomial's result rounded to float, and whether the rounding check vouches for it.
-inline bool CosHalfTurnFast(float x, float& out) {
+// The polynomial's double for cos(x), before the rounding check. Free of branches, so a
+// loop over many arguments vectorises.
+inline double CosHalfTurnPolynomial(float x) {
     constexpr double kPiHalf1 = 1.57079632673412561417e+00;  // 33 significant bits
     constexpr double kPiHalf2 = 6.07710050630396597660e-11;
-    constexpr double kBound = 3.637978807091713e-12;  // 2^-38
     // kPiHalf1 - x is exact for every float x from 2^-20 up; below, its rounding is a relative
     // 1e-16 of a u near pi/2, where cos(x) rounds to 1 either way.
     const double u = (kPiHalf1 - static_cast<double>(x)) + kPiHalf2;
@@ -38,11 +38,21 @@ inline bool CosHalfTurnFast(float x, float& out) {
     p = p * z - 0.0001984126870860569;
     p = p * z + 0.008333333330939174;
     p = p * z - 0.1666666666665846;
-    const double fast = u + u * z * p;
+    return u + u * z * p;
+}
+
+// The rounding check: the float that `fast` stands for, when the bound leaves no doubt.
+inline bool CosHalfTurnRounds(double fast, float& out) {
+    constexpr double kBound = 3.637978807091713e-12;  // 2^-38
     const double e = fast * kBound;  // the sign does not matter: both ends are checked
     const float lo = static_cast<float>(fast - e);
     out = lo;
     return lo == static_cast<float>(fast + e);
+}
+
+// The polynomial's result rounded to float, and whether the rounding check vouches for it.
+inline bool CosHalfTurnFast(float x, float& out) {
+    return CosHalfTurnRounds(CosHalfTurnPolynomial(x), out);
 }
 
 }  // namespace detail

@@ -2,6 +2,7 @@
 // the floats of their formulas with the game's cosf, or every eased move would land elsewhere.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/Time.h"
+#include "engine/math/CosHalfTurn.h"
 #include "engine/scene/World.h"
 #include "engine/tween/Ease.h"
 #include "engine/tween/Tween.h"
@@ -95,4 +97,37 @@ TEST(SineEase, LoopingMovesSitWhereTheFormulaPutsThem) {
     }
     EXPECT_EQ(mismatches, 0);
     EXPECT_GT(loops[0], 2);  // the shortest went out and back more than once
+}
+
+// Moves whose progress lands where the fast cosine's rounding is in doubt (long moves, so the
+// progress is small and cos a hair below 1), some taking the manager's default ease, out and
+// back: the pass must hand those to cosf and still put each exactly where the formula does.
+TEST(SineEase, MovesWhoseCosineIsInDoubtLandWhereTheFormulaPutsThem) {
+    World world;
+    world.Service<TweenManager>().SetDefaultEase(Ease::InOutSine);
+    constexpr float kDt = 1.f / 60.f;
+    const float twoFrames = kDt + kDt;  // the clock after the second frame
+    // Durations near a minute whose progress after two frames is doubtful, and where the
+    // float the check would have guessed is the wrong one.
+    std::vector<float> durations;
+    for (float d = 60.f; durations.size() < 12 && d < 90.f; d = std::nextafter(d, 100.f)) {
+        float guess;
+        const float x = kHalfTurnF * std::clamp(twoFrames / d, 0.f, 1.f);
+        if (!detail::CosHalfTurnFast(x, guess) && guess != std::cos(x)) durations.push_back(d);
+    }
+    ASSERT_EQ(durations.size(), 12u);
+    std::vector<Transform*> objects;
+    for (std::size_t k = 0; k < durations.size(); ++k) {
+        objects.push_back(world.CreateGameObject("T")->transform());
+        TweenHandle h = Tween::MoveZ(objects.back(), 1000.f, durations[k]);
+        if (k % 2 == 0) h.SetEase(Ease::InOutSine);  // the odd ones take the default
+        h.SetLoops(-1, LoopType::Yoyo);
+    }
+    world.StepFrames(2, kDt);
+    for (std::size_t k = 0; k < durations.size(); ++k) {
+        SCOPED_TRACE(k);
+        const float t = std::clamp(twoFrames / durations[k], 0.f, 1.f);
+        EXPECT_EQ(Bits(objects[k]->position().z),
+                  Bits(0.f + (1000.f - 0.f) * InOutSineByFormula(t)));
+    }
 }
