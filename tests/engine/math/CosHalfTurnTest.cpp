@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 
@@ -97,4 +98,14 @@ TEST(CosHalfTurn, OutsideTheDomainIsCosf) {
         EXPECT_EQ(Bits(engine::CosHalfTurn(x)), Bits(std::cos(x)));
     }
     EXPECT_TRUE(std::isnan(engine::CosHalfTurn(std::numeric_limits<float>::quiet_NaN())));
+}
+
+// Every float of [0, pi], once: some ten seconds (minutes unoptimised), so not in the suite. Run it
+// by hand after touching the polynomial or the bound:
+//   tests_engine_math --gtest_also_run_disabled_tests --gtest_filter='*EveryFloat*'
+TEST(CosHalfTurn, DISABLED_EveryFloatOfTheDomain) {
+    const Sweep s = SweepBits(0, Bits(engine::kHalfTurnF), 1);
+    EXPECT_EQ(s.different, 0u) << "first at " << FromBits(s.firstDifferent);
+    std::printf("%llu floats, %llu sent to cosf\n", static_cast<unsigned long long>(s.tried),
+                static_cast<unsigned long long>(s.fellBack));
 }
