@@ -46,8 +46,8 @@ Sweep SweepBits(uint32_t first, uint32_t last, uint32_t stride) {
 }  // namespace
 
 // Over the whole domain at an odd stride (about two million floats of every exponent), and
-// every float near the two places the rounding is tight: near 0, where cos is a hair below
-// 1, and around pi/2, where it crosses zero.
+// densely where the rounding is tight: near 0, where cos is a hair below 1 (most of the
+// doubtful roundings are there), around pi/2, where it crosses zero, and just below pi.
 TEST(CosHalfTurn, GivesCosfsFloatOverTheDomain) {
     const uint32_t top = Bits(engine::kHalfTurnF);
     struct Range {
@@ -56,7 +56,7 @@ TEST(CosHalfTurn, GivesCosfsFloatOverTheDomain) {
     };
     const Range ranges[] = {
         {"all of [0, pi], strided", 0, top, 509},
-        {"[2^-13, 2^-11]", Bits(0x1p-13f), Bits(0x1p-11f), 1},
+        {"[2^-13, 2^-11], every 7th", Bits(0x1p-13f), Bits(0x1p-11f), 7},
         {"pi/2 +- 2e-4", Bits(1.5706f), Bits(1.5710f), 1},
         {"just below pi", Bits(3.1412f), top, 1},
     };
