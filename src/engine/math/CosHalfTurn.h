@@ -9,9 +9,9 @@
 // own double is within a few 1e-16 of the true value. So the two doubles are less than
 // |fast| * 2^-38 (3.6e-12, over ten times the sum) apart; when fast - bound and fast + bound
 // round to the same float, cosf's double, which lies between them, rounds to that float too
-// (rounding to nearest never reverses an order). Otherwise, about one call in ten thousand,
-// cosf itself decides. tests/engine/math/CosHalfTurnTest.cpp holds the identity over a large
-// sample; it was also checked over every float in [0, pi].
+// (rounding to nearest never reverses an order). Otherwise (1.3 floats of the domain in
+// 100,000) cosf itself decides. tests/engine/math/CosHalfTurnTest.cpp holds the identity over a
+// large sample, and a disabled test there checks every float of [0, pi].
 #pragma once
 
 #include <cmath>
