@@ -5,7 +5,7 @@
 namespace engine {
 namespace {
 
-constexpr float kPi = 3.14159265358979f;
+constexpr float kPi = kHalfTurnF;
 constexpr float kHalfPi = kPi * 0.5f;
 constexpr float kTwoPi = kPi * 2.f;
 
@@ -77,11 +77,11 @@ float EvaluateEase(Ease ease, float v) {
             return v;
 
         case Ease::InSine:
-            return 1.f - std::cos(v * kHalfPi);
+            return EaseInSine(v);
         case Ease::OutSine:
             return std::sin(v * kHalfPi);
         case Ease::InOutSine:
-            return -0.5f * (std::cos(kPi * v) - 1.f);
+            return EaseInOutSine(v);
 
         case Ease::InQuad:
             return v * v;

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "engine/math/CosHalfTurn.h"
+
 namespace engine {
 
 enum class Ease : int32_t {
@@ -51,6 +53,15 @@ bool IsDefinedEase(Ease ease);
 // layer resolves Unset to its default before it gets here, and EaseHelper::Ease is the
 // place that reports an undefined kind.
 float EvaluateEase(Ease ease, float t);
+
+// InOutSine and InSine, inline for the tween pass: the floats EvaluateEase gives for them.
+// Their cosine's argument lies in [0, pi] for t in [0, 1], where CosHalfTurn is the fast one.
+inline float EaseInOutSine(float t) {
+    return -0.5f * (CosHalfTurn(kHalfTurnF * t) - 1.f);
+}
+inline float EaseInSine(float t) {
+    return 1.f - CosHalfTurn(t * (kHalfTurnF * 0.5f));
+}
 
 // The kind's name as written in the enum ("InOutBack"); "Unknown" outside the enum.
 const char* ToString(Ease ease);

@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "engine/math/CosHalfTurn.h"
 #include "engine/math/MathUtil.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
@@ -177,36 +178,87 @@ void TweenManager::Update() {
     // two sweeps: the eases of all first (independent of one another, so the processor
     // overlaps them), then the writes, in the same order as one at a time.
     std::array<Slot*, kBatch> batch;
+    std::array<Transform*, kBatch> targets;  // looked up once, when the move joined the run
+    std::array<float, kBatch> progress;
+    std::array<double, kBatch> cosines;
     std::array<float, kBatch> eased;
     std::size_t queued = 0;
     auto flush = [&] {
         for (std::size_t k = 0; k < queued; ++k) {
-            Slot& s = *batch[k];
+            const Slot& s = *batch[k];
             float t = std::clamp(s.elapsed / s.duration, 0.f, 1.f);
             if (s.loopType == LoopType::Yoyo && (s.completedLoops & 1)) t = 1.f - t;
-            eased[k] = Eased(s, t);
+            progress[k] = t;
+        }
+        // The in-out sine, the usual ease of a looping move, in one sweep of the run without a
+        // branch (the processor works on several at once), then checked one by one; every
+        // other ease, the ends and the rare doubtful rounding go through Eased. The same
+        // floats as Eased gives for each.
+        for (std::size_t k = 0; k < queued; ++k) {
+            cosines[k] = detail::CosHalfTurnPolynomial(kHalfTurnF * progress[k]);
+        }
+        for (std::size_t k = 0; k < queued; ++k) {
+            const Slot& s = *batch[k];
+            const float t = progress[k];
+            float c;
+            if (!s.useCurve && t > 0.f && t < 1.f &&
+                (s.ease == Ease::Unset ? defaultEase_ : s.ease) == Ease::InOutSine &&
+                detail::CosHalfTurnRounds(cosines[k], c)) {
+                eased[k] = -0.5f * (c - 1.f);
+            } else {
+                eased[k] = Eased(s, t);
+            }
         }
         for (std::size_t k = 0; k < queued; ++k) {
             Slot& s = *batch[k];
-            Write(s, s.start + (s.end - s.start) * eased[k]);
+            const glm::vec4 v = s.start + (s.end - s.start) * eased[k];
+            // What Write does for a whole-vector, non-additive move, without asking the
+            // registry for the target again: no game code ran since it was looked up.
+            if (!s.additive && s.axisMask == 0x7) {
+                switch (s.binding) {
+                    case Binding::Position:
+                        targets[k]->SetPosition(glm::vec3(v));
+                        continue;
+                    case Binding::LocalPosition:
+                        targets[k]->SetLocalPosition(glm::vec3(v));
+                        continue;
+                    case Binding::LocalScale:
+                        targets[k]->SetLocalScale(glm::vec3(v));
+                        continue;
+                    default:
+                        break;
+                }
+            }
+            Write(s, v);
         }
         queued = 0;
     };
     for (std::size_t i = 0; i < n; ++i) {
-        // The slots a long pass reads are far apart in memory: ask for them ahead.
-        if (i + kPrefetchAhead < n) __builtin_prefetch(&At(active_[i + kPrefetchAhead]));
+        // The slots a long pass reads are far apart in memory: ask for them ahead, both of
+        // the lines the pass reads.
+        if (i + kPrefetchAhead < n) {
+            const char* ahead = reinterpret_cast<const char*>(&At(active_[i + kPrefetchAhead]));
+            __builtin_prefetch(ahead);
+            __builtin_prefetch(ahead + 64);
+        }
         Slot& s = At(active_[i]);
         if (s.dead || s.paused) continue;
-        if (TargetGone(s)) {
-            flush();
-            Retire(s, false);
-            continue;
+        Object* target = nullptr;
+        if (s.hasTarget) {
+            target = s.target.get();
+            if (!target) {  // TargetGone
+                flush();
+                Retire(s, false);
+                continue;
+            }
         }
         const float dt = s.unscaled ? unscaled : scaled;
         if (s.started && s.binding != Binding::Custom && s.shape == Shape::To &&
             s.blend == Blend::Linear && !s.onUpdate && s.delayLeft <= 0.f && s.duration > 0.f &&
             !(s.elapsed + dt >= s.duration - kTimeEpsilon)) {
             s.elapsed += dt;
+            // Transform bindings always target their transform.
+            targets[queued] = static_cast<Transform*>(target);
             batch[queued++] = &s;
             if (queued == kBatch) flush();
             continue;
@@ -432,7 +484,10 @@ float TweenManager::Eased(const Slot& s, float t) const {
     // The ends are exact whatever the ease, so a tween lands on its end value.
     if (t <= 0.f) return 0.f;
     if (t >= 1.f) return 1.f;
-    return EvaluateEase(s.ease == Ease::Unset ? defaultEase_ : s.ease, t);
+    const Ease ease = s.ease == Ease::Unset ? defaultEase_ : s.ease;
+    // The in-out sine is the usual ease of a looping move: inline here, the same float.
+    if (ease == Ease::InOutSine) return EaseInOutSine(t);
+    return EvaluateEase(ease, t);
 }
 
 void TweenManager::ApplyAt(Slot& s, float t) {
