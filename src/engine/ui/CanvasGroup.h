@@ -7,6 +7,7 @@
 #pragma once
 
 #include "engine/scene/Component.h"
+#include "engine/ui/ComponentPresence.h"
 
 namespace engine {
 
@@ -14,6 +15,12 @@ class GameObject;
 
 class CanvasGroup : public Component {
     LW_COMPONENT(CanvasGroup)
+
+    CanvasGroup();
+    CanvasGroup(const CanvasGroup& other);
+    ~CanvasGroup() override;
+    // The objects that carry a group (a walk up the hierarchy asks only those).
+    static const ComponentPresence& presence();
 
     float alpha() const { return alpha_; }
     void SetAlpha(float alpha);  // clamped to [0, 1]

@@ -34,7 +34,9 @@ void RectTransform::SetOffsetMax(const glm::vec2& v) {
 
 Canvas* RectTransform::rootCanvas() const {
     Canvas* found = nullptr;
+    const ComponentPresence& canvases = Canvas::presence();
     for (Transform* t = transform(); t; t = t->parent()) {
+        if (!canvases.MayHave(t->gameObject())) continue;
         if (auto* c = t->gameObject()->GetComponent<Canvas>()) found = c;
     }
     return found;
@@ -43,7 +45,8 @@ Canvas* RectTransform::rootCanvas() const {
 RectTransform::Placement RectTransform::Place(int depth) const {
     Placement p;
     p.pivot = pivot_;
-    if (auto* c = GetComponent<Canvas>(); c && c->isRootCanvas()) {
+    const Canvas* c = Canvas::presence().MayHave(gameObject()) ? GetComponent<Canvas>() : nullptr;
+    if (c && c->isRootCanvas()) {
         p.size = c->renderMode() == RenderMode::ScreenSpaceOverlay ? c->canvasSize() : sizeDelta_;
         p.origin = p.size * pivot_;
         return p;
