@@ -17,6 +17,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/TypeSieve.h"
 #include "engine/ui/UiEventSystem.h"
 
 namespace {
@@ -79,9 +80,12 @@ TextExtent Extent(const std::string& text, bool markup) {
 
 using ElementKind = WorldLabelGuard::ElementKind;
 
-ElementKind KindOf(const engine::Graphic& g) {
-    if (dynamic_cast<const engine::Label*>(&g)) return ElementKind::Label;
-    if (dynamic_cast<const engine::Image*>(&g)) return ElementKind::Image;
+ElementKind KindOf(engine::Graphic& g) {
+    // By the element's class, each class tested once.
+    static const engine::TypeSieve<engine::Label> labels;
+    static const engine::TypeSieve<engine::Image> images;
+    if (labels.Cast(&g)) return ElementKind::Label;
+    if (images.Cast(&g)) return ElementKind::Image;
     return ElementKind::Other;
 }
 
@@ -204,6 +208,7 @@ void WorldLabelGuard::CollectElements(const engine::World& world, std::vector<El
     out.clear();
     const std::vector<engine::Canvas*>* canvases = Canvases(world);
     if (!canvases) return;
+    static const engine::TypeSieve<engine::Graphic> graphicSieve;
     for (const engine::Canvas* canvas : *canvases) {
         // The cheap tests first: a world holds a canvas over every zombie.
         if (canvas->renderMode() != engine::RenderMode::ScreenSpaceOverlay ||
@@ -211,7 +216,8 @@ void WorldLabelGuard::CollectElements(const engine::World& world, std::vector<El
             continue;
         }
         scratch.clear();  // the look-up appends
-        canvas->gameObject()->GetComponentsInChildren<engine::Graphic>(scratch);
+        // A graphic destroyed this frame may be listed: it is not seen (ElementRect).
+        graphicSieve.CollectInChildren(*canvas->gameObject(), scratch);
         const float pixelsPerUnit = canvas->scaleFactor();
         for (engine::Graphic* g : scratch) {
             const ElementKind kind = KindOf(*g);
