@@ -107,7 +107,7 @@ float Canvas::scaleFactor() const {
 
 glm::vec2 Canvas::canvasSize() const {
     if (rootCanvas() != this || renderMode_ == RenderMode::WorldSpace) {
-        if (auto* rt = GetComponent<RectTransform>()) return rt->rect().size();
+        if (auto* rt = RectTransform::Of(*gameObject())) return rt->rect().size();
         return glm::vec2(0.f);
     }
     return glm::vec2(Screen::width(), Screen::height()) / scaleFactor();

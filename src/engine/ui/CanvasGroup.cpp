@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <glm/common.hpp>
+#include <typeinfo>
 
 #include "engine/scene/GameObject.h"
 
@@ -21,13 +22,27 @@ template <class Fn>
 void ForEachGroup(const GameObject& object, Fn&& fn) {
     const ComponentPresence& groups = Groups();
     for (const Transform* t = object.transform(); t; t = t->parent()) {
-        if (!groups.MayHave(t->gameObject())) continue;
+        const GameObject* go = t->gameObject();
+        if (!groups.MayHave(go)) continue;
         bool stop = false;
-        t->gameObject()->ForEachComponent<CanvasGroup>([&](CanvasGroup* g) {
+        auto visit = [&](const CanvasGroup* g) {
             if (!g->enabled()) return;
             fn(*g);
             stop = stop || g->ignoreParentGroups();
-        });
+        };
+        // The groups by their type alone when each is active and enabled (so surely not
+        // destroyed); else the object's own look-up, which skips destroyed ones.
+        bool sure = true;
+        for (const auto& c : go->components()) {
+            if (typeid(*c) == typeid(CanvasGroup) && !c->isActiveAndEnabled()) sure = false;
+        }
+        if (sure) {
+            for (const auto& c : go->components()) {
+                if (typeid(*c) == typeid(CanvasGroup)) visit(static_cast<CanvasGroup*>(c.get()));
+            }
+        } else {
+            go->ForEachComponent<CanvasGroup>(visit);
+        }
         if (stop) return;
     }
 }

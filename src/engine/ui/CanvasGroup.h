@@ -13,7 +13,9 @@ namespace engine {
 
 class GameObject;
 
-class CanvasGroup : public Component {
+// Final: a component is a group exactly when its type is (the walks up the hierarchy rely on
+// it).
+class CanvasGroup final : public Component {
     LW_COMPONENT(CanvasGroup)
 
     CanvasGroup();

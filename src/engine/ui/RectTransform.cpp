@@ -1,6 +1,7 @@
 #include "engine/ui/RectTransform.h"
 
 #include <glm/common.hpp>
+#include <typeinfo>
 
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
@@ -13,12 +14,22 @@ constexpr int kMaxDepth = 256;  // deeper than any layout; stops a runaway walk
 
 RectTransform* ParentRect(const RectTransform& rt) {
     for (Transform* t = rt.transform()->parent(); t; t = t->parent()) {
-        if (auto* p = t->gameObject()->GetComponent<RectTransform>()) return p;
+        if (auto* p = RectTransform::Of(*t->gameObject())) return p;
     }
     return nullptr;
 }
 
 }  // namespace
+
+RectTransform* RectTransform::Of(const GameObject& object) {
+    for (const auto& c : object.components()) {
+        if (typeid(*c) == typeid(RectTransform)) {
+            return c->isActiveAndEnabled() ? static_cast<RectTransform*>(c.get())
+                                           : object.GetComponent<RectTransform>();
+        }
+    }
+    return nullptr;
+}
 
 void RectTransform::SetOffsetMin(const glm::vec2& v) {
     const glm::vec2 shift = v - offsetMin();

@@ -4,8 +4,9 @@
 // compares type names whenever the class is not the one asked for).
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <typeinfo>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/scene/Component.h"
@@ -20,13 +21,10 @@ public:
     // `c` as a T, or null when its class is not one.
     T* Cast(Component* c) const {
         const std::type_info* type = &typeid(*c);
-        if (type == last_) return lastIs_ ? static_cast<T*>(c) : nullptr;
-        auto at = known_.find(type);
-        if (at == known_.end()) {
-            at = known_.emplace(type, dynamic_cast<T*>(c) != nullptr).first;
+        if (type != last_) {
+            last_ = type;
+            lastIs_ = Learn(type, c);
         }
-        last_ = type;
-        lastIs_ = at->second;
         return lastIs_ ? static_cast<T*>(c) : nullptr;
     }
 
@@ -45,8 +43,53 @@ public:
     }
 
 private:
-    // Keyed by the type's own record (a look-up, never walked).
-    mutable std::unordered_map<const std::type_info*, bool> known_;
+    struct Slot {
+        const std::type_info* type = nullptr;  // null: empty
+        bool is = false;
+    };
+
+    static std::size_t Hash(const std::type_info* type) {
+        return static_cast<std::size_t>(reinterpret_cast<std::uintptr_t>(type) >> 3) *
+               0x9E3779B97F4A7C15ull;
+    }
+
+    // The answer for `type` (that of `c`): from the table, else from a dynamic_cast, kept.
+    bool Learn(const std::type_info* type, Component* c) const {
+        if (!slots_.empty()) {
+            const std::size_t mask = slots_.size() - 1;
+            for (std::size_t i = Hash(type) >> shift_;; i = (i + 1) & mask) {
+                if (slots_[i].type == type) return slots_[i].is;
+                if (!slots_[i].type) break;
+            }
+        }
+        const bool is = dynamic_cast<T*>(c) != nullptr;
+        if (2 * (used_ + 1) > slots_.size()) Grow();
+        Insert(type, is);
+        return is;
+    }
+    void Insert(const std::type_info* type, bool is) const {
+        const std::size_t mask = slots_.size() - 1;
+        std::size_t i = Hash(type) >> shift_;
+        while (slots_[i].type) i = (i + 1) & mask;
+        slots_[i] = {type, is};
+        ++used_;
+    }
+    void Grow() const {
+        std::vector<Slot> old = std::move(slots_);
+        const std::size_t size = old.empty() ? 64 : old.size() * 2;
+        slots_.assign(size, Slot{});
+        shift_ = 64;
+        for (std::size_t s = size; s > 1; s >>= 1) --shift_;
+        used_ = 0;
+        for (const Slot& slot : old) {
+            if (slot.type) Insert(slot.type, slot.is);
+        }
+    }
+
+    // Open addressing by the type's own record (looked up, never walked), at most half full.
+    mutable std::vector<Slot> slots_;
+    mutable int shift_ = 64;  // 64 - log2(size): the hash's top bits pick the slot
+    mutable std::size_t used_ = 0;
     mutable const std::type_info* last_ = nullptr;
     mutable bool lastIs_ = false;
 };

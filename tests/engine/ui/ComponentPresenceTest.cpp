@@ -112,3 +112,40 @@ TEST_F(ComponentPresenceTest, WalksUpTheHierarchySeeEveryGroupAndCanvas) {
 }
 
 }  // namespace
+
+namespace {
+
+// RectTransform::Of and the groups' walk take a component by its type when it is active and
+// enabled, and leave the rest to the object's own look-up: they must give what it gives.
+TEST_F(ComponentPresenceTest, LookUpsByTypeGiveWhatTheObjectsOwnGives) {
+    enum class State { Plain, Disabled, Destroyed, Inactive, DestroyedThenAnother, None };
+    for (State state : {State::Plain, State::Disabled, State::Destroyed, State::Inactive,
+                        State::DestroyedThenAnother, State::None}) {
+        SCOPED_TRACE(static_cast<int>(state));
+        GameObject* go = world.CreateGameObject("element");
+        go->AddComponent<Plain>();
+        RectTransform* rt = state == State::None ? nullptr : go->AddComponent<RectTransform>();
+        auto* group = go->AddComponent<CanvasGroup>();
+        group->SetAlpha(0.5f);
+        auto* second = go->AddComponent<CanvasGroup>();
+        second->SetAlpha(0.25f);
+        if (state == State::Disabled) {
+            rt->SetEnabled(false);
+        } else if (state == State::Destroyed) {
+            world.Destroy(rt);
+            world.Destroy(group);
+        } else if (state == State::Inactive) {
+            go->SetActive(false);
+        } else if (state == State::DestroyedThenAnother) {
+            world.Destroy(rt);
+            go->AddComponent<RectTransform>();
+        }
+        EXPECT_EQ(RectTransform::Of(*go), go->GetComponent<RectTransform>());
+        const float alpha = state == State::Destroyed ? 0.25f : 0.125f;
+        EXPECT_FLOAT_EQ(CanvasGroup::GroupAlpha(*go), alpha);
+        world.StepFrames(1);
+        EXPECT_EQ(RectTransform::Of(*go), go->GetComponent<RectTransform>()) << "after the frame";
+    }
+}
+
+}  // namespace
