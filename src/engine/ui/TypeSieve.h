@@ -1,7 +1,8 @@
 // Which components are of a class, told by their dynamic type: the answer for a type is
 // learnt from one dynamic_cast the first time it is seen and kept, so a walk over an
-// interface's many components pays a table look-up for each instead of a type test (which
-// compares type names whenever the class is not the one asked for).
+// interface's many components (or over a base's, each frame of the player bot) pays a table
+// look-up for each instead of a type test (which compares type names whenever the class is
+// not the one asked for).
 #pragma once
 
 #include <cstddef>
@@ -42,7 +43,41 @@ public:
         }
     }
 
+    // What root.GetComponentInChildren<T>(includeInactive) gives, the same in every case.
+    T* FirstInChildren(const GameObject& root, bool includeInactive = false) const {
+        if (!includeInactive && !root.activeInHierarchy()) return nullptr;
+        for (const auto& c : root.components()) {
+            if (T* t = Cast(c.get()); t && StillThere(root, t)) return t;
+        }
+        for (const Transform* child : root.transform()->children()) {
+            if (T* t = FirstInChildren(*child->gameObject(), includeInactive)) return t;
+        }
+        return nullptr;
+    }
+
+    // What root.GetComponentsInChildren<T>(out, includeInactive) appends, the same in every
+    // case (a component destroyed this frame left out).
+    void AllInChildren(const GameObject& root, std::vector<T*>& out,
+                       bool includeInactive = false) const {
+        if (!includeInactive && !root.activeInHierarchy()) return;
+        for (const auto& c : root.components()) {
+            if (T* t = Cast(c.get()); t && StillThere(root, t)) out.push_back(t);
+        }
+        for (const Transform* child : root.transform()->children()) {
+            AllInChildren(*child->gameObject(), out, includeInactive);
+        }
+    }
+
 private:
+    // Not destroyed: surely so when active and enabled; else as the object's own look-up,
+    // which skips destroyed components, says.
+    static bool StillThere(const GameObject& object, const T* t) {
+        if (t->isActiveAndEnabled()) return true;
+        bool found = false;
+        object.template ForEachComponent<T>([&](const T* c) { found = found || c == t; });
+        return found;
+    }
+
     struct Slot {
         const std::type_info* type = nullptr;  // null: empty
         bool is = false;

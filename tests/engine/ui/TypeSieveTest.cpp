@@ -73,3 +73,48 @@ TEST(TypeSieve, ListsWhatGetComponentsInChildrenLists) {
 }
 
 }  // namespace
+
+namespace {
+
+// The exact look-ups must give what the object's own give, also for components switched off,
+// under a switched-off object, or destroyed this frame.
+TEST(TypeSieve, ExactLookUpsGiveWhatTheObjectsOwnGive) {
+    World world;
+    GameObject* root = world.CreateGameObject("root");
+    root->AddComponent<NotAGraphic>();
+    GameObject* off = world.CreateGameObject("off", root->transform());
+    Label* underOff = off->AddComponent<Label>();
+    off->SetActive(false);
+    GameObject* a = world.CreateGameObject("a", root->transform());
+    Label* destroyed = a->AddComponent<Label>();
+    Label* disabled = a->AddComponent<FancyLabel>();
+    Label* plain = a->AddComponent<Label>();
+    disabled->SetEnabled(false);
+    world.Destroy(destroyed);
+    GameObject* b = world.CreateGameObject("b", a->transform());
+    b->AddComponent<Image>();
+    Label* deep = b->AddComponent<Label>();
+
+    const TypeSieve<Label> labels;
+    const TypeSieve<Image> images;
+    for (bool includeInactive : {false, true}) {
+        SCOPED_TRACE(includeInactive);
+        for (const GameObject* from : {root, off, a, b}) {
+            SCOPED_TRACE(from->name());
+            EXPECT_EQ(labels.FirstInChildren(*from, includeInactive),
+                      from->GetComponentInChildren<Label>(includeInactive));
+            EXPECT_EQ(images.FirstInChildren(*from, includeInactive),
+                      from->GetComponentInChildren<Image>(includeInactive));
+            std::vector<Label*> got;
+            labels.AllInChildren(*from, got, includeInactive);
+            EXPECT_EQ(got, from->GetComponentsInChildren<Label>(includeInactive));
+        }
+    }
+    // What the cases above went through.
+    std::vector<Label*> all;
+    labels.AllInChildren(*root, all, true);
+    EXPECT_EQ(all, (std::vector<Label*>{underOff, disabled, plain, deep}));
+    EXPECT_EQ(labels.FirstInChildren(*a), disabled) << "switched off, still there";
+}
+
+}  // namespace
