@@ -275,7 +275,8 @@ void WorldLabelGuard::Guard() {
                 continue;
             }
             labels_.clear();  // the look-up appends
-            canvas->gameObject()->GetComponentsInChildren<engine::Label>(labels_);
+            static const engine::TypeSieve<engine::Label> labelSieve;
+            labelSieve.AllInChildren(*canvas->gameObject(), labels_);
             for (engine::Label* label : labels_) {
                 WorldText text;
                 text.label = label;
