@@ -1,5 +1,9 @@
 #include "hud/UIBattleReadouts.h"
 
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/World.h"
+#include "engine/ui/TypeSieve.h"
 #include "game/ui/ScreenHooks.h"
 #include "hud/UIBaseWallHealth.h"
 #include "hud/UICoinDroneText.h"
@@ -11,10 +15,25 @@
 
 namespace {
 
+// What World::FindObjectOfType<T>(true) finds (the first T in scene and object order, its
+// object active or not, not destroyed), each class type-tested once instead of a type test
+// per component: the panel's appearance walks the whole world once per read-out.
 template <class T>
 T* Find() {
+    static const engine::TypeSieve<T> sieve;
     engine::World* w = engine::World::Current();
-    return w ? w->FindObjectOfType<T>(true) : nullptr;
+    if (!w) return nullptr;
+    for (const auto& scene : w->scenes()) {
+        for (const auto& object : scene->objects()) {
+            for (const auto& c : object->components()) {
+                T* t = sieve.Cast(c.get());
+                // The object's own look-up skips a destroyed one: the first T it gives is
+                // this one only when this one is still there.
+                if (t && object->template GetComponent<T>() == t) return t;
+            }
+        }
+    }
+    return nullptr;
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/TypeSieve.h"
 #include "engine/ui/UiEventSystem.h"
 
 namespace {
@@ -79,52 +80,18 @@ TextExtent Extent(const std::string& text, bool markup) {
 
 using ElementKind = WorldLabelGuard::ElementKind;
 
-ElementKind KindOf(const engine::Graphic& g) {
-    if (dynamic_cast<const engine::Label*>(&g)) return ElementKind::Label;
-    if (dynamic_cast<const engine::Image*>(&g)) return ElementKind::Image;
+ElementKind KindOf(engine::Graphic& g) {
+    // By the element's class, each class tested once.
+    static const engine::TypeSieve<engine::Label> labels;
+    static const engine::TypeSieve<engine::Image> images;
+    if (labels.Cast(&g)) return ElementKind::Label;
+    if (images.Cast(&g)) return ElementKind::Image;
     return ElementKind::Other;
 }
 
-}  // namespace
-
-// Where a screen element is seen this frame, in screen pixels; false when it is not seen.
-bool WorldLabelGuard::ElementRect(const Element& e, float screenArea, engine::Rect& out) {
-    const engine::Graphic* g = e.graphic.get();
-    if (!g || e.kind == ElementKind::Other || !g->isActiveAndEnabled() || !g->rectTransform()) {
-        return false;
-    }
-    const auto* label =
-        e.kind == ElementKind::Label ? static_cast<const engine::Label*>(g) : nullptr;
-    if (label && Extent(label->text(), label->richText()).lines == 0) return false;
-    const engine::Rect r = g->rectTransform()->ScreenRect();
-    if (label) {
-        if (g->drawColor().a < kSeenAlpha) return false;
-        out = InkRect(*label, r, e.pixelsPerUnit);
-        return true;
-    }
-    if (r.width() * r.height() >= kBackdropShare * screenArea) return false;
-    if (g->drawColor().a < kSeenAlpha) return false;
-    out = r;
-    return true;
-}
-
-namespace {
-
-float ScreenArea() {
-    return static_cast<float>(engine::Screen::width()) *
-           static_cast<float>(engine::Screen::height());
-}
-
-const std::vector<engine::Canvas*>* Canvases(const engine::World& world) {
-    const auto* registry = world.FindService<engine::UiCanvasRegistry>();
-    return registry ? &registry->canvases() : nullptr;
-}
-
-}  // namespace
-
-engine::Rect WorldLabelGuard::InkRect(const engine::Label& label, const engine::Rect& rect,
-                                      float unitsPerFontUnit) {
-    const TextExtent e = Extent(label.text(), label.richText());
+// The box a text of this extent takes in `rect` (WorldLabelGuard::InkRect).
+engine::Rect InkBox(const engine::Label& label, const TextExtent& e, const engine::Rect& rect,
+                    float unitsPerFontUnit) {
     const float em = label.fontSize() * unitsPerFontUnit;
     float w = e.widestLine * em;
     int lines = e.lines;
@@ -153,6 +120,52 @@ engine::Rect WorldLabelGuard::InkRect(const engine::Label& label, const engine::
     }
     out.max = out.min + glm::vec2(w, h);
     return out;
+}
+
+}  // namespace
+
+// Where a screen element is seen this frame, in screen pixels; false when it is not seen.
+bool WorldLabelGuard::ElementRect(const Element& e, float screenArea, engine::Rect& out) {
+    const engine::Graphic* g = e.graphic.get();
+    if (!g || e.kind == ElementKind::Other || !g->isActiveAndEnabled() || !g->rectTransform()) {
+        return false;
+    }
+    const auto* label =
+        e.kind == ElementKind::Label ? static_cast<const engine::Label*>(g) : nullptr;
+    TextExtent extent;
+    if (label) {
+        extent = Extent(label->text(), label->richText());
+        if (extent.lines == 0) return false;
+    }
+    // The colour before the place: the cheaper test first (both must pass).
+    if (g->drawColor().a < kSeenAlpha) return false;
+    const engine::Rect r = g->rectTransform()->ScreenRect();
+    if (label) {
+        out = InkBox(*label, extent, r, e.pixelsPerUnit);
+        return true;
+    }
+    if (r.width() * r.height() >= kBackdropShare * screenArea) return false;
+    out = r;
+    return true;
+}
+
+namespace {
+
+float ScreenArea() {
+    return static_cast<float>(engine::Screen::width()) *
+           static_cast<float>(engine::Screen::height());
+}
+
+const std::vector<engine::Canvas*>* Canvases(const engine::World& world) {
+    const auto* registry = world.FindService<engine::UiCanvasRegistry>();
+    return registry ? &registry->canvases() : nullptr;
+}
+
+}  // namespace
+
+engine::Rect WorldLabelGuard::InkRect(const engine::Label& label, const engine::Rect& rect,
+                                      float unitsPerFontUnit) {
+    return InkBox(label, Extent(label.text(), label.richText()), rect, unitsPerFontUnit);
 }
 
 bool WorldLabelGuard::Place(WorldText& text) {
@@ -204,6 +217,7 @@ void WorldLabelGuard::CollectElements(const engine::World& world, std::vector<El
     out.clear();
     const std::vector<engine::Canvas*>* canvases = Canvases(world);
     if (!canvases) return;
+    static const engine::TypeSieve<engine::Graphic> graphicSieve;
     for (const engine::Canvas* canvas : *canvases) {
         // The cheap tests first: a world holds a canvas over every zombie.
         if (canvas->renderMode() != engine::RenderMode::ScreenSpaceOverlay ||
@@ -211,7 +225,8 @@ void WorldLabelGuard::CollectElements(const engine::World& world, std::vector<El
             continue;
         }
         scratch.clear();  // the look-up appends
-        canvas->gameObject()->GetComponentsInChildren<engine::Graphic>(scratch);
+        // A graphic destroyed this frame may be listed: it is not seen (ElementRect).
+        graphicSieve.CollectInChildren(*canvas->gameObject(), scratch);
         const float pixelsPerUnit = canvas->scaleFactor();
         for (engine::Graphic* g : scratch) {
             const ElementKind kind = KindOf(*g);
@@ -260,7 +275,8 @@ void WorldLabelGuard::Guard() {
                 continue;
             }
             labels_.clear();  // the look-up appends
-            canvas->gameObject()->GetComponentsInChildren<engine::Label>(labels_);
+            static const engine::TypeSieve<engine::Label> labelSieve;
+            labelSieve.AllInChildren(*canvas->gameObject(), labels_);
             for (engine::Label* label : labels_) {
                 WorldText text;
                 text.label = label;
@@ -287,6 +303,21 @@ void WorldLabelGuard::Guard() {
                                      }),
                       hidden_.end());
         interfaceTaken_ = false;
+        ++viewId_;  // a new walk: every label is looked at afresh
+    }
+    const View view{camera,
+                    camera->transform()->position(),
+                    camera->transform()->rotation(),
+                    camera->fieldOfView,
+                    camera->orthographicSize,
+                    camera->orthographic,
+                    camera->pixelWidth(),
+                    camera->pixelHeight(),
+                    engine::Screen::width(),
+                    engine::Screen::height()};
+    if (!(view == view_)) {
+        view_ = view;
+        ++viewId_;
     }
 
     const float width = static_cast<float>(engine::Screen::width());
@@ -297,27 +328,23 @@ void WorldLabelGuard::Guard() {
         const bool ours = IsHiding(label);
         // A label its owner switched off stays off; one with nothing to say needs no room.
         if ((!label->enabled() && !ours) || !label->gameObject()->activeInHierarchy()) continue;
-        engine::Rect onScreen;
+        // The answer depends only on the view, the label's place and its canvas's (its
+        // letters' box and the interface's places stay as they are for the whole walk).
+        const glm::vec3 position = label->transform()->position();
+        const engine::Canvas* canvas = text.canvas.get();
+        const glm::mat4 canvasToWorld =
+            canvas ? canvas->transform()->localToWorldMatrix() : glm::mat4(1.f);
         bool covered = false;
-        // Most labels are far off the screen (the pads of the other bases): one point tells.
-        const glm::vec3 at = camera->WorldToScreenPoint(label->transform()->position());
-        const bool near = at.z > 0.f && at.x > -0.5f * width && at.x < 1.5f * width &&
-                          at.y > -0.5f * height && at.y < 1.5f * height;
-        if (near && !text.placed) Place(text);
-        if (near && !text.empty && Project(text, *camera, onScreen)) {
-            // The interface's places, once per walk and only when a label is near: they
-            // change seldom, and a moment late is no harm.
-            if (!interfaceTaken_) {
-                interfaceTaken_ = true;
-                interface_.clear();
-                const float screenArea = ScreenArea();
-                engine::Rect r;
-                for (const Element& e : elements_) {
-                    if (ElementRect(e, screenArea, r)) interface_.push_back(r);
-                }
-            }
-            covered = std::any_of(interface_.begin(), interface_.end(),
-                                  [&](const engine::Rect& i) { return Overlaps(i, onScreen); });
+        if (text.known && text.view == viewId_ && text.position == position &&
+            text.canvasToWorld == canvasToWorld) {
+            covered = text.covered;
+        } else {
+            covered = Covered(text, *camera, position, width, height);
+            text.known = true;
+            text.covered = covered;
+            text.view = viewId_;
+            text.position = position;
+            text.canvasToWorld = canvasToWorld;
         }
         if (covered && !ours) {
             label->SetEnabled(false);
@@ -329,6 +356,30 @@ void WorldLabelGuard::Guard() {
                           hidden_.end());
         }
     }
+}
+
+bool WorldLabelGuard::Covered(WorldText& text, const engine::Camera& camera,
+                              const glm::vec3& position, float width, float height) {
+    // Most labels are far off the screen (the pads of the other bases): one point tells.
+    const glm::vec3 at = camera.WorldToScreenPoint(position);
+    const bool near = at.z > 0.f && at.x > -0.5f * width && at.x < 1.5f * width &&
+                      at.y > -0.5f * height && at.y < 1.5f * height;
+    if (near && !text.placed) Place(text);
+    engine::Rect onScreen;
+    if (!near || text.empty || !Project(text, camera, onScreen)) return false;
+    // The interface's places, once per walk and only when a label is near: they change
+    // seldom, and a moment late is no harm.
+    if (!interfaceTaken_) {
+        interfaceTaken_ = true;
+        interface_.clear();
+        const float screenArea = ScreenArea();
+        engine::Rect r;
+        for (const Element& e : elements_) {
+            if (ElementRect(e, screenArea, r)) interface_.push_back(r);
+        }
+    }
+    return std::any_of(interface_.begin(), interface_.end(),
+                       [&](const engine::Rect& i) { return Overlaps(i, onScreen); });
 }
 
 void WorldLabelGuard::OnDisable() {

@@ -6,7 +6,10 @@
 #pragma once
 
 #include <array>
+#include <glm/gtc/quaternion.hpp>
+#include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
 #include <vector>
 
 #include "engine/scene/Component.h"
@@ -69,6 +72,27 @@ private:
         std::array<glm::vec2, 4> corners{};
         bool placed = false;  // the corners are those of this walk (taken once it is near)
         bool empty = true;    // nothing to say, nothing to keep clear
+        // The last frame's answer in this walk, and what it was worked out from: while the
+        // view, the label's place and its canvas's have not moved, it is the answer again.
+        bool known = false;
+        bool covered = false;
+        int view = 0;  // viewId_ then
+        glm::vec3 position{0.f};
+        glm::mat4 canvasToWorld{1.f};
+    };
+    // What the camera's projection of a point is made of.
+    struct View {
+        const engine::Camera* camera = nullptr;
+        glm::vec3 position{0.f};
+        glm::quat rotation{1.f, 0.f, 0.f, 0.f};
+        float fieldOfView = 0.f;
+        float orthographicSize = 0.f;
+        bool orthographic = false;
+        int width = 0;  // the camera's pixels
+        int height = 0;
+        int screenWidth = 0;  // the screen's, which tell a label near it
+        int screenHeight = 0;
+        bool operator==(const View&) const = default;
     };
     // Takes the corners of the letters' box (a rectangle walk: done once per walk, and only
     // for a label near the screen).
@@ -78,6 +102,10 @@ private:
                                 std::vector<engine::Graphic*>& scratch);
     static bool ElementRect(const Element& e, float screenArea, engine::Rect& out);
     void Guard();
+    // Whether the label's letters, seen from `camera` with the label at `position`, fall under
+    // the interface (its places taken at the first label of a walk that needs them).
+    bool Covered(WorldText& text, const engine::Camera& camera, const glm::vec3& position,
+                 float width, float height);
 
     int hookId_ = -1;
     int pass_ = 0;
@@ -87,6 +115,8 @@ private:
     std::vector<WorldText> worldLabels_;
     std::vector<engine::Rect> interface_;
     bool interfaceTaken_ = false;  // interface_ holds this walk's places
+    View view_;                    // the camera as the last frame saw it
+    int viewId_ = 0;               // raised when it changes, and at every walk
     std::vector<engine::Graphic*> graphics_;
     std::vector<engine::Label*> labels_;
 };

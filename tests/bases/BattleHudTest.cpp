@@ -151,6 +151,32 @@ TEST_F(BattleHudTest, InGamePanelInitialisesEveryReadout) {
     EXPECT_FALSE(hud.shootBar->visual->activeSelf());
 }
 
+// With two read-outs of a kind in the world the first made is initialised, its object active
+// or not; one destroyed this frame no longer counts.
+TEST_F(BattleHudTest, ReadoutsInitialisedAreTheFirstOfTheirKindStillThere) {
+    world->StepFrames(1);
+    engine::GameObject* otherCanvas = world->CreateGameObject("Other Canvas");
+    otherCanvas->AddComponent<engine::Canvas>();
+    otherCanvas->AddComponent<engine::RectTransform>();
+    const BattleHudObjects other = BuildBattleHud(otherCanvas->transform());
+    auto hideBoth = [&] {
+        hud.wallHealth->HideBar();
+        other.wallHealth->HideBar();
+    };
+
+    hideBoth();
+    hud.wallHealth->gameObject()->SetActive(false);
+    ScreenHooks::OnBattleReadoutsInitialize.Invoke();
+    EXPECT_TRUE(hud.wallHealth->visual->activeSelf()) << "the first, though switched off";
+    EXPECT_FALSE(other.wallHealth->visual->activeSelf());
+
+    hideBoth();
+    world->Destroy(hud.wallHealth);
+    ScreenHooks::OnBattleReadoutsInitialize.Invoke();
+    EXPECT_FALSE(hud.wallHealth->visual->activeSelf()) << "destroyed this frame";
+    EXPECT_TRUE(other.wallHealth->visual->activeSelf());
+}
+
 TEST_F(BattleHudTest, ClearBaseBannerShowKillsClose) {
     UIClearBaseText* banner = hud.clearBaseText;
     world->StepFrames(1);

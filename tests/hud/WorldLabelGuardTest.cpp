@@ -114,3 +114,47 @@ TEST_F(WorldLabelGuardTest, ALabelItsOwnerSwitchedOffStaysOff) {
     Seconds(0.15f);  // the guard walks the canvases every 8 frames
     EXPECT_FALSE(worldLabel->enabled()) << "switched on by the guard";
 }
+
+// Between two walks of the canvases the guard keeps each label's answer while nothing it
+// depends on has moved: the view, the label, its canvas. Each of them moving must be seen in
+// the very next frame, as the label's place was looked at every frame before.
+TEST_F(WorldLabelGuardTest, AMoveOfTheViewTheLabelOrItsCanvasIsSeenTheNextFrame) {
+    enum class Mover { Camera, Canvas, Label };
+    for (const Mover mover : {Mover::Camera, Mover::Canvas, Mover::Label}) {
+        SCOPED_TRACE(static_cast<int>(mover));
+        TearDown();
+        SetUp();
+        Build();
+        engine::RectTransform* button =
+            Rect("FightButton", nullptr, glm::vec2(0.f), {300.f, 120.f});
+        button->gameObject()->AddComponent<engine::Image>();
+        Seconds(0.15f);  // a walk: the button is among the interface's places
+        ASSERT_FALSE(worldLabel->enabled());
+        Seconds(1.f / 60.f);  // a frame with the same answer, kept
+        ASSERT_FALSE(worldLabel->enabled());
+
+        auto move = [&](bool away) {
+            const float d = away ? 5.f : 0.f;
+            switch (mover) {
+                case Mover::Camera:
+                    camera->transform()->SetPosition({d, 0.f, -10.f});
+                    break;
+                case Mover::Canvas:
+                    worldLabel->transform()->parent()->SetPosition({d, 0.f, 0.f});
+                    break;
+                case Mover::Label:
+                    // Its letters' box is taken once a walk, its place every frame: far enough
+                    // off the screen, the label needs no room (canvas units: the ring is
+                    // scaled by 0.01).
+                    worldLabel->transform()->SetLocalPosition({d * 1000.f, 0.f, 0.f});
+                    break;
+            }
+        };
+        move(true);
+        Seconds(1.f / 60.f);
+        EXPECT_TRUE(worldLabel->enabled()) << "moved off, one frame later";
+        move(false);
+        Seconds(1.f / 60.f);
+        EXPECT_FALSE(worldLabel->enabled()) << "back under, one frame later";
+    }
+}

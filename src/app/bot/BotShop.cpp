@@ -1,6 +1,7 @@
 #include "app/bot/BotShop.h"
 
 #include <array>
+#include <vector>
 
 #include "app/bot/BotView.h"
 #include "bases/AICarrierArea.h"
@@ -18,6 +19,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
+#include "engine/ui/TypeSieve.h"
 #include "game/session/SaveData.h"
 
 namespace bot {
@@ -126,9 +128,10 @@ std::optional<Purchase> BotShop::Next(BaseController& base, double coins,
         auto type = UpgradeToBuy(baseDesk, coins);
         if (!type) continue;
         const double price = UpgradePrice(*type, coins).value_or(0.0);
-        UpgradeDesk* d =
-            baseDesk ? static_cast<UpgradeDesk*>(yard->GetComponentInChildren<BaseUpgradeDesk>())
-                     : static_cast<UpgradeDesk*>(yard->GetComponentInChildren<PlayerUpgradeDesk>());
+        static const engine::TypeSieve<BaseUpgradeDesk> baseDesks;
+        static const engine::TypeSieve<PlayerUpgradeDesk> playerDesks;
+        UpgradeDesk* d = baseDesk ? static_cast<UpgradeDesk*>(baseDesks.FirstInChildren(*yard))
+                                  : static_cast<UpgradeDesk*>(playerDesks.FirstInChildren(*yard));
         if (!d || !Standing(d->status.get()) || !open(ItemName(*type))) continue;
         if (!desk || price < desk->price) {
             desk = Purchase{baseDesk ? BuyKind::BaseDesk : BuyKind::PlayerDesk,
@@ -137,7 +140,10 @@ std::optional<Purchase> BotShop::Next(BaseController& base, double coins,
     }
     if (desk) return desk;
     if (WarDronesOwned() < kWarDroneCap) {
-        for (WarDroneBase* pad : yard->GetComponentsInChildren<WarDroneBase>()) {
+        static const engine::TypeSieve<WarDroneBase> padSieve;
+        std::vector<WarDroneBase*> pads;
+        padSieve.AllInChildren(*yard, pads);
+        for (WarDroneBase* pad : pads) {
             // A pad sells one drone; after the sale its trigger is off.
             const bool selling = pad->collider && pad->collider->enabled();
             if (selling && Standing(pad->status.get()) && pad->isUsable &&
@@ -147,7 +153,8 @@ std::optional<Purchase> BotShop::Next(BaseController& base, double coins,
             }
         }
     }
-    if (auto* nuke = yard->GetComponentInChildren<NukeBaseController>();
+    static const engine::TypeSieve<NukeBaseController> nukes;
+    if (auto* nuke = nukes.FirstInChildren(*yard);
         nuke && nuke->TakesPayments() && nuke->remainingAmount() <= coins && open("strike")) {
         return Purchase{BuyKind::Strike, nuke->transform()->position(), nuke->remainingAmount(),
                         "strike"};

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <glm/geometric.hpp>
+#include <vector>
 
 #include "bases/AmmoFactory.h"
 #include "bases/BaseController.h"
@@ -19,6 +20,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/TypeSieve.h"
 #include "game/session/GameManager.h"
 #include "game/session/Level.h"
 #include "game/session/LevelManager.h"
@@ -123,7 +125,10 @@ StackType BotView::PileType() {
 }
 
 AmmoFactory* BotView::FactoryOf(BaseController& base, StackType type) {
-    for (AmmoFactory* f : base.gameObject()->GetComponentsInChildren<AmmoFactory>()) {
+    static const engine::TypeSieve<AmmoFactory> sieve;
+    std::vector<AmmoFactory*> factories;
+    sieve.AllInChildren(*base.gameObject(), factories);
+    for (AmmoFactory* f : factories) {
         if (f->StackType() == type && !(f->status && f->status->IsDestroyed())) return f;
     }
     return nullptr;
@@ -133,7 +138,10 @@ std::vector<BaseTurret*> BotView::TurretsOf(BaseController& base) {
     std::vector<BaseTurret*> out;
     BaseTurret* main = base.baseTurret.get();
     if (main && !main->IsDestroyed()) out.push_back(main);
-    for (BaseTurret* t : base.gameObject()->GetComponentsInChildren<BaseTurret>()) {
+    static const engine::TypeSieve<BaseTurret> sieve;
+    std::vector<BaseTurret*> turrets;
+    sieve.AllInChildren(*base.gameObject(), turrets);
+    for (BaseTurret* t : turrets) {
         if (t != main && !t->IsDestroyed()) out.push_back(t);
     }
     return out;

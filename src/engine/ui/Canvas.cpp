@@ -12,6 +12,39 @@
 #include "engine/ui/UiEventSystem.h"
 
 namespace engine {
+namespace {
+
+ComponentPresence& Canvases() {
+    // Never freed: components still alive at exit (a world torn down late) forget
+    // themselves in it.
+    static auto* canvases = new ComponentPresence;
+    return *canvases;
+}
+
+}  // namespace
+
+Canvas::Canvas() {
+    Canvases().Made(this);
+}
+
+Canvas::Canvas(const Canvas& other)
+    : Component(other),
+      renderMode_(other.renderMode_),
+      sortingOrder_(other.sortingOrder_),
+      scaleMode_(other.scaleMode_),
+      referenceResolution_(other.referenceResolution_),
+      match_(other.match_),
+      constantScale_(other.constantScale_) {
+    Canvases().Made(this);
+}
+
+Canvas::~Canvas() {
+    Canvases().Freed(this);
+}
+
+const ComponentPresence& Canvas::presence() {
+    return Canvases();
+}
 
 void Canvas::OnEnable() {
     gameObject()->world()->Service<UiCanvasRegistry>().Add(this);
@@ -44,15 +77,19 @@ void Canvas::SetConstantScaleFactor(float factor) {
 }
 
 bool Canvas::isRootCanvas() const {
+    const ComponentPresence& canvases = Canvases();
     for (Transform* t = transform()->parent(); t; t = t->parent()) {
-        if (t->gameObject()->GetComponent<Canvas>()) return false;
+        if (canvases.MayHave(t->gameObject()) && t->gameObject()->GetComponent<Canvas>())
+            return false;
     }
     return true;
 }
 
 const Canvas* Canvas::rootCanvas() const {
     const Canvas* found = this;
+    const ComponentPresence& canvases = Canvases();
     for (Transform* t = transform()->parent(); t; t = t->parent()) {
+        if (!canvases.MayHave(t->gameObject())) continue;
         if (auto* c = t->gameObject()->GetComponent<Canvas>()) found = c;
     }
     return found;
@@ -70,7 +107,7 @@ float Canvas::scaleFactor() const {
 
 glm::vec2 Canvas::canvasSize() const {
     if (rootCanvas() != this || renderMode_ == RenderMode::WorldSpace) {
-        if (auto* rt = GetComponent<RectTransform>()) return rt->rect().size();
+        if (auto* rt = RectTransform::Of(*gameObject())) return rt->rect().size();
         return glm::vec2(0.f);
     }
     return glm::vec2(Screen::width(), Screen::height()) / scaleFactor();

@@ -11,6 +11,7 @@
 #include <glm/vec2.hpp>
 
 #include "engine/scene/Component.h"
+#include "engine/ui/ComponentPresence.h"
 
 namespace engine {
 
@@ -19,6 +20,12 @@ enum class CanvasScaleMode { ConstantPixelSize, ScaleWithScreenSize };
 
 class Canvas : public Component {
     LW_COMPONENT(Canvas)
+
+    Canvas();
+    Canvas(const Canvas& other);
+    ~Canvas() override;
+    // The objects that carry a canvas (a walk up the hierarchy asks only those).
+    static const ComponentPresence& presence();
 
     RenderMode renderMode() const { return renderMode_; }
     void SetRenderMode(RenderMode mode) { renderMode_ = mode; }

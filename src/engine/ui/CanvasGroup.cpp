@@ -2,28 +2,73 @@
 
 #include <cmath>
 #include <glm/common.hpp>
+#include <typeinfo>
 
 #include "engine/scene/GameObject.h"
 
 namespace engine {
 namespace {
 
+ComponentPresence& Groups() {
+    // Never freed: components still alive at exit (a world torn down late) forget
+    // themselves in it.
+    static auto* groups = new ComponentPresence;
+    return *groups;
+}
+
 // Calls fn on every enabled group from `object` upwards, stopping after one that ignores
 // its parents.
 template <class Fn>
 void ForEachGroup(const GameObject& object, Fn&& fn) {
+    const ComponentPresence& groups = Groups();
     for (const Transform* t = object.transform(); t; t = t->parent()) {
+        const GameObject* go = t->gameObject();
+        if (!groups.MayHave(go)) continue;
         bool stop = false;
-        t->gameObject()->ForEachComponent<CanvasGroup>([&](CanvasGroup* g) {
+        auto visit = [&](const CanvasGroup* g) {
             if (!g->enabled()) return;
             fn(*g);
             stop = stop || g->ignoreParentGroups();
-        });
+        };
+        // The groups by their type alone when each is active and enabled (so surely not
+        // destroyed); else the object's own look-up, which skips destroyed ones.
+        bool sure = true;
+        for (const auto& c : go->components()) {
+            if (typeid(*c) == typeid(CanvasGroup) && !c->isActiveAndEnabled()) sure = false;
+        }
+        if (sure) {
+            for (const auto& c : go->components()) {
+                if (typeid(*c) == typeid(CanvasGroup)) visit(static_cast<CanvasGroup*>(c.get()));
+            }
+        } else {
+            go->ForEachComponent<CanvasGroup>(visit);
+        }
         if (stop) return;
     }
 }
 
 }  // namespace
+
+CanvasGroup::CanvasGroup() {
+    Groups().Made(this);
+}
+
+CanvasGroup::CanvasGroup(const CanvasGroup& other)
+    : Component(other),
+      alpha_(other.alpha_),
+      interactable_(other.interactable_),
+      blocksRaycasts_(other.blocksRaycasts_),
+      ignoreParentGroups_(other.ignoreParentGroups_) {
+    Groups().Made(this);
+}
+
+CanvasGroup::~CanvasGroup() {
+    Groups().Freed(this);
+}
+
+const ComponentPresence& CanvasGroup::presence() {
+    return Groups();
+}
 
 void CanvasGroup::SetAlpha(float alpha) {
     alpha_ = std::isfinite(alpha) ? glm::clamp(alpha, 0.f, 1.f) : 0.f;

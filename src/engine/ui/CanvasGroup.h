@@ -7,13 +7,22 @@
 #pragma once
 
 #include "engine/scene/Component.h"
+#include "engine/ui/ComponentPresence.h"
 
 namespace engine {
 
 class GameObject;
 
-class CanvasGroup : public Component {
+// Final: a component is a group exactly when its type is (the walks up the hierarchy rely on
+// it).
+class CanvasGroup final : public Component {
     LW_COMPONENT(CanvasGroup)
+
+    CanvasGroup();
+    CanvasGroup(const CanvasGroup& other);
+    ~CanvasGroup() override;
+    // The objects that carry a group (a walk up the hierarchy asks only those).
+    static const ComponentPresence& presence();
 
     float alpha() const { return alpha_; }
     void SetAlpha(float alpha);  // clamped to [0, 1]

@@ -13,7 +13,7 @@ Color Graphic::drawColor() const {
 }
 
 RectTransform* Graphic::rectTransform() const {
-    return GetComponent<RectTransform>();
+    return RectTransform::Of(*gameObject());
 }
 
 }  // namespace engine

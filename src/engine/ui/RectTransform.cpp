@@ -1,6 +1,7 @@
 #include "engine/ui/RectTransform.h"
 
 #include <glm/common.hpp>
+#include <typeinfo>
 
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
@@ -13,12 +14,22 @@ constexpr int kMaxDepth = 256;  // deeper than any layout; stops a runaway walk
 
 RectTransform* ParentRect(const RectTransform& rt) {
     for (Transform* t = rt.transform()->parent(); t; t = t->parent()) {
-        if (auto* p = t->gameObject()->GetComponent<RectTransform>()) return p;
+        if (auto* p = RectTransform::Of(*t->gameObject())) return p;
     }
     return nullptr;
 }
 
 }  // namespace
+
+RectTransform* RectTransform::Of(const GameObject& object) {
+    for (const auto& c : object.components()) {
+        if (typeid(*c) == typeid(RectTransform)) {
+            return c->isActiveAndEnabled() ? static_cast<RectTransform*>(c.get())
+                                           : object.GetComponent<RectTransform>();
+        }
+    }
+    return nullptr;
+}
 
 void RectTransform::SetOffsetMin(const glm::vec2& v) {
     const glm::vec2 shift = v - offsetMin();
@@ -34,7 +45,9 @@ void RectTransform::SetOffsetMax(const glm::vec2& v) {
 
 Canvas* RectTransform::rootCanvas() const {
     Canvas* found = nullptr;
+    const ComponentPresence& canvases = Canvas::presence();
     for (Transform* t = transform(); t; t = t->parent()) {
+        if (!canvases.MayHave(t->gameObject())) continue;
         if (auto* c = t->gameObject()->GetComponent<Canvas>()) found = c;
     }
     return found;
@@ -43,7 +56,8 @@ Canvas* RectTransform::rootCanvas() const {
 RectTransform::Placement RectTransform::Place(int depth) const {
     Placement p;
     p.pivot = pivot_;
-    if (auto* c = GetComponent<Canvas>(); c && c->isRootCanvas()) {
+    const Canvas* c = Canvas::presence().MayHave(gameObject()) ? GetComponent<Canvas>() : nullptr;
+    if (c && c->isRootCanvas()) {
         p.size = c->renderMode() == RenderMode::ScreenSpaceOverlay ? c->canvasSize() : sizeDelta_;
         p.origin = p.size * pivot_;
         return p;

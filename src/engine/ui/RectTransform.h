@@ -19,9 +19,17 @@
 namespace engine {
 
 class Canvas;
+class GameObject;
 
-class RectTransform : public Component {
+// Final: a component is a RectTransform exactly when its type is, which lets Of() look
+// without a dynamic_cast.
+class RectTransform final : public Component {
     LW_COMPONENT(RectTransform)
+
+    // What object.GetComponent<RectTransform>() gives, in fewer steps: the first component of
+    // this type, taken at once when it is active and enabled (so surely not destroyed), left
+    // to the object's own look-up otherwise.
+    static RectTransform* Of(const GameObject& object);
 
     const glm::vec2& anchorMin() const { return anchorMin_; }
     const glm::vec2& anchorMax() const { return anchorMax_; }

@@ -94,8 +94,9 @@ void UiEventSystem::CollectTargets(std::vector<Graphic*>& out) const {
         }
         canvasScratch_[j] = run;
     }
+    // A graphic destroyed this frame may be listed: it takes no touches (TakesTouches).
     for (const CanvasRun& c : canvasScratch_)
-        c.canvas->gameObject()->GetComponentsInChildren<Graphic>(out);
+        graphicSieve_.CollectInChildren(*c.canvas->gameObject(), out);
 }
 
 Graphic* UiEventSystem::Raycast(const glm::vec2& screenPoint) const {

@@ -19,6 +19,7 @@
 
 #include "engine/input/Touch.h"
 #include "engine/scene/Object.h"
+#include "engine/ui/TypeSieve.h"
 
 namespace engine {
 
@@ -101,6 +102,7 @@ private:
     mutable std::vector<CanvasRun> canvasScratch_;
     mutable std::vector<Graphic*> targetsScratch_;
     mutable std::vector<std::vector<std::size_t>> pathScratch_;
+    TypeSieve<Graphic> graphicSieve_;  // which components are graphics, by their class
     std::vector<Pointer> nextPointers_;
     std::vector<Touch> touchesScratch_;
 };
