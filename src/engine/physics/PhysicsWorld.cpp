@@ -386,9 +386,17 @@ void PhysicsWorld::SyncTransforms() {
     if (!gridValid_) RebuildGrid();
 }
 
+uint32_t PhysicsWorld::NextStamp() {
+    if (++stamp_ == 0) {
+        std::fill(stamps_.begin(), stamps_.end(), 0u);
+        stamp_ = 1;
+    }
+    return stamp_;
+}
+
 template <class Fn>
 void PhysicsWorld::ForEachInBounds(const Bounds& box, Fn&& fn, Bounds Proxy::*which) {
-    uint32_t stamp = ++stamp_;
+    uint32_t stamp = NextStamp();
     glm::vec3 mn = box.min(), mx = box.max();
     int cx0 = Cell(mn.x), cz0 = Cell(mn.z), cx1 = Cell(mx.x), cz1 = Cell(mx.z);
     long cells = static_cast<long>(cx1 - cx0 + 1) * static_cast<long>(cz1 - cz0 + 1);
@@ -424,7 +432,7 @@ void PhysicsWorld::ForEachInBounds(const Bounds& box, Fn&& fn, Bounds Proxy::*wh
 template <class Fn, class CellDone>
 void PhysicsWorld::WalkRay(const glm::vec3& origin, const glm::vec3& dir, float maxDistance,
                            float pad, bool triggersSeen, Fn&& fn, CellDone&& cellDone) {
-    uint32_t stamp = ++stamp_;
+    uint32_t stamp = NextStamp();
     const uint32_t skipMask = triggersSeen ? 0u : kTriggerEntry;
     for (uint32_t i : oversized_) {
         stamps_[i] = stamp;
@@ -1210,7 +1218,7 @@ bool PhysicsWorld::CastNearest(const Ray& ray, float radius, RaycastHit& hit, fl
 
     // The walk: the oversized colliders first, then the cells along the ray, nearest first,
     // as WalkRay goes; stops at the first cell whose reach begins beyond the nearest hit.
-    const uint32_t stamp = ++stamp_;
+    const uint32_t stamp = NextStamp();
     uint32_t* const stamps = stamps_.data();
     for (uint32_t i : oversized_) {
         stamps[i] = stamp;

@@ -109,6 +109,8 @@ public:
     std::size_t colliderCount() const { return proxies_.size(); }
     std::size_t bodyCount() const { return bodies_.size(); }
     std::size_t triggerContactCount() const;
+    // Tests start the queries' visit stamp just short of its wrap.
+    void SetQueryStampForTesting(uint32_t stamp) { stamp_ = stamp; }
 
 private:
     struct Proxy {
@@ -263,6 +265,9 @@ private:
         return h & bucketMask_;
     }
     int Cell(float v) const;
+    // The stamp of a new query: every collider's stamp is cleared when the counter wraps, so
+    // a collider never visited (stamp 0) is not taken for one already seen by this query.
+    uint32_t NextStamp();
 
     World& world_;
     int hookId_ = -1;

@@ -431,3 +431,21 @@ TEST_F(Queries, NearestCastsFindWhatTestingEverySeenColliderFinds) {
         }
     }
 }
+
+// Every query marks the colliders it has visited with a stamp of its own, counted up. When
+// the count wraps, a query must not take colliders never visited (stamp 0) for visited ones.
+TEST_F(Queries, QueriesFindEveryColliderAcrossTheStampWrap) {
+    Sphere("a", {-1.f, 1.f, 5.f}, 0.5f);
+    Sphere("b", {0.f, 1.f, 5.f}, 0.5f);
+    Sphere("c", {1.f, 1.f, 5.f}, 0.5f);
+    Step();
+    // Colliders no query has visited yet; the next query's stamp wraps to 0.
+    physics().SetQueryStampForTesting(UINT32_MAX);
+    for (int query = 0; query < 4; ++query) {
+        SCOPED_TRACE(query);
+        EXPECT_EQ(Physics::OverlapSphere({0.f, 1.f, 5.f}, 3.f).size(), 3u);
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast({0.f, 1.f, 0.f}, {0.f, 0.f, 1.f}, hit));
+        EXPECT_EQ(hit.collider()->gameObject()->name(), "b");
+    }
+}
