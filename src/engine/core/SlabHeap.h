@@ -10,8 +10,9 @@
 // kilobytes; the runs come from chunks of kChunkBytes (on Linux aligned to their size and
 // marked for transparent huge pages). A freed block goes on the free list of its size and is
 // the first one handed out again for that size (last in, first out). Chunks are only returned
-// when the heap itself goes. Blocks larger than kMaxBlock, or aligned beyond 16 bytes, go to
-// the ordinary heap. Single-threaded, like the scene itself.
+// when the heap itself goes. Blocks larger than kMaxBlock go to the ordinary heap (so do
+// objects of classes aligned beyond 16 bytes: Object sends those there itself).
+// Single-threaded, like the scene itself.
 //
 // Addresses from it are no more an order than malloc's: nothing that reaches the game's state
 // may sort or hash by them.
