@@ -1,5 +1,15 @@
 #include "engine/scene/Object.h"
 
+#include "engine/core/SlabHeap.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#define LW_OBJECTS_ON_PLAIN_HEAP 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define LW_OBJECTS_ON_PLAIN_HEAP 1
+#endif
+#endif
+
 namespace engine {
 namespace detail {
 
@@ -45,6 +55,30 @@ Object::Object() : serial_(g_nextSerial++) {
 }
 
 Object::Object(const Object&) : Object() {}
+
+#if defined(LW_OBJECTS_ON_PLAIN_HEAP)
+void* Object::operator new(std::size_t size) {
+    return ::operator new(size);
+}
+void Object::operator delete(void* block, std::size_t size) noexcept {
+    ::operator delete(block, size);
+}
+#else
+void* Object::operator new(std::size_t size) {
+    return SlabHeap::Objects().Allocate(size);
+}
+void Object::operator delete(void* block, std::size_t size) noexcept {
+    SlabHeap::Objects().Free(block, size);
+}
+#endif
+
+// Beyond the slab's 16-byte alignment: the ordinary heap.
+void* Object::operator new(std::size_t size, std::align_val_t align) {
+    return ::operator new(size, align);
+}
+void Object::operator delete(void* block, std::size_t size, std::align_val_t align) noexcept {
+    ::operator delete(block, size, align);
+}
 
 Object::~Object() {
     detail::ObjectRegistry::Remove(slot_);

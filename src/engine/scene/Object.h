@@ -7,7 +7,9 @@
 // compare. Raw pointers are same-frame borrows only.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <new>
 #include <vector>
 
 namespace engine {
@@ -65,6 +67,14 @@ public:
     // is taken from: slots and generations carry the registry's history (a second world in the
     // same process gets other ones), the order of making does not.
     uint64_t CreationSerial() const { return serial_; }
+
+    // Objects are made from one slab heap (engine/core/SlabHeap.h), so the parts of an object
+    // made together lie together in memory; under AddressSanitizer from the ordinary heap, so
+    // it still watches every object on its own. The sizes come from the virtual destructor.
+    static void* operator new(std::size_t size);
+    static void* operator new(std::size_t size, std::align_val_t align);
+    static void operator delete(void* block, std::size_t size) noexcept;
+    static void operator delete(void* block, std::size_t size, std::align_val_t align) noexcept;
 
 private:
     uint32_t slot_;
