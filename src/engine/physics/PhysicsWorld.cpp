@@ -133,6 +133,8 @@ void PhysicsWorld::Register(Collider* c) {
     stamps_.push_back(0);
     targets_.emplace_back();
     stayQuiet_.push_back(0);
+    columns_.emplace_back();
+    sweeps_.emplace_back();
     ++layoutVersion_;
     RefreshProxy(proxies_.back());
     gridValid_ = false;
@@ -148,8 +150,12 @@ void PhysicsWorld::Unregister(Collider* c, bool sendExits) {
         targets_[i] = targets_.back();
         boxes_[i] = boxes_.back();
         stayQuiet_[i] = stayQuiet_.back();
+        columns_[i] = columns_.back();
+        sweeps_[i] = sweeps_.back();
     }
     proxies_.pop_back();
+    columns_.pop_back();
+    sweeps_.pop_back();
     boxes_.pop_back();
     stamps_.pop_back();
     targets_.pop_back();
@@ -206,11 +212,14 @@ void PhysicsWorld::Unregister(Rigidbody* rb) {
     ++bodyEpoch_;
     neighboursValid_ = false;
     // Proxies still point at it until their next refresh; drop those pointers now.
-    for (Proxy& p : proxies_) {
+    for (std::size_t j = 0; j < proxies_.size(); ++j) {
+        Proxy& p = proxies_[j];
         if (p.body == rb) {
             p.body = nullptr;
             p.bodyObject = nullptr;
             p.bodyEpoch = 0;
+            p.bodyIndex = -1;
+            sweeps_[j].bodyIndex = -1;
         }
     }
 }
@@ -231,6 +240,7 @@ void PhysicsWorld::SetTrigger(Collider* c, bool trigger) {
     }
     p.trigger = trigger;
     SetBox(static_cast<std::size_t>(c->proxy_));
+    sweeps_[static_cast<std::size_t>(c->proxy_)].radius = SweepRadiusOf(p);
 }
 
 Rigidbody* PhysicsWorld::AttachedBodyOf(const Collider* c) {
@@ -244,7 +254,14 @@ Rigidbody* PhysicsWorld::AttachedBodyOf(const Collider* c) {
 // Proxies and the grid
 
 void PhysicsWorld::RefreshProxy(Proxy& p) {
-    if (p.bodyEpoch != bodyEpoch_ || p.parentSeen != p.transform->parent()) {
+    // The parent is read only when some transform's parent changed since the last look.
+    const uint64_t parentEpoch = Transform::ParentEpoch();
+    bool reparented = false;
+    if (p.parentEpoch != parentEpoch) {
+        reparented = p.parentSeen != p.transform->parent();
+        p.parentEpoch = parentEpoch;
+    }
+    if (p.bodyEpoch != bodyEpoch_ || reparented) {
         Rigidbody* before = p.body;
         p.body = nullptr;
         for (Transform* t = p.transform; t; t = t->parent()) {
@@ -258,6 +275,8 @@ void PhysicsWorld::RefreshProxy(Proxy& p) {
             if (p.body) break;
         }
         p.bodyObject = p.body ? p.body->gameObject() : nullptr;
+        p.bodyIndex = p.body ? p.body->index_ : -1;
+        sweeps_[static_cast<std::size_t>(&p - proxies_.data())].bodyIndex = p.bodyIndex;
         p.bodyEpoch = bodyEpoch_;
         p.parentSeen = p.transform->parent();
         // Which colliders may pair depends on the bodies they belong to.
@@ -266,16 +285,27 @@ void PhysicsWorld::RefreshProxy(Proxy& p) {
             stayQuiet_[static_cast<std::size_t>(&p - proxies_.data())] = 0;
         }
     }
-    p.layer = p.gameObject->layer() & 31;
+    bool boxChanged = false;
+    if (p.layerEpoch != GameObject::LayerEpoch()) {
+        p.layer = p.gameObject->layer() & 31;
+        p.layerEpoch = GameObject::LayerEpoch();
+        boxChanged = true;
+    }
     uint32_t v = p.transform->version();
     if (!p.shapeValid || v != p.version) {
         p.shape = p.collider->WorldShape();
         p.aabb = p.shape.Aabb();
+        const std::size_t i = static_cast<std::size_t>(&p - proxies_.data());
+        columns_[i] = geometry::ColumnOf(p.shape);
+        sweeps_[i].radius = SweepRadiusOf(p);
         p.version = v;
         p.shapeValid = true;
         CheckLoose(p);
+        boxChanged = true;
     }
-    SetBox(static_cast<std::size_t>(&p - proxies_.data()));
+    // The box, layer and trigger flag are the query box's; the trigger flag keeps it in step
+    // itself (SetTrigger), and the solver moves both together.
+    if (boxChanged) SetBox(static_cast<std::size_t>(&p - proxies_.data()));
 }
 
 // The grid and the neighbour list hold while every box, grown by the pair margin, stays in
@@ -625,23 +655,21 @@ void PhysicsWorld::RebuildNeighbours() {
 void PhysicsWorld::FindPairs() {
     solidPairs_.clear();
     for (BodyState& st : bodyStates_) st.sweepRadius = 0.f;
-    for (const Proxy& pa : proxies_) {
+    for (std::size_t i = 0; i < sweeps_.size(); ++i) {
         // Note the thickest solid shape of each body for next step's sweep.
-        if (!pa.body || pa.trigger) continue;
-        BodyState& st = bodyStates_[static_cast<std::size_t>(pa.body->index_)];
-        float r = pa.shape.type == geometry::ShapeType::Box
-                      ? std::min(pa.shape.half.x, std::min(pa.shape.half.y, pa.shape.half.z))
-                      : pa.shape.radius;
+        const SweepSource& s = sweeps_[i];
+        if (s.bodyIndex < 0) continue;
+        BodyState& st = bodyStates_[static_cast<std::size_t>(s.bodyIndex)];
+        const float r = s.radius;
         if (r > st.sweepRadius) {
+            const Proxy& pa = proxies_[i];
             st.sweepRadius = r;
-            st.sweepOffset = pa.shape.center - pa.body->transform()->position();
+            // A collider on the body's own object shares its transform: no read of the body.
+            Transform* bt = pa.bodyObject == pa.gameObject ? pa.transform : pa.body->transform();
+            st.sweepOffset = pa.shape.center - bt->position();
         }
     }
     if (!neighboursValid_) RebuildNeighbours();
-    columns_.resize(proxies_.size());
-    for (std::size_t i = 0; i < proxies_.size(); ++i) {
-        columns_[i] = geometry::ColumnOf(proxies_[i].shape);
-    }
     // This step's solid pairs: neighbours whose boxes (one grown by the margin) meet, whose
     // layers collide and of which at least one is pushed.
     for (const Neighbours& n : solidNeighbours_) {
@@ -651,21 +679,20 @@ void PhysicsWorld::FindPairs() {
         Bounds box = qa.aabb;
         box.extents += glm::vec3(kPairMargin);
         if (!box.Intersects(qb.aabb)) continue;
-        const Proxy& pa = proxies_[static_cast<std::size_t>(n.a)];
-        const Proxy& pb = proxies_[static_cast<std::size_t>(n.b)];
-        bool dynA = !pa.body->isKinematic_;
-        bool dynB = pb.body && !pb.body->isKinematic_;
-        if (dynA || dynB) {
-            solidPairs_.push_back(
-                SolidPair{n.a, n.b, pa.body->index_, pb.body ? pb.body->index_ : -1});
-        }
+        // The bodies' places and kinematic flags as IntegrateBodies took them this step.
+        const int sa = sweeps_[static_cast<std::size_t>(n.a)].bodyIndex;
+        const int sb = sweeps_[static_cast<std::size_t>(n.b)].bodyIndex;
+        bool dynA = bodyStates_[static_cast<std::size_t>(sa)].dynamic;
+        bool dynB = sb >= 0 && bodyStates_[static_cast<std::size_t>(sb)].dynamic;
+        if (dynA || dynB) solidPairs_.push_back(SolidPair{n.a, n.b, sa, sb});
     }
 }
 
 void PhysicsWorld::SolveContacts() {
     if (solidPairs_.empty()) return;
-    auto aKinematic = [&](const SolidPair& p) {
-        return proxies_[static_cast<std::size_t>(p.a)].body->isKinematic_;
+    // The pair's bodies as IntegrateBodies took them this step (a always has one).
+    auto dynamic = [&](int s) {
+        return s >= 0 && bodyStates_[static_cast<std::size_t>(s)].dynamic;
     };
     auto freeze = [](glm::vec3 v, uint32_t mask) {
         if (mask & 1u) v.x = 0.f;
@@ -676,10 +703,8 @@ void PhysicsWorld::SolveContacts() {
     // Pairs of two dynamic bodies first, then those against static or kinematic colliders, so
     // a crowd pressing on a wall ends each pass outside the wall, not squeezed through it.
     auto firstStatic =
-        std::partition(solidPairs_.begin(), solidPairs_.end(), [&](const SolidPair& p) {
-            const Proxy& pb = proxies_[static_cast<std::size_t>(p.b)];
-            return pb.body && !pb.body->isKinematic_ && !aKinematic(p);
-        });
+        std::partition(solidPairs_.begin(), solidPairs_.end(),
+                       [&](const SolidPair& p) { return dynamic(p.sb) && dynamic(p.sa); });
     // Returns how far it pushed the pair apart (0: not touching).
     auto solve = [&](SolidPair& pair) -> float {
         const Proxy& pa = proxies_[static_cast<std::size_t>(pair.a)];
@@ -756,10 +781,11 @@ void PhysicsWorld::SolveContacts() {
         t->SetPosition(t->position() + st.delta);
     }
     for (std::size_t i = 0; i < proxies_.size(); ++i) {
-        Proxy& p = proxies_[i];
-        if (!p.body) continue;
-        const BodyState& st = bodyStates_[static_cast<std::size_t>(p.body->index_)];
+        const int s = sweeps_[i].bodyIndex;
+        if (s < 0) continue;
+        const BodyState& st = bodyStates_[static_cast<std::size_t>(s)];
         if (st.delta == glm::vec3(0.f)) continue;
+        Proxy& p = proxies_[i];
         p.shape.Translate(st.delta);
         columns_[i] = geometry::ColumnOf(p.shape);
         p.aabb.center += st.delta;

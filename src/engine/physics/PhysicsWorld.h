@@ -38,6 +38,7 @@
 // at once after SyncTransforms() or with autoSyncTransforms on.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <glm/gtc/quaternion.hpp>
@@ -122,6 +123,9 @@ private:
         Transform* parentSeen = nullptr;
         uint32_t bodyEpoch = 0;
         uint32_t version = 0;
+        uint64_t layerEpoch = 0;   // GameObject::LayerEpoch() when the layer was read
+        uint64_t parentEpoch = 0;  // Transform::ParentEpoch() when parentSeen was checked
+        int bodyIndex = -1;        // the body's place in bodies_, as of bodyEpoch
         bool shapeValid = false;
         bool trigger = false;
         bool oversized = false;  // covers too many cells: tested by every query
@@ -139,6 +143,14 @@ private:
         uint32_t layerBit = 1;
         bool trigger = false;
         uint8_t layer = 0;
+    };
+    // What FindPairs and the solver's write-back read of every proxy each step, kept apart
+    // from the proxies so those passes stream 8 bytes per collider: its body's place in
+    // bodies_ (-1: none; as of the proxy's bodyEpoch) and, for a solid shape, its thickness
+    // for the sweep (a trigger: 0, never the thickest).
+    struct SweepSource {
+        int bodyIndex = -1;
+        float radius = 0.f;
     };
     struct BodyState {
         glm::vec3 delta{0.f};  // push-out gathered this step
@@ -214,6 +226,12 @@ private:
     void RebuildGrid();
     void RebuildNeighbours();
     void CheckLoose(const Proxy& p);
+    static float SweepRadiusOf(const Proxy& p) {
+        if (p.trigger) return 0.f;
+        return p.shape.type == geometry::ShapeType::Box
+                   ? std::min(p.shape.half.x, std::min(p.shape.half.y, p.shape.half.z))
+                   : p.shape.radius;
+    }
     void EnsureQueryable();
     void FindPairs();
     void SolveContacts();
@@ -277,8 +295,10 @@ private:
     std::vector<Proxy> proxies_;
     std::vector<QueryBox> boxes_;   // per proxy
     std::vector<uint32_t> stamps_;  // per proxy: the query that last saw it
-    // Per proxy, during a step: its shape as a column, for the solver and the trigger pass.
+    // Per proxy: its shape as a column, for the solver and the trigger pass; made wherever
+    // the shape changes.
     std::vector<geometry::Column> columns_;
+    std::vector<SweepSource> sweeps_;      // per proxy
     std::vector<MessageTargets> targets_;  // per proxy
     // Per proxy: the QuietStamp() under which its side was found deaf to OnTriggerStay
     // (0: not known). A Stay between two such colliders has nobody to hear it and is skipped

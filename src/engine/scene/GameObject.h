@@ -31,7 +31,13 @@ public:
     void SetTag(std::string tag) { tag_ = std::move(tag); }
     bool CompareTag(std::string_view tag) const { return tag_ == tag; }
     int layer() const { return layer_; }
-    void SetLayer(int layer) { layer_ = layer; }
+    void SetLayer(int layer) {
+        if (layer != layer_) ++layerEpoch_;
+        layer_ = layer;
+    }
+    // Rises whenever any object's layer changes: a cache of layers (the physics' proxies)
+    // trusts itself with one compare while it stands still.
+    static uint64_t LayerEpoch() { return layerEpoch_; }
 
     bool activeSelf() const { return activeSelf_; }
     bool activeInHierarchy() const { return activeInHierarchy_; }
@@ -135,6 +141,7 @@ private:
     uint32_t componentsVersion_ = 0;
     mutable bool watched_ = false;
     static inline uint32_t watchedEpoch_ = 1;
+    static inline uint64_t layerEpoch_ = 1;
 };
 
 }  // namespace engine

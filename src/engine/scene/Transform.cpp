@@ -192,7 +192,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         auto& sib = parent_->children_;
         sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
     }
-    parent_ = newParent;
+    SetParentField(newParent);
     if (parent_) parent_->children_.push_back(this);
 
     GameObject* go = gameObject();

@@ -62,6 +62,9 @@ public:
 
     // Hierarchy.
     Transform* parent() const { return parent_; }
+    // Rises whenever any transform's parent changes: a cache of parents (the physics'
+    // proxies) trusts itself with one compare while it stands still.
+    static uint64_t ParentEpoch() { return parentEpoch_; }
     Transform* root() const;
     // With worldPositionStays the world position, rotation and scale are kept; otherwise
     // the local values are kept. Moving under a parent of another scene moves the subtree
@@ -86,6 +89,10 @@ private:
     friend class World;
 
     void MarkDirty();
+    void SetParentField(Transform* parent) {
+        parent_ = parent;
+        ++parentEpoch_;
+    }
 
     glm::vec3 localPosition_{0.f};
     glm::quat localRotation_{1.f, 0.f, 0.f, 0.f};
@@ -96,6 +103,7 @@ private:
     mutable glm::quat worldRotation_{1.f, 0.f, 0.f, 0.f};
     mutable bool dirty_ = true;
     uint32_t version_ = 0;
+    static inline uint64_t parentEpoch_ = 1;
 };
 
 }  // namespace engine

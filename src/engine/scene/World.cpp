@@ -409,6 +409,7 @@ GameObject* World::CloneHierarchy(const GameObject* src, Transform* parent,
     t->localRotation_ = st->localRotation_;
     t->localScale_ = st->localScale_;
     if (parent) {
+        // A new transform: no cache has seen its parent yet, so the parent epoch stays.
         t->parent_ = parent;
         parent->children_.push_back(t);
     }
@@ -605,7 +606,7 @@ void World::DestroyGameObjectNow(GameObject* go) {
     if (Transform* p = go->transform_->parent_) {
         auto& sib = p->children_;
         sib.erase(std::remove(sib.begin(), sib.end(), go->transform_), sib.end());
-        go->transform_->parent_ = nullptr;
+        go->transform_->SetParentField(nullptr);
     }
     std::unique_ptr<GameObject> owned = go->scene_->Remove(go);
     // Components go before the object; the transform last.

@@ -24,6 +24,7 @@ class KeptLists : public PhysicsTest {};
 }  // namespace
 
 TEST_F(KeptLists, ChangesBetweenStepsAreSeenAtTheNextStep) {
+    GameObject* holder = nullptr;  // a far kinematic body some cases make
     struct Case {
         const char* name;
         // What happens between two steps, to the area at the origin or the other object.
@@ -31,6 +32,8 @@ TEST_F(KeptLists, ChangesBetweenStepsAreSeenAtTheNextStep) {
         bool otherHasBody;
         glm::vec3 otherStart;
         int enters;  // the area's enters after the change and one step
+        // Before the first steps, to the other object (none: nothing).
+        std::function<void(GameObject* other)> setup;
     } cases[] = {
         {"a body teleported into the area",
          [](World&, PhysicsWorld&, GameObject*, GameObject* o) {
@@ -66,6 +69,28 @@ TEST_F(KeptLists, ChangesBetweenStepsAreSeenAtTheNextStep) {
          true,
          {0.5f, 0, 0},
          0},
+        // The body is there before the steps: only the parent changes between them.
+        {"a static collider moved under a far body",
+         [&](World&, PhysicsWorld&, GameObject*, GameObject* o) {
+             o->transform()->SetParent(holder->transform(), true);
+         },
+         false,
+         {0.5f, 0, 0},
+         1,
+         [&](GameObject*) {
+             holder = CapsuleBody("Holder", {30, 0, 0}, true);
+         }},
+        {"a collider taken off its body",
+         [](World&, PhysicsWorld&, GameObject*, GameObject* o) {
+             o->transform()->SetParent(nullptr, true);
+         },
+         false,
+         {0.5f, 0, 0},
+         0,
+         [&](GameObject* o) {
+             holder = CapsuleBody("Holder", {30, 0, 0}, true);
+             o->transform()->SetParent(holder->transform(), true);
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -75,6 +100,7 @@ TEST_F(KeptLists, ChangesBetweenStepsAreSeenAtTheNextStep) {
         GameObject* other = c.otherHasBody
                                 ? CapsuleBody("Other", c.otherStart)
                                 : Sphere("Other", c.otherStart + glm::vec3(0, 1, 0), 0.5f);
+        if (c.setup) c.setup(other);
         Step(3);
         int before = counter->enters;
         int exitsBefore = counter->exits;
@@ -85,8 +111,13 @@ TEST_F(KeptLists, ChangesBetweenStepsAreSeenAtTheNextStep) {
         if (before > 0 && c.enters == 0) {
             EXPECT_EQ(counter->exits - exitsBefore, 1);
         }
+        // `other` goes with the holder while it is the holder's child.
+        if (!holder || other->transform()->parent() != holder->transform()) {
+            world.DestroyImmediate(other);
+        }
+        if (holder) world.DestroyImmediate(holder);
         world.DestroyImmediate(area);
-        world.DestroyImmediate(other);
+        holder = nullptr;
     }
 }
 
