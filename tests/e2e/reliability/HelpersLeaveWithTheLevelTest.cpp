@@ -26,10 +26,6 @@
 namespace fs = std::filesystem;
 
 TEST(HelpersLeaveWithTheLevel, NoHelperOutlivesItsGameSceneAfterALossOrAWin) {
-    char pattern[] = "/tmp/lastwall-helpers-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    const fs::path dir = pattern;
-
     PlayDriver driver;
     std::vector<std::string> errors;
     std::vector<std::string> strays;  // helpers seen outside the game scene
@@ -66,17 +62,9 @@ TEST(HelpersLeaveWithTheLevel, NoHelperOutlivesItsGameSceneAfterALossOrAWin) {
         }
         return driver.levelsWon < 2;
     };
-    app::RunOptions options;
-    options.headless = true;
-    options.seconds = 400.0;
-    options.dataDir = dir.string();
-    options.prefs.push_back({"IsTutorialFinished", "1"});
-    std::ostringstream out, err;
-    ASSERT_EQ(app::RunHeadless(options, hooks, out, err), 0) << err.str();
+    std::string err;
+    ASSERT_EQ(PlayInFreshDataFolder("helpers", 400.0, hooks, err), 0) << err;
     engine::RemoveLogSink(sink);
-    engine::Prefs::UseMemoryBackend();
-    std::error_code ec;
-    fs::remove_all(dir, ec);
 
     EXPECT_EQ(driver.levelsLost, 1);
     EXPECT_EQ(driver.levelsWon, 2);

@@ -5,8 +5,11 @@
 #pragma once
 
 #include <cstdlib>
+#include <filesystem>
+#include <sstream>
 #include <string>
 
+#include "app/HeadlessRunner.h"
 #include "bases/AICarrierArea.h"
 #include "bases/AITurretArea.h"
 #include "bases/BaseController.h"
@@ -14,6 +17,7 @@
 #include "characters/CharacterPilot.h"
 #include "economy/CurrencyManager.h"
 #include "enemies/NukeBaseController.h"
+#include "engine/prefs/Prefs.h"
 #include "engine/scene/World.h"
 #include "engine/ui/UiEventSystem.h"
 #include "game/session/GameManager.h"
@@ -22,6 +26,32 @@
 inline int ReliabilityEnvInt(const char* name, int fallback) {
     const char* v = std::getenv(name);
     return v && *v ? std::atoi(v) : fallback;
+}
+
+// Plays the real game headless, the tutorial done, in a data folder of its own under /tmp
+// (`tag` names it), for at most `seconds` of game time or until `hooks` stop it; the folder
+// goes afterwards and the preferences are back in memory. The runner's exit code, its error
+// output in `err`.
+inline int PlayInFreshDataFolder(const char* tag, double seconds, const app::RunnerHooks& hooks,
+                                 std::string& err) {
+    std::string pattern = std::string("/tmp/lastwall-") + tag + "-XXXXXX";
+    if (!mkdtemp(pattern.data())) {
+        err = "no data folder could be made at " + pattern;
+        return -1;
+    }
+    const std::filesystem::path dir = pattern;
+    app::RunOptions options;
+    options.headless = true;
+    options.seconds = seconds;
+    options.dataDir = dir.string();
+    options.prefs.push_back({"IsTutorialFinished", "1"});
+    std::ostringstream out, errors;
+    const int code = app::RunHeadless(options, hooks, out, errors);
+    err = errors.str();
+    engine::Prefs::UseMemoryBackend();
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+    return code;
 }
 
 class PlayDriver {

@@ -108,10 +108,6 @@ int StrayRoots(const engine::World& world, const engine::Scene* game,
 
 TEST(Soak, LevelAfterLevelMemoryAndPoolsStayFlatAndNoErrorsAreLogged) {
     const int levels = ReliabilityEnvInt("LASTWALL_SOAK_LEVELS", kLevels);
-    char pattern[] = "/tmp/lastwall-soak-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    const fs::path dir = pattern;
-
     PlayDriver driver;
     std::vector<long> rssAtLevel;     // after each won level
     std::vector<long> heapAtLevel;    // then
@@ -151,17 +147,10 @@ TEST(Soak, LevelAfterLevelMemoryAndPoolsStayFlatAndNoErrorsAreLogged) {
         }
         return driver.levelsWon < levels && driver.levelsLost == 0;
     };
-    app::RunOptions options;
-    options.headless = true;
-    options.seconds = 150.0 * levels;  // a level takes well under a minute of game time
-    options.dataDir = dir.string();
-    options.prefs.push_back({"IsTutorialFinished", "1"});
-    std::ostringstream out, err;
-    ASSERT_EQ(app::RunHeadless(options, hooks, out, err), 0) << err.str();
+    std::string err;
+    // A level takes well under a minute of game time.
+    ASSERT_EQ(PlayInFreshDataFolder("soak", 150.0 * levels, hooks, err), 0) << err;
     engine::RemoveLogSink(sink);
-    engine::Prefs::UseMemoryBackend();
-    std::error_code ec;
-    fs::remove_all(dir, ec);
 
     EXPECT_EQ(driver.levelsWon, levels) << "lost " << driver.levelsLost;
     EXPECT_EQ(driver.levelsLost, 0);
