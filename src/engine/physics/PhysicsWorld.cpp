@@ -23,6 +23,26 @@
 namespace engine {
 namespace {
 
+// A walk along a ray through the grid's columns of cells: the ray's t at the next cell border
+// on x and on z, the t between two borders on each, and which way each steps.
+struct CellWalk {
+    float tMaxX, tMaxZ, tDeltaX, tDeltaZ;
+    int stepX, stepZ;
+    // Into the neighbour whose border comes first; the t at which it is entered.
+    float Step(int& cx, int& cz) {
+        if (tMaxX < tMaxZ) {
+            const float t = tMaxX;
+            tMaxX += tDeltaX;
+            cx += stepX;
+            return t;
+        }
+        const float t = tMaxZ;
+        tMaxZ += tDeltaZ;
+        cz += stepZ;
+        return t;
+    }
+};
+
 // A proxy that covers more cells than this is kept aside and tested by every query (a long
 // wall, the ground).
 constexpr int kMaxCellsPerProxy = 64;
@@ -494,10 +514,12 @@ void PhysicsWorld::WalkRay(const glm::vec3& origin, const glm::vec3& dir, float 
     auto boundary = [&](int c, int step) {
         return static_cast<float>(step > 0 ? c + 1 : c) * cellSize_;
     };
-    float tMaxX = std::abs(dir.x) > 1e-9f ? (boundary(cx, stepX) - origin.x) / dir.x : 1e30f;
-    float tMaxZ = std::abs(dir.z) > 1e-9f ? (boundary(cz, stepZ) - origin.z) / dir.z : 1e30f;
-    const float tDeltaX = std::abs(dir.x) > 1e-9f ? cellSize_ / std::abs(dir.x) : 1e30f;
-    const float tDeltaZ = std::abs(dir.z) > 1e-9f ? cellSize_ / std::abs(dir.z) : 1e30f;
+    CellWalk walk{std::abs(dir.x) > 1e-9f ? (boundary(cx, stepX) - origin.x) / dir.x : 1e30f,
+                  std::abs(dir.z) > 1e-9f ? (boundary(cz, stepZ) - origin.z) / dir.z : 1e30f,
+                  std::abs(dir.x) > 1e-9f ? cellSize_ / std::abs(dir.x) : 1e30f,
+                  std::abs(dir.z) > 1e-9f ? cellSize_ / std::abs(dir.z) : 1e30f,
+                  stepX,
+                  stepZ};
     float tEnter = t0;
     for (int guard = 0; guard < 1 << 20; ++guard) {
         // With a pad the reach of a cell starts earlier than the cell does.
@@ -517,15 +539,7 @@ void PhysicsWorld::WalkRay(const glm::vec3& origin, const glm::vec3& dir, float 
         }
         cellDone();
         if (cx == endX && cz == endZ) return;
-        if (tMaxX < tMaxZ) {
-            tEnter = tMaxX;
-            tMaxX += tDeltaX;
-            cx += stepX;
-        } else {
-            tEnter = tMaxZ;
-            tMaxZ += tDeltaZ;
-            cz += stepZ;
-        }
+        tEnter = walk.Step(cx, cz);
         if (tEnter > t1) return;
     }
 }
@@ -1282,14 +1296,16 @@ bool PhysicsWorld::CastNearest(const Ray& ray, float radius, RaycastHit& hit, fl
     auto boundary = [&](int c, int step) {
         return static_cast<float>(step > 0 ? c + 1 : c) * cellSize_;
     };
-    float tMaxX = movesX ? (boundary(cx, stepX) - origin.x) / dir.x : 1e30f;
-    float tMaxZ = movesZ ? (boundary(cz, stepZ) - origin.z) / dir.z : 1e30f;
     // A power of two times the inverse is the quotient itself (the filter has the inverse).
     auto delta = [&](float d, float inverse) {
         return cellPow2_ ? cellSize_ * std::abs(inverse) : cellSize_ / std::abs(d);
     };
-    const float tDeltaX = movesX ? delta(dir.x, filter.inv.x) : 1e30f;
-    const float tDeltaZ = movesZ ? delta(dir.z, filter.inv.z) : 1e30f;
+    CellWalk walk{movesX ? (boundary(cx, stepX) - origin.x) / dir.x : 1e30f,
+                  movesZ ? (boundary(cz, stepZ) - origin.z) / dir.z : 1e30f,
+                  movesX ? delta(dir.x, filter.inv.x) : 1e30f,
+                  movesZ ? delta(dir.z, filter.inv.z) : 1e30f,
+                  stepX,
+                  stepZ};
     float tEnter = t0;
     for (int guard = 0; guard < 1 << 20; ++guard) {
         // With a pad the reach of a cell starts earlier than the cell does.
@@ -1308,15 +1324,7 @@ bool PhysicsWorld::CastNearest(const Ray& ray, float radius, RaycastHit& hit, fl
         }
         testWaiting();
         if (cx == endX && cz == endZ) break;
-        if (tMaxX < tMaxZ) {
-            tEnter = tMaxX;
-            tMaxX += tDeltaX;
-            cx += stepX;
-        } else {
-            tEnter = tMaxZ;
-            tMaxZ += tDeltaZ;
-            cz += stepZ;
-        }
+        tEnter = walk.Step(cx, cz);
         if (tEnter > t1) break;
     }
     return finish();
