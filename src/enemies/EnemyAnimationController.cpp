@@ -112,8 +112,7 @@ void EnemyAnimationController::OnAnimationEvent(std::string_view name) {
     if (name == "Hit") Hit();
 }
 
-// Without an animator the attack cycle runs here: "Hit" at hitEventTime of every cycle.
-void EnemyAnimationController::Update() {
+void EnemyAnimationController::TickAttackTimer() {
     if (animator || !attack_ || attackClipLength <= 0.f) return;
     const float hitAt = hitEventTime * attackClipLength;
     const float before = attackClock_;

@@ -44,8 +44,13 @@ public:
     // The attack clip's "Hit" event.
     void Hit();
 
+    // One frame of the attack cycle for a zombie without an animator: "Hit" at hitEventTime
+    // of every cycle. Nothing with an animator (its clip's event gives the blow) or outside an
+    // attack. The zombie calls it from its own Update while it attacks, so a crowd of zombies
+    // with animators has no second component to visit every frame.
+    void TickAttackTimer();
+
     void Start() override;
-    void Update() override;
     void OnAnimationEvent(std::string_view name) override;
 
     // The zombie model's controller: idle, walk, attack (with "Hit"), death and dance,

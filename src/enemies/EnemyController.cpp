@@ -125,6 +125,10 @@ void EnemyController::Update() {
             moveSpeed = std::min(moveSpeed + 0.1f * engine::Time::deltaTime(), maxSpeed);
         }
     }
+    // Only an attack has a cycle to run without an animator (PlayAttack came from AttackStart).
+    if (currentState == States::Attack) {
+        if (EnemyAnimationController* anim = animationController.get()) anim->TickAttackTimer();
+    }
 }
 
 // --- states ------------------------------------------------------------------------------

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cmath>
+#include <glm/geometric.hpp>
 #include <glm/mat3x3.hpp>
 #include <glm/vec3.hpp>
 
@@ -77,6 +78,9 @@ inline int ColumnsPenetrate(const Column& s, const glm::vec3& ds, const Column& 
                             const glm::vec3& dO, Penetration& out);
 // The same question without the normal and depth (no square root).
 inline int ColumnsOverlap(const Column& s, const Column& o);
+// Two columns of no height (spheres, or capsules of no length) at any heights: whether they
+// overlap, Overlap's own answer for the shapes they were made from, from the columns alone.
+inline bool PointColumnsOverlap(const Column& s, const Column& o);
 
 // The first point where a ray from `origin` along the unit `dir` meets the shape within
 // `maxDistance`. A ray that starts inside the shape does not hit it.
@@ -123,6 +127,14 @@ inline int ColumnsOverlap(const Column& s, const Column& o) {
     if (d2 < kColumnEps * kColumnEps) return -1;
     float r = s.radius + o.radius;
     return d2 < r * r ? 1 : 0;
+}
+
+inline bool PointColumnsOverlap(const Column& s, const Column& o) {
+    // Such a shape is its point (x, y0, z) and its radius; the test is the one two spheres
+    // get (SpherePoints), written the same way so that it gives the same float answer.
+    const glm::vec3 d = glm::vec3(s.x, s.y0, s.z) - glm::vec3(o.x, o.y0, o.z);
+    const float r = s.radius + o.radius;
+    return glm::dot(d, d) < r * r;
 }
 
 }  // namespace engine::geometry

@@ -834,7 +834,15 @@ void PhysicsWorld::UpdateTriggerContacts() {
         if (!LayersCollide(qa.layer, qb.layer) || !qa.aabb.Intersects(qb.aabb)) continue;
         const geometry::Column& ca = columns_[static_cast<std::size_t>(n.a)];
         const geometry::Column& cb = columns_[static_cast<std::size_t>(n.b)];
-        int quick = ca.upright && cb.upright ? geometry::ColumnsOverlap(ca, cb) : -1;
+        int quick = -1;
+        if (ca.upright && cb.upright) {
+            quick = geometry::ColumnsOverlap(ca, cb);
+            // Two sensor spheres at different heights (zombies of different sizes): still
+            // decided here, without reading either proxy's shape.
+            if (quick < 0 && ca.y0 == ca.y1 && cb.y0 == cb.y1) {
+                quick = geometry::PointColumnsOverlap(ca, cb) ? 1 : 0;
+            }
+        }
         if (quick == 0 ||
             (quick < 0 && !geometry::Overlap(proxies_[static_cast<std::size_t>(n.a)].shape,
                                              proxies_[static_cast<std::size_t>(n.b)].shape))) {
@@ -862,21 +870,24 @@ void PhysicsWorld::UpdateTriggerContacts() {
         if (takeOld) {
             const Contact& k = contacts_[p++];
             if (k.enteredA || k.enteredB) {
-                events_.push_back(Event{Message::Exit, -1, k.ka, k.kb, k.a, k.b, -1, -1});
+                events_.push_back(Event{Message::Exit, -1, k.ka, k.kb, k.a, k.b});
             }
         } else if (takeNew) {
             Contact& k = nextContacts_[q];
             k.enteredA = k.enteredB = false;
             events_.push_back(
-                Event{Message::Enter, static_cast<int>(q), k.ka, k.kb, k.a, k.b, k.pa, k.pb});
+                Event{Message::Enter, static_cast<int>(q), k.ka, k.kb, k.a, k.b});
             ++q;
         } else {  // in both
             const Contact& old = contacts_[p];
             Contact& k = nextContacts_[q];
             bool staying = old.enteredA && old.enteredB;
             k.enteredA = k.enteredB = staying;
-            events_.push_back(Event{staying ? Message::Stay : Message::Enter, static_cast<int>(q),
-                                    k.ka, k.kb, k.a, k.b, k.pa, k.pb});
+            k.stay = staying;
+            if (!staying) {
+                events_.push_back(
+                    Event{Message::Enter, static_cast<int>(q), k.ka, k.kb, k.a, k.b});
+            }
             ++p;
             ++q;
         }
@@ -897,57 +908,68 @@ void PhysicsWorld::DispatchEvents() {
     // Every collider named by an event is registered now. Until a callback unregisters some
     // collider or body (removals_ moves) they all still live; after that each is looked up.
     const uint32_t removals = removals_;
-    // Exits first, then enters, then stays; within each kind in key order.
-    for (Message pass : {Message::Exit, Message::Enter, Message::Stay}) {
+    // Exits first, then enters, then stays; within each kind in key order (the contacts' own).
+    for (Message pass : {Message::Exit, Message::Enter}) {
         for (std::size_t e = 0; e < events_.size(); ++e) {
             const Event& ev = events_[e];
             if (ev.kind != pass) continue;
-            auto live = [&](Collider*& a, Collider*& b) {
-                if (removals_ == removals) {
-                    a = ev.a;
-                    b = ev.b;
-                    return true;
-                }
-                a = Live(ev.ka, ev.a);
-                b = Live(ev.kb, ev.b);
-                return a && b;
-            };
-            if (pass == Message::Stay && removals_ == removals) {
-                // Nobody on either side hears it: skipped without touching either object.
-                const uint64_t quiet = QuietStamp();
-                if (stayQuiet_[static_cast<std::size_t>(ev.pa)] == quiet &&
-                    stayQuiet_[static_cast<std::size_t>(ev.pb)] == quiet) {
-                    continue;
-                }
-            }
-            Collider* a;
-            Collider* b;
-            if (!live(a, b)) continue;
-            if (pass == Message::Exit) {
-                Send(*a, *b, pass);
-                if (live(a, b)) Send(*b, *a, pass);
-                continue;
-            }
-            // contacts_ is only marked, never resized, while messages go out.
-            Contact* k = &contacts_[static_cast<std::size_t>(ev.contact)];
-            if (!k->alive) continue;  // one side went during an earlier callback
-            if (pass == Message::Enter) k->enteredA = true;
-            const uint64_t quiet = QuietStamp();
-            Send(*a, *b, pass);
-            if (pass == Message::Stay && removals_ == removals && QuietStamp() == quiet) {
-                NoteStayQuiet(*a);
-            }
-            k = &contacts_[static_cast<std::size_t>(ev.contact)];
-            if (!k->alive || !live(a, b)) continue;
-            if (pass == Message::Enter) k->enteredB = true;
-            Send(*b, *a, pass);
-            if (pass == Message::Stay && removals_ == removals && QuietStamp() == quiet) {
-                NoteStayQuiet(*b);
-            }
+            Deliver(pass, ev.contact, ev.ka, ev.kb, ev.a, ev.b, removals);
         }
     }
+    // contacts_ is only marked, never resized, while messages go out.
+    for (std::size_t q = 0; q < contacts_.size(); ++q) {
+        const Contact& k = contacts_[q];
+        if (!k.stay) continue;
+        if (removals_ == removals) {
+            // Nobody on either side hears it: skipped without touching either object.
+            const uint64_t quiet = QuietStamp();
+            if (stayQuiet_[static_cast<std::size_t>(k.pa)] == quiet &&
+                stayQuiet_[static_cast<std::size_t>(k.pb)] == quiet) {
+                continue;
+            }
+        }
+        Deliver(Message::Stay, static_cast<int>(q), k.ka, k.kb, k.a, k.b, removals);
+    }
     dispatching_ = false;
-    std::erase_if(contacts_, [](const Contact& c) { return !c.alive; });
+    // Only Unregister ends a contact here, and it counts a removal.
+    if (removals_ != removals) std::erase_if(contacts_, [](const Contact& c) { return !c.alive; });
+}
+
+void PhysicsWorld::Deliver(Message pass, int contact, uint64_t ka, uint64_t kb, Collider* ea,
+                           Collider* eb, uint32_t removals) {
+    auto live = [&](Collider*& a, Collider*& b) {
+        if (removals_ == removals) {
+            a = ea;
+            b = eb;
+            return true;
+        }
+        a = Live(ka, ea);
+        b = Live(kb, eb);
+        return a && b;
+    };
+    Collider* a;
+    Collider* b;
+    if (!live(a, b)) return;
+    if (pass == Message::Exit) {
+        Send(*a, *b, pass);
+        if (live(a, b)) Send(*b, *a, pass);
+        return;
+    }
+    Contact* k = &contacts_[static_cast<std::size_t>(contact)];
+    if (!k->alive) return;  // one side went during an earlier callback
+    if (pass == Message::Enter) k->enteredA = true;
+    const uint64_t quiet = QuietStamp();
+    Send(*a, *b, pass);
+    if (pass == Message::Stay && removals_ == removals && QuietStamp() == quiet) {
+        NoteStayQuiet(*a);
+    }
+    k = &contacts_[static_cast<std::size_t>(contact)];
+    if (!k->alive || !live(a, b)) return;
+    if (pass == Message::Enter) k->enteredB = true;
+    Send(*b, *a, pass);
+    if (pass == Message::Stay && removals_ == removals && QuietStamp() == quiet) {
+        NoteStayQuiet(*b);
+    }
 }
 
 void PhysicsWorld::Send(Collider& self, Collider& other, Message kind) {

@@ -177,6 +177,9 @@ private:
         int pa, pb;  // their proxies when the contact was found (good until a removal)
         bool alive = true;
         bool enteredA = true, enteredB = true;  // each side has had its Enter
+        // Both sides had their Enter in an earlier step: this step it hears a Stay. Stays are
+        // read from the contacts themselves, so the step writes no event for each of them.
+        bool stay = false;
     };
     struct Neighbours {
         int a, b;  // proxies; a has a body; loose boxes overlapped when the list was built
@@ -210,13 +213,13 @@ private:
         Listeners own, body;  // body: the body's object, when it is not the collider's own
     };
     enum class Message : uint8_t { Enter, Stay, Exit };
+    // An Exit or an Enter of this step (a Stay is its contact's mark).
     struct Event {
         Message kind;
-        int contact;      // index in contacts_ (Enter/Stay), -1 for Exit
+        int contact;      // index in contacts_ (Enter), -1 for Exit
         uint64_t ka, kb;  // instance ids of a and b, to tell whether they still live
         Collider* a;      // registered when the event is made
         Collider* b;
-        int pa, pb;  // their proxies, while removals_ stands where it stood then
     };
 
     void IntegrateBodies(float dt);
@@ -237,6 +240,10 @@ private:
     void SolveContacts();
     void UpdateTriggerContacts();
     void DispatchEvents();
+    // One message of the step to both sides of a pair, a first, then b (see DispatchEvents).
+    // `removals`: removals_ when the dispatch began.
+    void Deliver(Message pass, int contact, uint64_t ka, uint64_t kb, Collider* ea, Collider* eb,
+                 uint32_t removals);
     // `c` if the object with instance id `id` (which `c` was) still lives, else null.
     static Collider* Live(uint64_t id, Collider* c);
     void Send(Collider& self, Collider& other, Message kind);
