@@ -107,8 +107,10 @@ private:
         static constexpr Ops table{&Call, &Copy, &Move, &Destroy};
     };
 
-    alignas(std::max_align_t) unsigned char storage_[Capacity];
+    // The table first: a call reads it and then the first bytes of the callable, which lie
+    // next to it.
     const Ops* ops_ = nullptr;
+    alignas(std::max_align_t) unsigned char storage_[Capacity];
 };
 
 }  // namespace engine

@@ -875,8 +875,7 @@ void PhysicsWorld::UpdateTriggerContacts() {
         } else if (takeNew) {
             Contact& k = nextContacts_[q];
             k.enteredA = k.enteredB = false;
-            events_.push_back(
-                Event{Message::Enter, static_cast<int>(q), k.ka, k.kb, k.a, k.b});
+            events_.push_back(Event{Message::Enter, static_cast<int>(q), k.ka, k.kb, k.a, k.b});
             ++q;
         } else {  // in both
             const Contact& old = contacts_[p];
@@ -885,8 +884,7 @@ void PhysicsWorld::UpdateTriggerContacts() {
             k.enteredA = k.enteredB = staying;
             k.stay = staying;
             if (!staying) {
-                events_.push_back(
-                    Event{Message::Enter, static_cast<int>(q), k.ka, k.kb, k.a, k.b});
+                events_.push_back(Event{Message::Enter, static_cast<int>(q), k.ka, k.kb, k.a, k.b});
             }
             ++p;
             ++q;

@@ -17,15 +17,17 @@ constexpr int ConvertToInt(E value) {
     return static_cast<int>(value);
 }
 
-class KorvelState {
+// A line to itself, what a tick reads first (the number, the flags, the update action's
+// table and the start of its callable): one cache line per tick.
+class alignas(64) KorvelState {
 public:
     int StateNo = 0;
-    KorvelAction onStartAction;
-    KorvelAction onUpdateAction;
-    KorvelAction onEndAction;
     bool isStart = false;
     bool isUpdate = false;
     bool isEnd = false;
+    KorvelAction onUpdateAction;
+    KorvelAction onStartAction;
+    KorvelAction onEndAction;
 
     // A state for that value with no actions set.
     template <class E>

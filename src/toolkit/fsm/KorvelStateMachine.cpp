@@ -4,11 +4,6 @@
 
 #include "engine/core/Log.h"
 
-KorvelState* KorvelStateMachineCore::StateAt(int position) {
-    if (position < 0 || static_cast<std::size_t>(position) >= states.size()) return nullptr;
-    return states[static_cast<std::size_t>(position)].get();
-}
-
 KorvelState* KorvelStateMachineCore::Checked(int position, const char* action) {
     KorvelState* state = StateAt(position);
     if (!state) {
@@ -21,9 +16,16 @@ KorvelState* KorvelStateMachineCore::Checked(int position, const char* action) {
 }
 
 KorvelState& KorvelStateMachineCore::AddKorvelState(KorvelState state) {
-    auto owned = std::make_unique<KorvelState>(std::move(state));
-    KorvelState& added = *owned;
-    const int position = added.StateNo;
+    KorvelState* added = nullptr;
+    if (store.capacity() == 0) store.reserve(kDefaultCapacity);  // the first state: room made
+    if (store.size() < store.capacity()) {
+        store.push_back(std::move(state));  // within the capacity: nothing moves
+        added = &store.back();
+    } else {
+        more.push_back(std::make_unique<KorvelState>(std::move(state)));
+        added = more.back().get();
+    }
+    const int position = added->StateNo;
     if (position < 0 || static_cast<std::size_t>(position) > states.size()) {
         // Out of order with a gap: there is no such position yet. Keep the state at the end
         // so nothing is lost, and say so; the owner's creation order is wrong.
@@ -31,11 +33,14 @@ KorvelState& KorvelStateMachineCore::AddKorvelState(KorvelState state) {
             fmt::format("KorvelStateMachine: state {} created out of order with "
                         "only {} states before it; added at the end",
                         position, states.size()));
-        states.push_back(std::move(owned));
+        states.push_back(added);
     } else {
-        states.insert(states.begin() + position, std::move(owned));
+        states.insert(states.begin() + position, added);
     }
-    return added;
+    // Still in order while each new state went to the store's end at the last position.
+    inOrder = inOrder && more.empty() && position + 1 == static_cast<int>(states.size()) &&
+              states.back() == added;
+    return *added;
 }
 
 void KorvelStateMachineCore::InitNo(int startState) {

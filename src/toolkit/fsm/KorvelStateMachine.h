@@ -21,7 +21,17 @@
 // The part of the machine that knows only state numbers.
 class KorvelStateMachineCore {
 public:
-    explicit KorvelStateMachineCore(std::size_t capacity = 0) { states.reserve(capacity); }
+    // `capacity`: how many states the store holds side by side (0: kDefaultCapacity, made
+    // at the first state).
+    explicit KorvelStateMachineCore(std::size_t capacity = 0) {
+        store.reserve(capacity);
+        states.reserve(capacity);
+    }
+    // A machine's actions are bound to their owner: it is made anew, never copied.
+    KorvelStateMachineCore(const KorvelStateMachineCore&) = delete;
+    KorvelStateMachineCore& operator=(const KorvelStateMachineCore&) = delete;
+    KorvelStateMachineCore(KorvelStateMachineCore&&) noexcept = default;
+    KorvelStateMachineCore& operator=(KorvelStateMachineCore&&) noexcept = default;
 
     // One tick: if the asked-for state differs from the running one, run the old state's end
     // action, then the new one's start action, then the update action of whatever state is
@@ -38,15 +48,34 @@ public:
     bool IsInitDone() const { return isInitDone; }
     std::size_t StateCount() const { return states.size(); }
     // The state at that position, or null when there is none.
-    KorvelState* StateAt(int position);
+    KorvelState* StateAt(int position) {
+        // Created in order (the usual case): each state sits at its position in the store.
+        if (inOrder) {
+            return position >= 0 && static_cast<std::size_t>(position) < store.size()
+                       ? &store[static_cast<std::size_t>(position)]
+                       : nullptr;
+        }
+        return position >= 0 && static_cast<std::size_t>(position) < states.size()
+                   ? states[static_cast<std::size_t>(position)]
+                   : nullptr;
+    }
 
 protected:
     void InitNo(int startState);
     void ChangeStateNo(int targetState) { currentState = targetState; }
 
-    // Held by pointer so that a state handed out by CreateKorvelState keeps its address when
-    // later insertions move the entries.
-    std::vector<std::unique_ptr<KorvelState>> states;
+    static constexpr std::size_t kDefaultCapacity = 8;
+    // The states themselves, in the order they were created, side by side (a machine's tick
+    // reads one of them; a crowd's machines each read theirs from one block). The store never
+    // grows past the capacity it was given, so a state handed out keeps its address; states
+    // beyond it are held one by one in `more`.
+    std::vector<KorvelState> store;
+    std::vector<std::unique_ptr<KorvelState>> more;
+    // The states by position (later entries move up when one is inserted before them).
+    std::vector<KorvelState*> states;
+    // Every state so far was created at the next position and sits in the store: position i
+    // is store[i], and a tick needs no look-up in `states`.
+    bool inOrder = true;
     int currentState = 0;
     int lastState = 0;
     bool isInitDone = false;

@@ -184,4 +184,32 @@ TEST(KorvelStateMachine, MissingStatesAreLoggedNotRun) {
     EXPECT_EQ(capture.Count(engine::LogLevel::Error, "no state 2"), 3);
 }
 
+// States past the machine's capacity are held apart; every state handed out keeps its address
+// and runs at its position, before and after the machine is moved into its owner's member.
+TEST(KorvelStateMachine, StatesPastTheCapacityAndAMoveKeepEveryState) {
+    enum class Mode { A = 0, B = 1, C = 2, D = 3 };
+    std::vector<std::string> log;
+    KorvelStateMachine<Mode> kept;
+    std::vector<KorvelState*> handed;
+    {
+        auto m = KorvelStateMachine<Mode>::CreateStateMachine(2);
+        for (Mode mode : {Mode::A, Mode::B, Mode::C, Mode::D}) {
+            const std::string name(1, static_cast<char>('A' + ConvertToInt(mode)));
+            handed.push_back(
+                &m.CreateKorvelState(mode).OnUpdate([&log, name] { log.push_back(name); }));
+        }
+        kept = std::move(m);
+    }
+    ASSERT_EQ(kept.StateCount(), 4u);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(kept.StateAt(i), handed[static_cast<std::size_t>(i)]);
+    kept.Init(Mode::A);
+    for (Mode mode : {Mode::A, Mode::D, Mode::B, Mode::C}) {
+        kept.ChangeState(mode);
+        kept.RunMachine();
+    }
+    EXPECT_EQ(log, (std::vector<std::string>{"A", "D", "B", "C"}));
+    EXPECT_EQ(kept.StateAt(4), nullptr);
+    EXPECT_EQ(kept.StateAt(-1), nullptr);
+}
+
 }  // namespace
