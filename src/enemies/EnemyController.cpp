@@ -202,7 +202,7 @@ engine::Routine EnemyController::DanceRoutine() {
 
 void EnemyController::RunHandleVelocity() {
     glm::vec3 target;
-    if (!rb || !EnemyLinks::PlayerPosition(target)) return;
+    if (!EnemyLinks::PlayerPosition(target) || !rb) return;
     const glm::vec3 offset = target - transform()->position();
     const float length = glm::length(offset);
     if (length < 1e-5f) return;

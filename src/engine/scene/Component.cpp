@@ -32,10 +32,6 @@ void Component::OnTriggerExit(Collider&) {
 
 Component::~Component() = default;
 
-Transform* Component::transform() const {
-    return gameObject_ ? gameObject_->transform() : nullptr;
-}
-
 const std::string& Component::name() const {
     return gameObject_->name();
 }

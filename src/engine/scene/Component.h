@@ -43,7 +43,8 @@ public:
     ~Component() override;
 
     GameObject* gameObject() const { return gameObject_; }
-    Transform* transform() const;
+    // Kept beside the object (an object's transform never changes): no read of the object.
+    Transform* transform() const { return transform_; }
     bool enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
     // Enabled, and its object active in the hierarchy.
@@ -92,7 +93,10 @@ private:
     friend class GameObject;
     friend class World;
 
+    // Set together when the component joins its object (GameObject::Attach, the object's own
+    // transform, a copy made by Instantiate).
     GameObject* gameObject_ = nullptr;
+    Transform* transform_ = nullptr;
     bool enabled_ = true;
     // Lifecycle bookkeeping, owned by the world.
     bool awoken_ = false;

@@ -11,6 +11,7 @@ GameObject::GameObject(World* world, std::string name) : world_(world), name_(st
     auto t = std::make_unique<Transform>();
     transform_ = t.get();
     t->gameObject_ = this;
+    t->transform_ = t.get();
     t->awoken_ = true;
     components_.push_back(std::move(t));
 }
@@ -20,6 +21,7 @@ GameObject::~GameObject() = default;
 void GameObject::Attach(std::unique_ptr<Component> component) {
     Component* c = component.get();
     c->gameObject_ = this;
+    c->transform_ = transform_;
     components_.push_back(std::move(component));
     NoteStructureChange();
     world_->AttachComponent(this, c);

@@ -426,6 +426,7 @@ GameObject* World::CloneHierarchy(const GameObject* src, Transform* parent,
         }
         map[c->GetInstanceID()] = cc.get();
         cc->gameObject_ = copy;
+        cc->transform_ = copy->transform_;
         created.push_back(cc.get());
         copy->components_.push_back(std::move(cc));
         ++copy->componentsVersion_;
