@@ -33,8 +33,15 @@ class EnemyController : public engine::Component {
 public:
     enum class States { Intro = 0, Run = 1, Attack = 2, Die = 3, Win = 4 };
 
+    // --- what every frame's Update reads, first: beside the component's own fields, so a
+    // crowd's walk reads one line of each zombie past them --------------------------------
+    float moveSpeed = 5.f;  // a setting (the template's value)
+    float maxSpeed = 0.f;
+    States currentState = States::Intro;
+    bool isSpeedIncreaseable = false;
+    KorvelStateMachine<States> korvelStateMachine;
+
     // --- settings (the template's values) ------------------------------------------------
-    float moveSpeed = 5.f;
     float maxHealth = 5.f;
     engine::AnimationCurve enemyDamageCurve;  // damage of one blow by level number
     engine::Ref<EnemyAnimationController> animationController;
@@ -56,11 +63,7 @@ public:
     // Raised once, when the zombie starts dying (before the nest is told).
     engine::Event<> OnEnemyDie{"OnEnemyDie"};
     float currentHealth = 0.f;
-    bool isSpeedIncreaseable = false;
     bool canGiveCoin = true;
-    float maxSpeed = 0.f;
-    States currentState = States::Intro;
-    KorvelStateMachine<States> korvelStateMachine;
     float deathCounter = 0.f;
     float deathTime = 5.f;
     bool isDeathTimerGoing = false;

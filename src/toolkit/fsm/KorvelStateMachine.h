@@ -64,6 +64,14 @@ protected:
     void InitNo(int startState);
     void ChangeStateNo(int targetState) { currentState = targetState; }
 
+    // What a tick reads first (the machine's first bytes), then the store's start.
+    int currentState = 0;
+    int lastState = 0;
+    bool isInitDone = false;
+    // Every state so far was created at the next position and sits in the store: position i
+    // is store[i], and a tick needs no look-up in `states`.
+    bool inOrder = true;
+
     static constexpr std::size_t kDefaultCapacity = 8;
     // The states themselves, in the order they were created, side by side (a machine's tick
     // reads one of them; a crowd's machines each read theirs from one block). The store never
@@ -73,12 +81,6 @@ protected:
     std::vector<std::unique_ptr<KorvelState>> more;
     // The states by position (later entries move up when one is inserted before them).
     std::vector<KorvelState*> states;
-    // Every state so far was created at the next position and sits in the store: position i
-    // is store[i], and a tick needs no look-up in `states`.
-    bool inOrder = true;
-    int currentState = 0;
-    int lastState = 0;
-    bool isInitDone = false;
 
 private:
     // The state at that position; logs and gives null when the machine has none there.
