@@ -181,16 +181,14 @@ bool Animator::HasParameter(std::string_view name) const {
     return controller_ && controller_->FindParameter(name) >= 0;
 }
 
-float Animator::ParamFloat(const std::string& name, float fallback) const {
-    if (name.empty()) return fallback;
-    const int i = Resolve(name, AnimatorParameterType::Float, "reading a state's parameter");
-    return i < 0 ? fallback : values_[static_cast<std::size_t>(i)].f;
+float Animator::ParamFloat(int index, float fallback) const {
+    if (index < 0 || static_cast<std::size_t>(index) >= values_.size()) return fallback;
+    return values_[static_cast<std::size_t>(index)].f;
 }
 
-bool Animator::ParamBool(const std::string& name) const {
-    if (name.empty()) return false;
-    const int i = Resolve(name, AnimatorParameterType::Bool, "reading a state's parameter");
-    return i >= 0 && values_[static_cast<std::size_t>(i)].b;
+bool Animator::ParamBool(int index) const {
+    return index >= 0 && static_cast<std::size_t>(index) < values_.size() &&
+           values_[static_cast<std::size_t>(index)].b;
 }
 
 // --- playback ---------------------------------------------------------------------------
@@ -198,13 +196,13 @@ bool Animator::ParamBool(const std::string& name) const {
 float Animator::EffectiveSpeed(int state) const {
     const AnimatorState* s = StateAt(state);
     if (!s) return 0.f;
-    const float v = speed * s->speed * ParamFloat(s->speedParameter, 1.f);
+    const float v = speed * s->speed * ParamFloat(s->speedParameterIndex, 1.f);
     return std::isfinite(v) ? v : 0.f;
 }
 
 float Animator::EntryTime(int state, float normalizedTime) const {
     const AnimatorState* s = StateAt(state);
-    return s ? normalizedTime + ParamFloat(s->cycleOffsetParameter, 0.f) : normalizedTime;
+    return s ? normalizedTime + ParamFloat(s->cycleOffsetParameterIndex, 0.f) : normalizedTime;
 }
 
 void Animator::StartAt(int state, float normalizedTime) {
@@ -556,7 +554,7 @@ void Animator::RefreshPose() {
         l.length = st->clip.length;
         l.speed = EffectiveSpeed(p.state);
         l.loop = st->clip.loop;
-        l.mirror = ParamBool(st->mirrorParameter);
+        l.mirror = ParamBool(st->mirrorParameterIndex);
     };
     add(current_, next_.state >= 0 ? 1.f - progress : 1.f);
     if (next_.state >= 0) add(next_, progress);

@@ -199,8 +199,9 @@ private:
     int Check(int index, std::string_view name, int id, AnimatorParameterType type,
               const char* op) const;
     void WarnOnce(const std::string& key, const std::string& text) const;
-    float ParamFloat(const std::string& name, float fallback) const;
-    bool ParamBool(const std::string& name) const;
+    // A state's parameter by its place in the controller's list (-1: the state names none).
+    float ParamFloat(int index, float fallback) const;
+    bool ParamBool(int index) const;
     float EffectiveSpeed(int state) const;
     float EntryTime(int state, float normalizedTime) const;
     void StartAt(int state, float normalizedTime);

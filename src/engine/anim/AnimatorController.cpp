@@ -144,19 +144,26 @@ bool AnimatorController::AddState(AnimatorState state) {
     // then plays as if it named none.
     const struct {
         std::string* name;
+        int* index;
         AnimatorParameterType type;
         const char* role;
-    } reads[] = {{&state.speedParameter, AnimatorParameterType::Float, "speed"},
-                 {&state.cycleOffsetParameter, AnimatorParameterType::Float, "cycle offset"},
-                 {&state.mirrorParameter, AnimatorParameterType::Bool, "mirror"}};
+    } reads[] = {
+        {&state.speedParameter, &state.speedParameterIndex, AnimatorParameterType::Float, "speed"},
+        {&state.cycleOffsetParameter, &state.cycleOffsetParameterIndex,
+         AnimatorParameterType::Float, "cycle offset"},
+        {&state.mirrorParameter, &state.mirrorParameterIndex, AnimatorParameterType::Bool,
+         "mirror"}};
     for (const auto& r : reads) {
+        *r.index = -1;
         if (r.name->empty()) continue;
         const int p = FindParameter(*r.name);
         if (p < 0 || parameters_[static_cast<std::size_t>(p)].type != r.type) {
             LogError(at + ": the " + r.role + " parameter \"" + *r.name + "\" must be a " +
                      AnimatorParameterTypeName(r.type) + " parameter added before the state");
             r.name->clear();
+            continue;
         }
+        *r.index = p;
     }
     std::stable_sort(
         state.clip.events.begin(), state.clip.events.end(),

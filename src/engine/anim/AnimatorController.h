@@ -181,6 +181,11 @@ struct AnimatorState {
     std::string cycleOffsetParameter;
     // A bool parameter that tells the renderer to mirror the pose ("IsMirrorWalk").
     std::string mirrorParameter;
+    // Where those three sit in the controller's parameters (-1: none), found when the
+    // controller takes the state, so playing it compares no names.
+    int speedParameterIndex = -1;
+    int cycleOffsetParameterIndex = -1;
+    int mirrorParameterIndex = -1;
     std::vector<AnimatorTransition> transitions;  // checked in the order added
 };
 

@@ -564,6 +564,10 @@ TEST(AnimatorControllerTest, RefusesWhatCannotWork) {
     EXPECT_EQ(c.states()[0].transitions.back().duration, 0.f);
     EXPECT_TRUE(c.AddState(AnimatorState("B", AnimationClip("B", 1.f, true)).SpeedBy("Go")));
     EXPECT_TRUE(c.states().back().speedParameter.empty());
+    EXPECT_EQ(c.states().back().speedParameterIndex, -1);  // plays as if it named none
+    ASSERT_TRUE(c.AddParameter("Pace", AnimatorParameterType::Float, 1.f));
+    ASSERT_TRUE(c.AddState(AnimatorState("C", AnimationClip("C", 1.f, true)).SpeedBy("Pace")));
+    EXPECT_EQ(c.states().back().speedParameterIndex, c.FindParameter("Pace"));
     EXPECT_EQ(log.Count(LogLevel::Error, "Nowhere"), 2);
     EXPECT_EQ(log.Count(LogLevel::Error, "does not apply to the float \"Speed\""), 1);
     EXPECT_EQ(log.Count(LogLevel::Error, "needs a condition or an exit time"), 1);
