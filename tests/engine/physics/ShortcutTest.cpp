@@ -50,6 +50,58 @@ Shape Upright(glm::vec3 foot, float radius, float height) {
                               foot + glm::vec3(0, height - radius, 0), radius);
 }
 
+// Columns of no height (sensor spheres, capsules of no length) decide their overlap from the
+// column alone; the answer must be Overlap's for the shapes, to the last float, at any heights,
+// in both orders, and right at the sum of the radii.
+TEST(Shortcuts, PointColumnsAgreeWithOverlap) {
+    struct Case {
+        const char* name;
+        Shape s, o;
+    } cases[] = {
+        {"two heights, overlapping", Shape::MakeSphere({0, 0.9f, 0}, 0.75f),
+         Shape::MakeSphere({1.2f, 1.08f, 0}, 0.9f)},
+        {"two heights, apart", Shape::MakeSphere({0, 0.9f, 0}, 0.75f),
+         Shape::MakeSphere({1.7f, 1.2f, 0}, 0.9f)},
+        {"stacked", Shape::MakeSphere({0.3f, 0.5f, 0.3f}, 0.4f),
+         Shape::MakeSphere({0.3f, 1.2f, 0.3f}, 0.4f)},
+        {"touching at the sum of the radii", Shape::MakeSphere({0, 0, 0}, 0.5f),
+         Shape::MakeSphere({1, 0, 0}, 0.5f)},
+        {"a capsule of no length", Shape::MakeCapsule({0.4f, 1.f, 0}, {0.4f, 1.f, 0}, 0.3f),
+         Shape::MakeSphere({0, 1.3f, 0.2f}, 0.3f)},
+    };
+    auto check = [](const Shape& s, const Shape& o) {
+        const Column cs = ColumnOf(s), co = ColumnOf(o);
+        ASSERT_TRUE(cs.upright && co.upright);
+        ASSERT_EQ(cs.y0, cs.y1);
+        EXPECT_EQ(PointColumnsOverlap(cs, co), Overlap(s, o));
+        EXPECT_EQ(PointColumnsOverlap(co, cs), Overlap(o, s));
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        check(c.s, c.o);
+        Shape moved = c.s, movedOther = c.o;  // moved the way the solver moves shapes
+        moved.Translate({0.013f, -0.007f, 0.021f});
+        movedOther.Translate({-0.031f, 0.017f, 0.002f});
+        check(moved, movedOther);
+    }
+    EXPECT_FALSE(PointColumnsOverlap(ColumnOf(cases[3].s), ColumnOf(cases[3].o)));
+    // Pairs around the sum of the radii, where a different rounding would give another answer.
+    uint32_t seed = 12345u;
+    auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<float>(seed >> 8) / 16777216.f;
+    };
+    for (int i = 0; i < kSamples; ++i) {
+        const float ra = 0.2f + next(), rb = 0.2f + next();
+        glm::vec3 dir(next() - 0.5f, next() - 0.5f, next() - 0.5f);
+        if (glm::dot(dir, dir) < 1e-4f) continue;
+        dir = glm::normalize(dir);
+        const glm::vec3 a(next() * 10.f, next() * 2.f, next() * 10.f);
+        const glm::vec3 b = a + dir * ((ra + rb) * (0.999f + 0.002f * next()));
+        check(Shape::MakeSphere(a, ra), Shape::MakeSphere(b, rb));
+    }
+}
+
 }  // namespace
 
 TEST(Shortcuts, UprightCapsuleAgainstBoxesMatchesTheReference) {
