@@ -185,6 +185,13 @@ void PhysicsWorld::Unregister(Collider* c, bool sendExits) {
     c->physics_ = nullptr;
     gridValid_ = false;
 
+    // The world is going and no step runs again: nobody hears an exit, and every collider's
+    // contacts go with it (a walk over all contacts per collider would make a large crowd's
+    // teardown quadratic).
+    if (world_.isTearingDown() && !dispatching_) {
+        contacts_.clear();
+        return;
+    }
     // End its contacts. The other side hears of it now, while the collider still exists.
     // Gathered a few at a time into a local buffer: a callback may end more contacts.
     const uint64_t id = IdOf(c);

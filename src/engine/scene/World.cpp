@@ -27,6 +27,7 @@ World::World() : routines_(std::make_unique<RoutineScheduler>()) {
 
 World::~World() {
     Quit();
+    tearingDown_ = true;
     // Everything goes: scenes first (their components may still use services), then services.
     while (!scenes_.empty()) UnloadScene(scenes_.back().get());
     routines_.reset();

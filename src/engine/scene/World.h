@@ -147,6 +147,8 @@ public:
     static const Component* DefaultHookProbe() { return defaultHookRan_; }
     static void ClearDefaultHookProbe() { defaultHookRan_ = nullptr; }
     bool isQuitting() const { return quitting_; }
+    // The world is being destroyed: its scenes are going, no frame runs again.
+    bool isTearingDown() const { return tearingDown_; }
     // The platform's hook for the application going to the background and coming back: on a
     // change, every awoken component hears OnApplicationPause. The world itself runs on if
     // stepped; a platform that suspends the game simply stops calling Frame meanwhile.
@@ -218,6 +220,7 @@ private:
     World* previous_ = nullptr;
     bool quitting_ = false;
     bool quitDone_ = false;
+    bool tearingDown_ = false;
     bool applicationPaused_ = false;
 };
 

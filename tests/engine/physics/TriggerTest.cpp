@@ -250,3 +250,34 @@ TEST_F(Triggers, DestroyWholeWorldInContactIsQuiet) {
     delete w;
     EXPECT_TRUE(Take().empty());
 }
+
+// A world destroyed with its contacts standing: nobody hears an exit, whatever order its
+// objects go in, and a collider removed while it still runs is heard leaving.
+TEST(TriggerTeardown, AWorldGoingSendsNoExitsWhileOneLeavingInPlayDoes) {
+    g_log.clear();
+    {
+        World w;
+        auto trigger = [&](const std::string& name, glm::vec3 pos) {
+            GameObject* go = w.CreateGameObject(name);
+            go->transform()->SetPosition(pos);
+            auto* c = go->AddComponent<SphereCollider>();
+            c->SetRadius(1.f);
+            c->SetIsTrigger(true);
+            go->AddComponent<Rigidbody>()->SetIsKinematic(true);
+            go->AddComponent<TriggerLog>();
+            return go;
+        };
+        std::vector<GameObject*> crowd;
+        for (int i = 0; i < 6; ++i)
+            crowd.push_back(trigger("T" + std::to_string(i), {i * 1.5f, 0, 0}));
+        for (int i = 0; i < 3; ++i) w.Frame(0.02f);
+        ASSERT_EQ(w.Service<PhysicsWorld>().triggerContactCount(), 5u);
+        g_log.clear();
+        w.DestroyImmediate(crowd[5]);  // in play: its neighbour hears it go
+        w.Frame(0.02f);
+        EXPECT_NE(std::find(g_log.begin(), g_log.end(), "T4.Exit(T5)"), g_log.end());
+        EXPECT_EQ(w.Service<PhysicsWorld>().triggerContactCount(), 4u);
+        g_log.clear();
+    }
+    EXPECT_TRUE(g_log.empty());
+}
