@@ -12,39 +12,6 @@
 #include "engine/ui/UiEventSystem.h"
 
 namespace engine {
-namespace {
-
-ComponentPresence& Canvases() {
-    // Never freed: components still alive at exit (a world torn down late) forget
-    // themselves in it.
-    static auto* canvases = new ComponentPresence;
-    return *canvases;
-}
-
-}  // namespace
-
-Canvas::Canvas() {
-    Canvases().Made(this);
-}
-
-Canvas::Canvas(const Canvas& other)
-    : Component(other),
-      renderMode_(other.renderMode_),
-      sortingOrder_(other.sortingOrder_),
-      scaleMode_(other.scaleMode_),
-      referenceResolution_(other.referenceResolution_),
-      match_(other.match_),
-      constantScale_(other.constantScale_) {
-    Canvases().Made(this);
-}
-
-Canvas::~Canvas() {
-    Canvases().Freed(this);
-}
-
-const ComponentPresence& Canvas::presence() {
-    return Canvases();
-}
 
 void Canvas::OnEnable() {
     gameObject()->world()->Service<UiCanvasRegistry>().Add(this);
@@ -77,7 +44,7 @@ void Canvas::SetConstantScaleFactor(float factor) {
 }
 
 bool Canvas::isRootCanvas() const {
-    const ComponentPresence& canvases = Canvases();
+    const ComponentPresence& canvases = presence();
     for (Transform* t = transform()->parent(); t; t = t->parent()) {
         if (canvases.MayHave(t->gameObject()) && t->gameObject()->GetComponent<Canvas>())
             return false;
@@ -87,7 +54,7 @@ bool Canvas::isRootCanvas() const {
 
 const Canvas* Canvas::rootCanvas() const {
     const Canvas* found = this;
-    const ComponentPresence& canvases = Canvases();
+    const ComponentPresence& canvases = presence();
     for (Transform* t = transform()->parent(); t; t = t->parent()) {
         if (!canvases.MayHave(t->gameObject())) continue;
         if (auto* c = t->gameObject()->GetComponent<Canvas>()) found = c;

@@ -18,14 +18,9 @@ namespace engine {
 enum class RenderMode { ScreenSpaceOverlay, WorldSpace };
 enum class CanvasScaleMode { ConstantPixelSize, ScaleWithScreenSize };
 
-class Canvas : public Component {
+// PresenceNoted: Canvas::presence() tells which objects carry a canvas.
+class Canvas : public PresenceNoted<Canvas> {
     LW_COMPONENT(Canvas)
-
-    Canvas();
-    Canvas(const Canvas& other);
-    ~Canvas() override;
-    // The objects that carry a canvas (a walk up the hierarchy asks only those).
-    static const ComponentPresence& presence();
 
     RenderMode renderMode() const { return renderMode_; }
     void SetRenderMode(RenderMode mode) { renderMode_ = mode; }

@@ -9,18 +9,11 @@
 namespace engine {
 namespace {
 
-ComponentPresence& Groups() {
-    // Never freed: components still alive at exit (a world torn down late) forget
-    // themselves in it.
-    static auto* groups = new ComponentPresence;
-    return *groups;
-}
-
 // Calls fn on every enabled group from `object` upwards, stopping after one that ignores
 // its parents.
 template <class Fn>
 void ForEachGroup(const GameObject& object, Fn&& fn) {
-    const ComponentPresence& groups = Groups();
+    const ComponentPresence& groups = CanvasGroup::presence();
     for (const Transform* t = object.transform(); t; t = t->parent()) {
         const GameObject* go = t->gameObject();
         if (!groups.MayHave(go)) continue;
@@ -48,27 +41,6 @@ void ForEachGroup(const GameObject& object, Fn&& fn) {
 }
 
 }  // namespace
-
-CanvasGroup::CanvasGroup() {
-    Groups().Made(this);
-}
-
-CanvasGroup::CanvasGroup(const CanvasGroup& other)
-    : Component(other),
-      alpha_(other.alpha_),
-      interactable_(other.interactable_),
-      blocksRaycasts_(other.blocksRaycasts_),
-      ignoreParentGroups_(other.ignoreParentGroups_) {
-    Groups().Made(this);
-}
-
-CanvasGroup::~CanvasGroup() {
-    Groups().Freed(this);
-}
-
-const ComponentPresence& CanvasGroup::presence() {
-    return Groups();
-}
 
 void CanvasGroup::SetAlpha(float alpha) {
     alpha_ = std::isfinite(alpha) ? glm::clamp(alpha, 0.f, 1.f) : 0.f;

@@ -14,15 +14,9 @@ namespace engine {
 class GameObject;
 
 // Final: a component is a group exactly when its type is (the walks up the hierarchy rely on
-// it).
-class CanvasGroup final : public Component {
+// it). PresenceNoted: CanvasGroup::presence() tells which objects carry a group.
+class CanvasGroup final : public PresenceNoted<CanvasGroup> {
     LW_COMPONENT(CanvasGroup)
-
-    CanvasGroup();
-    CanvasGroup(const CanvasGroup& other);
-    ~CanvasGroup() override;
-    // The objects that carry a group (a walk up the hierarchy asks only those).
-    static const ComponentPresence& presence();
 
     float alpha() const { return alpha_; }
     void SetAlpha(float alpha);  // clamped to [0, 1]
